@@ -1,0 +1,167 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "vistrelapplication.h"
+
+#include "commandline.h"
+#include "grabber.h"
+#include "shell_debug.h"
+#include "trayicon.h"
+
+#include <KAboutData>
+#include <KActionCollection>
+#include <KDBusService>
+#include <KGlobalAccel>
+#include <KLocalizedString>
+#include <KShortcutsDialog>
+
+#include <QAction>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QTimer>
+
+VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
+    : QApplication(argc, argv)
+{
+    KAboutData about(aboutData);
+    KAboutData::setApplicationData(about);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("ksnapshot")));
+
+    QCommandLineParser parser;
+    CommandLine::setup(parser, about);
+    // Help and version are answered by this process; every other command line,
+    // unknown options included, goes to the running instance untouched.
+    if (parser.parse(arguments())
+        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("author"))
+            || parser.isSet(QStringLiteral("license")))) {
+        parser.process(*this);
+        about.processCommandLine(&parser);
+    }
+
+    // A second start hands its command line to the running instance and exits with 0 here.
+    dbusService = new KDBusService(KDBusService::Unique, this);
+    parser.process(*this);
+    about.processCommandLine(&parser);
+    connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
+        newInstance(arguments);
+    });
+
+    initGUI();
+    setupActions();
+    QTimer::singleShot(0, this, &VistrelApplication::initObject);
+    QTimer::singleShot(0, this, [this] {
+        newInstance(arguments());
+    });
+}
+
+VistrelApplication::~VistrelApplication()
+{
+    // The status notifier item must go before its associated widget.
+    QWidget *grabber = trayIcon->associatedWidget();
+    delete trayIcon;
+    delete grabber;
+}
+
+TrayIcon *VistrelApplication::tray() const
+{
+    return trayIcon;
+}
+
+KActionCollection *VistrelApplication::actions() const
+{
+    return actionCollection;
+}
+
+int VistrelApplication::newInstance(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    KAboutData about = KAboutData::applicationData();
+    CommandLine::setup(parser, about);
+    if (!parser.parse(arguments)) {
+        qCWarning(VISTREL_SHELL) << "Ignoring a command line with an error:" << parser.errorText();
+    }
+    if (CommandLine::captureRequested(parser) && trayIcon) {
+        trayIcon->activate(QPoint(0, 0));
+    }
+    return 0;
+}
+
+void VistrelApplication::captureScreen()
+{
+    if (trayIcon) {
+        trayIcon->activate(QPoint(0, 0));
+    }
+}
+
+void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft)
+{
+    slotQuitGrabber();
+    openEditor(pixmap, topLeft);
+}
+
+void VistrelApplication::slotQuitGrabber()
+{
+    if (auto grabber = qobject_cast<Grabber *>(trayIcon->associatedWidget())) {
+        grabber->close();
+    }
+    setupTrayIcon();
+}
+
+void VistrelApplication::initObject()
+{
+    editorWindow.clear();
+}
+
+void VistrelApplication::initGUI()
+{
+    setQuitOnLastWindowClosed(false);
+    trayIcon = new TrayIcon(this);
+    setupTrayIcon();
+}
+
+void VistrelApplication::setupTrayIcon()
+{
+    auto grabber = new Grabber(nullptr);
+    grabber->setAttribute(Qt::WA_DeleteOnClose);
+    trayIcon->setAssociatedWidget(grabber);
+    connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
+    connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+}
+
+void VistrelApplication::setupActions()
+{
+    actionCollection = new KActionCollection(this);
+    actionCollection->setObjectName(QStringLiteral("Vistrel-KActionCollection"));
+
+    auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
+    actionCollection->addAction(QStringLiteral("capture"), captureAction);
+    const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
+    KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
+    // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
+    KGlobalAccel::self()->setShortcut(captureAction, shortcut, KGlobalAccel::Autoloading);
+    connect(captureAction, &QAction::triggered, this, &VistrelApplication::captureScreen);
+}
+
+void VistrelApplication::slotConfigShortcuts()
+{
+    KShortcutsDialog::showDialog(actionCollection, KShortcutsEditor::LetterShortcutsAllowed, nullptr);
+}
+
+void VistrelApplication::slotConfigVistrel(const QString &page)
+{
+    qCInfo(VISTREL_SHELL) << "The settings dialog is not there yet; asked for page" << page;
+}
+
+void VistrelApplication::slotOpenImageFileBrowser()
+{
+    qCInfo(VISTREL_SHELL) << "The editor window is not there yet: no image can be opened";
+}
+
+bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft)
+{
+    if (pixmap.isNull()) {
+        return false;
+    }
+    qCInfo(VISTREL_SHELL) << "The editor window is not there yet: dropping a capture of" << pixmap.size() << "at" << topLeft;
+    return false;
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+
+class KAboutData;
+class KActionCollection;
+class KDBusService;
+class QPixmap;
+class SnapshotPreview;
+class TrayIcon;
+
+/**
+ * The application object and the single instance of Vistrel in the session.
+ *
+ * It lives in the tray, keeps one hidden Grabber ready as the tray icon's
+ * associated window and turns every capture request into the activation of
+ * the tray icon.
+ */
+class VistrelApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    VistrelApplication(int &argc, char **argv, const KAboutData &aboutData);
+    ~VistrelApplication() override;
+
+    /// Handles the command line of one start of the program, the first included.
+    int newInstance(const QStringList &arguments);
+
+    TrayIcon *tray() const;
+    KActionCollection *actions() const;
+
+public Q_SLOTS:
+    void slotConfigVistrel(const QString &page = QString());
+    void slotConfigShortcuts();
+    void slotOpenImageFileBrowser();
+
+private Q_SLOTS:
+    void slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
+    void slotQuitGrabber();
+    void initObject();
+    void captureScreen();
+
+private:
+    void initGUI();
+    void setupTrayIcon();
+    void setupActions();
+    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+
+    KDBusService *dbusService = nullptr;
+    TrayIcon *trayIcon = nullptr;
+    QPointer<SnapshotPreview> editorWindow;
+    KActionCollection *actionCollection = nullptr;
+};
