@@ -1,0 +1,112 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 Vistrel contributors
+# SPDX-License-Identifier: GPL-2.0-or-later
+#
+# Runs a command inside a private desktop session and exits with its status:
+# Xvfb with openbox, a private D-Bus session bus, the global-shortcut daemon,
+# a notification recorder and a tray watcher, in a fresh HOME and fresh XDG
+# folders. Every process started here is ended by its id when the command ends,
+# also when it fails or is interrupted.
+#
+#   scripts/test-session.sh COMMAND [ARGS...]
+#
+# VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24). The command sees
+# VISTREL_TEST_SESSION (the session folder) and VISTREL_TEST_NOTIFICATIONS (a
+# file with one JSON line per notification received).
+
+set -u
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARGS...]" >&2
+    exit 2
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+session=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-session.XXXXXX")
+pids=()
+
+stop_session() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null
+    done
+    rm -rf "$session"
+}
+trap stop_session EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+    echo "test-session: $*" >&2
+    for log in "$session"/*.log; do
+        [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to ten seconds for a command to succeed.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+export HOME=$session/home
+export XDG_CONFIG_HOME=$session/config
+export XDG_DATA_HOME=$session/data
+export XDG_CACHE_HOME=$session/cache
+export XDG_RUNTIME_DIR=$session/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" \
+    "$session/dbus-services" "$session/no-data"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER XDG_SESSION_TYPE XDG_CURRENT_DESKTOP KDE_FULL_SESSION WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
+export VISTREL_TEST_SESSION=$session
+export VISTREL_TEST_NOTIFICATIONS=$session/notifications.jsonl
+: >"$VISTREL_TEST_NOTIFICATIONS"
+
+# The X server picks a free display and tells its number.
+Xvfb -displayfd 3 -screen 0 "${VISTREL_TEST_SCREEN:-1920x1080x24}" -nolisten tcp -noreset \
+    3>"$session/display" >"$session/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for test -s "$session/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$session/display")
+wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+
+sed -e "s|@RUNTIME_DIR@|$XDG_RUNTIME_DIR|" -e "s|@SERVICE_DIR@|$session/dbus-services|" \
+    "$here/testsession/session-bus.conf.in" >"$session/session-bus.conf"
+dbus-daemon --config-file="$session/session-bus.conf" --nofork --print-address=3 \
+    3>"$session/bus-address" >"$session/dbus.log" 2>&1 &
+pids+=($!)
+wait_for test -s "$session/bus-address" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus-address")
+
+has_owner() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" \
+        | grep -q 'boolean true'
+}
+
+openbox >"$session/openbox.log" 2>&1 &
+pids+=($!)
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+# An empty data folder keeps other programs' shortcut files out of the daemon.
+XDG_DATA_DIRS=$session/no-data kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
+pids+=($!)
+wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
+
+/usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" >"$session/services.log" 2>&1 &
+pids+=($!)
+wait_for has_owner org.freedesktop.Notifications || fail "the notification recorder did not register"
+wait_for has_owner org.kde.StatusNotifierWatcher || fail "the tray watcher did not register"
+
+"$@"
