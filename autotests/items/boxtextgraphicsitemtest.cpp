@@ -44,6 +44,7 @@ private Q_SLOTS:
     void typingGrowsBoxAndDeletingKeepsIt();
     void clickIntoTextDeselects();
     void copyKeepsTextAndFont();
+    void newBoxTypesAtOnce();
     void render();
 };
 
@@ -256,6 +257,24 @@ void BoxTextGraphicsItemTest::copyKeepsTextAndFont()
     QCOMPARE(fresh->textItem()->toPlainText(), QStringLiteral("abc"));
     QVERIFY(!fresh->isCreated());
     QVERIFY(!fresh->color().isValid());
+}
+
+void BoxTextGraphicsItemTest::newBoxTypesAtOnce()
+{
+    ViewDriver driver;
+    QVERIFY(driver.show());
+    auto *box = new BoxTextGraphicsItem;
+    QSignalSpy deselected(box, &BoxTextGraphicsItem::itemDeselected);
+    box->setColor(Qt::red);
+    box->createShape(QPointF(10, 10), QPointF(100, 50));
+    QCOMPARE(deselected.count(), 0);
+
+    // The focus asked for at construction is taken once the box is in the shown scene.
+    driver.scene.addItem(box);
+    QVERIFY(box->textItem()->hasFocus());
+    QCOMPARE(deselected.count(), 1);
+    QTest::keyClicks(&driver.view, QStringLiteral("abc"));
+    QCOMPARE(box->textItem()->toPlainText(), QStringLiteral("abc"));
 }
 
 void BoxTextGraphicsItemTest::render()

@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "graphicsitemfactory.h"
+#include "arrowgraphicsitem.h"
+#include "boxgraphicsitem.h"
+#include "boxtextgraphicsitem.h"
+#include "ellipsegraphicsitem.h"
+#include "numbereditem.h"
 #include "vistrelgraphicsitem.h"
 
 #include <QGraphicsRectItem>
@@ -71,6 +76,9 @@ class GraphicsItemFactoryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void editorTools_data();
+    void editorTools();
+    void boxTextIsNotABox();
     void registersUnderMostDerivedName();
     void creationPolicy();
     void newInstanceMakesAFreshItem();
@@ -80,6 +88,66 @@ private Q_SLOTS:
     void classWithoutInvokableConstructor();
     void prototypesAreReleasedLater();
 };
+
+void GraphicsItemFactoryTest::editorTools_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("policy");
+    QTest::newRow("arrow") << QStringLiteral("ArrowGraphicsItem") << 2;
+    QTest::newRow("box") << QStringLiteral("BoxGraphicsItem") << 2;
+    QTest::newRow("text box") << QStringLiteral("BoxTextGraphicsItem") << 2;
+    QTest::newRow("ellipse") << QStringLiteral("EllipseGraphicsItem") << 2;
+    QTest::newRow("numbered") << QStringLiteral("NumberedItem") << 1;
+}
+
+void GraphicsItemFactoryTest::editorTools()
+{
+    QFETCH(QString, className);
+    QFETCH(int, policy);
+
+    GraphicsItemFactory factory;
+    const QList<VistrelGraphicsItem *> prototypes = {new ArrowGraphicsItem,
+                                                     new BoxGraphicsItem,
+                                                     new BoxTextGraphicsItem,
+                                                     new EllipseGraphicsItem,
+                                                     new NumberedItem};
+    QStringList names;
+    for (VistrelGraphicsItem *prototype : prototypes) {
+        names.append(factory.registerPrototype(prototype));
+    }
+    QVERIFY(names.contains(className));
+    VistrelGraphicsItem *prototype = factory.prototype(className);
+    QVERIFY(prototype);
+    QCOMPARE(QString::fromLatin1(prototype->metaObject()->className()), className);
+    QCOMPARE(factory.creationPolicy(className), policy);
+
+    std::unique_ptr<VistrelGraphicsItem> item(factory.newInstance(className));
+    QVERIFY(item);
+    QVERIFY(item.get() != prototype);
+    QCOMPARE(item->metaObject(), prototype->metaObject());
+    QVERIFY(!item->parentItem());
+    QVERIFY(!item->scene());
+    QVERIFY(!item->isCreated());
+
+    // Prototype values are not handed on: a new item has its class's defaults.
+    prototype->setProperty("color", QColor(Qt::yellow));
+    std::unique_ptr<VistrelGraphicsItem> another(factory.newInstance(className));
+    QVERIFY(another->property("color").value<QColor>() != QColor(Qt::yellow));
+
+    QVERIFY(!factory.prototype(className.toLower()));
+    QCOMPARE(factory.creationPolicy(className.toLower()), 0);
+    QVERIFY(!factory.newInstance(className.toLower()));
+}
+
+void GraphicsItemFactoryTest::boxTextIsNotABox()
+{
+    GraphicsItemFactory factory;
+    QCOMPARE(factory.registerPrototype(new BoxTextGraphicsItem), QStringLiteral("BoxTextGraphicsItem"));
+    QVERIFY(!factory.prototype(QStringLiteral("BoxGraphicsItem")));
+    QCOMPARE(factory.creationPolicy(QStringLiteral("BoxGraphicsItem")), 0);
+    std::unique_ptr<VistrelGraphicsItem> item(factory.newInstance(QStringLiteral("BoxTextGraphicsItem")));
+    QVERIFY(qobject_cast<BoxTextGraphicsItem *>(item.get()));
+}
 
 void GraphicsItemFactoryTest::registersUnderMostDerivedName()
 {

@@ -4,6 +4,7 @@
 #include "abstractgraphicsrectitem.h"
 
 #include "handlegraphicsitem.h"
+#include "items_debug.h"
 #include "rectgeometry.h"
 
 #include <QAbstractGraphicsShapeItem>
@@ -42,9 +43,11 @@ void AbstractGraphicsRectItem::createShape(const QPointF &first, const QPointF &
 VistrelGraphicsItem *AbstractGraphicsRectItem::copy() const
 {
     auto *item = qobject_cast<AbstractGraphicsRectItem *>(metaObject()->newInstance());
-    if (item) {
-        copyInto(item);
+    if (!item) {
+        qCWarning(VISTREL_ITEMS) << "cannot copy" << metaObject()->className() << "without an invokable constructor";
+        return nullptr;
     }
+    copyInto(item);
     return item;
 }
 

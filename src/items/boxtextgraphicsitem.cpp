@@ -21,6 +21,12 @@ BoxTextGraphicsItem::BoxTextGraphicsItem(QGraphicsItem *parent)
     connect(text, &TextGraphicsItem::textChanged, this, &BoxTextGraphicsItem::adaptHeight);
 }
 
+BoxTextGraphicsItem::~BoxTextGraphicsItem()
+{
+    // The text outlives this part of the object while the graphics item base deletes its children.
+    disconnect(text, nullptr, this, nullptr);
+}
+
 VistrelGraphicsItem *BoxTextGraphicsItem::copy() const
 {
     BoxTextGraphicsItem *item = getNewInstance();

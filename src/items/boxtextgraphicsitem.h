@@ -29,6 +29,7 @@ public:
     static constexpr int outlineWidth = 7;
 
     Q_INVOKABLE explicit BoxTextGraphicsItem(QGraphicsItem *parent = nullptr);
+    ~BoxTextGraphicsItem() override;
 
     VistrelGraphicsItem *copy() const override;
 
