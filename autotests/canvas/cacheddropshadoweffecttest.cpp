@@ -46,6 +46,8 @@ struct ShadowView {
         scene.setSceneRect(-100, -100, imageSize.width() + 200, imageSize.height() + 200);
         view.setFrameShape(QFrame::NoFrame);
         view.resize(viewSize);
+        // The screen is read back: keep other windows from covering the view.
+        view.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
 
     bool show()
