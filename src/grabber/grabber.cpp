@@ -424,6 +424,8 @@ void Grabber::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect r = choice();
     const QRegion &dirty = event->region();
+    // Parts that lie wholly outside the repainted region are not drawn at all.
+    repaintRegion = dirty;
     const qreal ratio = pictureRatio();
     // The pictures go rectangle by rectangle of what is repainted: a copy of a
     // plain rectangle costs far less than one through a clip of many.
@@ -456,11 +458,21 @@ void Grabber::paintEvent(QPaintEvent *event)
     if (r.isValid() && dirty.intersects(sizeBoxGeometry(r).box)) {
         drawGrabbingInfo(&painter, r);
     }
+    repaintRegion = QRegion();
+}
+
+bool Grabber::repaintReaches(const QRect &area) const
+{
+    return repaintRegion.isEmpty() || repaintRegion.intersects(area);
 }
 
 void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const QColor &color)
 {
     if (!rect.isValid()) {
+        return;
+    }
+    // The stroke lies within a few pixels of the edges, the rounded corners included.
+    if (!repaintRegion.isEmpty() && !repaintRegion.intersects(QRegion(rect.adjusted(-4, -4, 4, 4)).subtracted(QRegion(rect.adjusted(9, 9, -9, -9))))) {
         return;
     }
     painter->save();
@@ -473,6 +485,10 @@ void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const 
 
 void Grabber::drawHandles(QPainter *painter, const QColor &color)
 {
+    if (!repaintReaches(topLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(topRightHandle.adjusted(-2, -2, 2, 2))
+        && !repaintReaches(bottomLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(bottomRightHandle.adjusted(-2, -2, 2, 2))) {
+        return;
+    }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QColor fill = color;
@@ -491,8 +507,25 @@ void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
-    painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
+    // On whole device pixels the 2-pixel pen covers the pixel on either side of
+    // the line in full, and its caps lie outside the window: a filled
+    // rectangle gives the same pixels without stroking a path.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const bool wholePixels = ratio == qRound(ratio);
+    if (repaintReaches(QRect(center.x() - 3, -3, 6, rect.height() + 6))) {
+        if (wholePixels) {
+            painter->fillRect(QRect(center.x() - 1, 0, 2, rect.height()), color);
+        } else {
+            painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
+        }
+    }
+    if (repaintReaches(QRect(-3, center.y() - 3, rect.width() + 6, 6))) {
+        if (wholePixels) {
+            painter->fillRect(QRect(0, center.y() - 1, rect.width(), 2), color);
+        } else {
+            painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
+        }
+    }
     painter->restore();
 }
 
