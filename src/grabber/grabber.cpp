@@ -371,7 +371,9 @@ QRect Grabber::choice() const
 
 QString Grabber::sizeText(const QRect &rect) const
 {
-    QString text = QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height());
+    // The size of the picture a capture gives, in device pixels.
+    const QSize size = WindowPicking::toDeviceRect(rect, pictureRatio()).size();
+    QString text = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
     if (pointedWindow) {
         text += QLatin1Char('\n') + pointedWindow->iconName();
     }
