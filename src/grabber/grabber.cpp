@@ -290,7 +290,11 @@ void Grabber::grabRect()
 
 void Grabber::grabWindow()
 {
-    const QPixmap desktop = DesktopGrab::grabDesktop();
+    QPixmap desktop = DesktopGrab::grabDesktop();
+    if (desktop.isNull()) {
+        qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture";
+        desktop = desktopPixmap;
+    }
     Q_EMIT regionGrabbed(cut(desktop, pointedWindowRect), pointedWindowRect.topLeft());
 }
 
