@@ -72,11 +72,17 @@ class PaintCounter : public QObject
 public:
     qint64 pixels = 0;
     int paints = 0;
+    // When the first repaint began, on the clock given.
+    const QElapsedTimer *clock = nullptr;
+    double firstPaintMs = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
+            if (paints == 0 && clock) {
+                firstPaintMs = clock->nsecsElapsed() / 1e6;
+            }
             ++paints;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
                 pixels += qint64(r.width()) * r.height();
@@ -194,11 +200,13 @@ int main(int argc, char **argv)
 
     std::vector<double> initTimes;
     std::vector<double> shownTimes;
+    std::vector<double> firstPaintTimes;
     for (int run = 0; run < 7; ++run) {
         Grabber grabber;
         PaintCounter counter;
         grabber.installEventFilter(&counter);
         QElapsedTimer t;
+        counter.clock = &t;
         t.start();
         grabber.init();
         initTimes.push_back(t.nsecsElapsed() / 1e6);
@@ -208,10 +216,12 @@ int main(int argc, char **argv)
         }
         syncX();
         shownTimes.push_back(t.nsecsElapsed() / 1e6);
+        firstPaintTimes.push_back(counter.firstPaintMs);
         grabber.hide();
         settle();
     }
     std::printf("init() (grab, grey copy, show)    %8.2f ms\n", median(initTimes));
+    std::printf("init() until the first paint      %8.2f ms\n", median(firstPaintTimes));
     std::printf("init() until the overlay is shown %8.2f ms\n", median(shownTimes));
 
     Grabber grabber;

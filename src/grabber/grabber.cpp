@@ -46,6 +46,10 @@ Grabber::Grabber(QWidget *parent)
 {
     resetGrabberState();
     setMouseTracking(true);
+    // Every repaint covers its region with the desktop picture: neither Qt nor
+    // the X server needs to clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     resize(0, 0);
     DesktopGrab::prepare();
 }
