@@ -24,26 +24,35 @@ TrayIcon::TrayIcon(QObject *parent)
     auto app = qobject_cast<VistrelApplication *>(qApp);
     QMenu *menu = contextMenu();
 
-    auto openAction = KStandardAction::open(this, [app] {
-        if (app) {
-            app->slotOpenImageFileBrowser();
-        }
-    }, this);
+    auto openAction = KStandardAction::open(
+        this,
+        [app] {
+            if (app) {
+                app->slotOpenImageFileBrowser();
+            }
+        },
+        this);
     menu->addAction(openAction);
     menu->addSeparator();
 
-    auto preferencesAction = KStandardAction::preferences(this, [app] {
-        if (app) {
-            app->slotConfigVistrel();
-        }
-    }, this);
+    auto preferencesAction = KStandardAction::preferences(
+        this,
+        [app] {
+            if (app) {
+                app->slotConfigVistrel();
+            }
+        },
+        this);
     menu->addAction(preferencesAction);
 
-    auto keyBindingsAction = KStandardAction::keyBindings(this, [app] {
-        if (app) {
-            app->slotConfigShortcuts();
-        }
-    }, this);
+    auto keyBindingsAction = KStandardAction::keyBindings(
+        this,
+        [app] {
+            if (app) {
+                app->slotConfigShortcuts();
+            }
+        },
+        this);
     menu->addAction(keyBindingsAction);
     menu->addSeparator();
 
@@ -52,8 +61,11 @@ TrayIcon::TrayIcon(QObject *parent)
     menu->addSeparator();
 
     // The item's own quit slot asks for confirmation before it quits.
-    auto quitAction = KStandardAction::quit(this, [this] {
-        QMetaObject::invokeMethod(this, "maybeQuit");
-    }, this);
+    auto quitAction = KStandardAction::quit(
+        this,
+        [this] {
+            QMetaObject::invokeMethod(this, "maybeQuit");
+        },
+        this);
     menu->addAction(quitAction);
 }

@@ -1,0 +1,462 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// The real program in the test session: single instance, the capture roads
+// (--capture, Meta+Print, the tray item), Esc, the stored shortcut and Quit.
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace
+{
+const QString serviceName = QStringLiteral("org.kde.vistrel");
+constexpr int startTimeoutMs = 15000;
+const QStringList captureActionId{QStringLiteral("vistrel"), QStringLiteral("capture"), QStringLiteral("Vistrel"), QStringLiteral("Capture desktop")};
+
+struct MenuEntry {
+    int id = 0;
+    QString type;
+    QString label;
+    bool submenu = false;
+};
+
+QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
+{
+    QList<MenuEntry> entries;
+    int id;
+    QVariantMap properties;
+    layout.beginStructure();
+    layout >> id >> properties;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        const QDBusArgument childLayout = child.variant().value<QDBusArgument>();
+        MenuEntry entry;
+        QVariantMap childProperties;
+        childLayout.beginStructure();
+        childLayout >> entry.id >> childProperties;
+        childLayout.endStructure();
+        entry.type = childProperties.value(QStringLiteral("type")).toString();
+        entry.label = childProperties.value(QStringLiteral("label")).toString();
+        entry.submenu = childProperties.value(QStringLiteral("children-display")).toString() == QLatin1String("submenu");
+        entries << entry;
+    }
+    layout.endArray();
+    layout.endStructure();
+    return entries;
+}
+
+QString plainLabel(QString label)
+{
+    // DBusMenu marks the mnemonic with an underscore.
+    return label.remove(QLatin1Char('_')).replace(QChar(0x2026), QStringLiteral("..."));
+}
+}
+
+/// One instance of the program under test, ended by its id.
+class VistrelProcess
+{
+public:
+    explicit VistrelProcess(const QString &logDir)
+        : logDir(logDir)
+    {
+    }
+
+    ~VistrelProcess()
+    {
+        stop();
+    }
+
+    void start(const QStringList &arguments = {})
+    {
+        process.setStandardOutputFile(logDir + QStringLiteral("/vistrel.out"), QIODevice::Append);
+        process.setStandardErrorFile(logDir + QStringLiteral("/vistrel.err"), QIODevice::Append);
+        process.start(QStringLiteral(VISTREL_BINARY), arguments);
+    }
+
+    bool waitRegistered()
+    {
+        return QTest::qWaitFor(
+            [] {
+                return QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
+            },
+            startTimeoutMs);
+    }
+
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning) {
+            return;
+        }
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        QTest::qWaitFor(
+            [] {
+                return !QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
+            },
+            5000);
+    }
+
+    QProcess process;
+
+private:
+    QString logDir;
+};
+
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void firstStartWithCaptureShowsOverlay();
+    void secondStartWithoutOptionsChangesNothing();
+    void secondStartWithCaptureShowsOverlay();
+    void escapeEndsCaptureAndNextRequestWorks();
+    void metaPrintShowsOverlay();
+    void trayActivationShowsOverlay();
+    void trayMenuHoldsTheEntries();
+    void storedShortcutWins();
+    void quitAsksAndEnds();
+
+private:
+    std::unique_ptr<VistrelProcess> startInstance(const QStringList &arguments = {});
+    int runSecondStart(const QStringList &arguments);
+    bool overlayMapped();
+    bool waitOverlay(bool mapped, int timeoutMs = 5000);
+    void sendKeys(const QStringList &keys);
+    QString trayItemService();
+    QList<MenuEntry> trayMenu(QString *service, QString *menuPath);
+    QList<xcb_window_t> viewableTopLevels();
+
+    // Inside the session folder, which the session removes at its end.
+    QTemporaryDir logDir{qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/applicationtest-XXXXXX")};
+    xcb_connection_t *connection = nullptr;
+    xcb_screen_t *screen = nullptr;
+};
+
+void ApplicationTest::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("VISTREL_TEST_SESSION"), "run inside scripts/test-session.sh");
+    QVERIFY(logDir.isValid());
+    qInfo() << "program output in" << logDir.path();
+    connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value());
+}
+
+void ApplicationTest::cleanup()
+{
+    sendKeys({QStringLiteral("Escape")});
+    QTest::qWaitFor(
+        [] {
+            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
+        },
+        100);
+}
+
+std::unique_ptr<VistrelProcess> ApplicationTest::startInstance(const QStringList &arguments)
+{
+    auto instance = std::make_unique<VistrelProcess>(logDir.path());
+    instance->start(arguments);
+    if (!instance->waitRegistered()) {
+        return nullptr;
+    }
+    return instance;
+}
+
+int ApplicationTest::runSecondStart(const QStringList &arguments)
+{
+    VistrelProcess second(logDir.path());
+    second.start(arguments);
+    if (!second.process.waitForFinished(startTimeoutMs)) {
+        return -1;
+    }
+    return second.process.exitStatus() == QProcess::NormalExit ? second.process.exitCode() : -2;
+}
+
+QList<xcb_window_t> ApplicationTest::viewableTopLevels()
+{
+    QList<xcb_window_t> windows;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+    if (!tree) {
+        return windows;
+    }
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            windows << children[i];
+        }
+        free(attributes);
+    }
+    free(tree);
+    return windows;
+}
+
+bool ApplicationTest::overlayMapped()
+{
+    for (xcb_window_t window : viewableTopLevels()) {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const bool overlay = attributes && geometry && attributes->override_redirect && geometry->x == 0 && geometry->y == 0
+            && geometry->width == screen->width_in_pixels && geometry->height == screen->height_in_pixels;
+        free(attributes);
+        free(geometry);
+        if (overlay) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ApplicationTest::waitOverlay(bool mapped, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [this, mapped] {
+            return overlayMapped() == mapped;
+        },
+        timeoutMs);
+}
+
+void ApplicationTest::sendKeys(const QStringList &keys)
+{
+    QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+}
+
+QString ApplicationTest::trayItemService()
+{
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
+                           QStringLiteral("org.freedesktop.DBus.Properties"));
+    QString service;
+    QTest::qWaitFor(
+        [&] {
+            const QDBusReply<QDBusVariant> reply =
+                watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
+            const QStringList items = reply.value().variant().toStringList();
+            if (items.isEmpty()) {
+                return false;
+            }
+            service = items.last().section(QLatin1Char('/'), 0, 0);
+            return true;
+        },
+        startTimeoutMs);
+    return service;
+}
+
+QList<MenuEntry> ApplicationTest::trayMenu(QString *service, QString *menuPath)
+{
+    *service = trayItemService();
+    QDBusInterface item(*service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+    *menuPath = item.property("Menu").value<QDBusObjectPath>().path();
+    QDBusInterface menu(*service, *menuPath, QStringLiteral("com.canonical.dbusmenu"));
+    QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), 0, 1, QStringList());
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) {
+        return {};
+    }
+    return readMenuChildren(reply.arguments().at(1).value<QDBusArgument>());
+}
+
+void ApplicationTest::firstStartWithCaptureShowsOverlay()
+{
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    QVERIFY(waitOverlay(true));
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+    QCOMPARE(instance->process.state(), QProcess::Running);
+}
+
+void ApplicationTest::secondStartWithoutOptionsChangesNothing()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QTest::qWait(300);
+    const QList<xcb_window_t> before = viewableTopLevels();
+    QCOMPARE(runSecondStart({}), 0);
+    QTest::qWait(500);
+    QVERIFY(!overlayMapped());
+    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(instance->process.state(), QProcess::Running);
+}
+
+void ApplicationTest::secondStartWithCaptureShowsOverlay()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QCOMPARE(runSecondStart({QStringLiteral("--capture")}), 0);
+    QVERIFY(waitOverlay(true));
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+}
+
+void ApplicationTest::escapeEndsCaptureAndNextRequestWorks()
+{
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            QCOMPARE(runSecondStart({QStringLiteral("--capture")}), 0);
+        }
+        QVERIFY2(waitOverlay(true), qPrintable(QStringLiteral("round %1").arg(round)));
+        sendKeys({QStringLiteral("Escape")});
+        QVERIFY2(waitOverlay(false), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+void ApplicationTest::metaPrintShowsOverlay()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    // The daemon may miss a press that comes right after the shortcut was registered.
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        sendKeys({QStringLiteral("super+Print")});
+        shown = waitOverlay(true, 1000);
+    }
+    QVERIFY(shown);
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+}
+
+void ApplicationTest::trayActivationShowsOverlay()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const QString service = trayItemService();
+    QVERIFY(!service.isEmpty());
+    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+    QCOMPARE(item.property("IconName").toString(), QStringLiteral("ksnapshot"));
+    QCOMPARE(item.property("Category").toString(), QStringLiteral("ApplicationStatus"));
+    QCOMPARE(item.property("Status").toString(), QStringLiteral("Active"));
+    const QDBusMessage reply = item.call(QStringLiteral("Activate"), 0, 0);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QVERIFY(waitOverlay(true));
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+}
+
+void ApplicationTest::trayMenuHoldsTheEntries()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QString service;
+    QString menuPath;
+    const QList<MenuEntry> entries = trayMenu(&service, &menuPath);
+    QStringList shape;
+    for (const MenuEntry &entry : entries) {
+        if (entry.type == QLatin1String("separator")) {
+            shape << QStringLiteral("-");
+        } else {
+            shape << plainLabel(entry.label) + (entry.submenu ? QStringLiteral(">") : QString());
+        }
+    }
+    // The item heads the menu with a section titled with the program's name.
+    const QStringList expected{
+        QStringLiteral("-"),
+        QStringLiteral("Open..."),
+        QStringLiteral("-"),
+        QStringLiteral("Configure Vistrel..."),
+        QStringLiteral("Configure Keyboard Shortcuts..."),
+        QStringLiteral("-"),
+        QStringLiteral("Help>"),
+        QStringLiteral("-"),
+        QStringLiteral("Quit"),
+    };
+    QCOMPARE(shape.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+}
+
+void ApplicationTest::storedShortcutWins()
+{
+    const int metaShiftS = int(Qt::META | Qt::SHIFT | Qt::Key_S);
+    QDBusInterface daemon(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
+    {
+        auto instance = startInstance();
+        QVERIFY(instance);
+        QDBusReply<QList<int>> initial = daemon.call(QStringLiteral("shortcut"), captureActionId);
+        QVERIFY2(initial.isValid(), qPrintable(initial.error().message()));
+        QCOMPARE(initial.value(), QList<int>{int(Qt::META | Qt::Key_Print)});
+        const QDBusMessage changed = daemon.call(QStringLiteral("setForeignShortcut"), captureActionId, QVariant::fromValue(QList<int>{metaShiftS}));
+        QCOMPARE(changed.type(), QDBusMessage::ReplyMessage);
+    }
+    auto restarted = startInstance();
+    QVERIFY(restarted);
+    QTest::qWait(500);
+    QDBusReply<QList<int>> stored = daemon.call(QStringLiteral("shortcut"), captureActionId);
+    QVERIFY(stored.isValid());
+    QCOMPARE(stored.value(), QList<int>{metaShiftS});
+
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        sendKeys({QStringLiteral("super+shift+s")});
+        shown = waitOverlay(true, 1000);
+    }
+    QVERIFY(shown);
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+
+    // Leave Meta+Print for the other tests.
+    daemon.call(QStringLiteral("setForeignShortcut"), captureActionId, QVariant::fromValue(QList<int>{int(Qt::META | Qt::Key_Print)}));
+}
+
+void ApplicationTest::quitAsksAndEnds()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QString service;
+    QString menuPath;
+    const QList<MenuEntry> entries = trayMenu(&service, &menuPath);
+    auto quit = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
+        return plainLabel(entry.label) == QLatin1String("Quit");
+    });
+    QVERIFY(quit != entries.cend());
+
+    const QList<xcb_window_t> before = viewableTopLevels();
+    QDBusInterface menu(service, menuPath, QStringLiteral("com.canonical.dbusmenu"));
+    menu.call(QDBus::NoBlock, QStringLiteral("Event"), quit->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u);
+
+    // A confirmation comes up and the program waits for it.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return viewableTopLevels().size() > before.size();
+        },
+        5000));
+    QVERIFY(!instance->process.waitForFinished(500));
+
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"),
+                       QStringLiteral("--pid"),
+                       QString::number(instance->process.processId()),
+                       QStringLiteral("--name"),
+                       QStringLiteral("Quit"),
+                       QStringLiteral("windowactivate"),
+                       QStringLiteral("--sync"),
+                       QStringLiteral("key"),
+                       QStringLiteral("Return")});
+    QVERIFY(instance->process.waitForFinished(10000));
+    QCOMPARE(instance->process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(instance->process.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(ApplicationTest)
+
+#include "applicationtest.moc"

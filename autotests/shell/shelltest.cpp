@@ -1,0 +1,201 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// The application object in this very process: its tray item, its grabbers,
+// its global action and its shortcut dialog.
+
+#include "aboutdata.h"
+#include "grabber.h"
+#include "trayicon.h"
+#include "vistrelapplication.h"
+
+#include <KActionCollection>
+#include <KGlobalAccel>
+#include <KLocalizedString>
+#include <KShortcutsDialog>
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShellTest(VistrelApplication *app)
+        : app(app)
+    {
+    }
+
+private Q_SLOTS:
+    void trayIconLooksAsDeclared();
+    void trayMenuHoldsExactlyTheEntries();
+    void hiddenGrabberIsReady();
+    void captureActionHasMetaPrint();
+    void captureShowsFullScreenOverlay();
+    void escapeReplacesTheGrabber();
+    void shortcutDialogListsCaptureDesktop();
+
+private:
+    Grabber *currentGrabber() const;
+
+    VistrelApplication *app;
+};
+
+Grabber *ShellTest::currentGrabber() const
+{
+    return qobject_cast<Grabber *>(app->tray()->associatedWidget());
+}
+
+void ShellTest::trayIconLooksAsDeclared()
+{
+    TrayIcon *tray = app->tray();
+    QCOMPARE(tray->iconName(), QStringLiteral("ksnapshot"));
+    QCOMPARE(tray->category(), KStatusNotifierItem::ApplicationStatus);
+    QCOMPARE(tray->status(), KStatusNotifierItem::Active);
+    QCOMPARE(tray->toolTipIconName(), QStringLiteral("ksnapshot"));
+    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel"));
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    QVERIFY(!tray->standardActionsEnabled());
+}
+
+void ShellTest::trayMenuHoldsExactlyTheEntries()
+{
+    QList<QAction *> entries = app->tray()->contextMenu()->actions();
+    // The status notifier item heads its menu with a section titled with the program's name.
+    QVERIFY(!entries.isEmpty());
+    QVERIFY(entries.first()->isSeparator());
+    QCOMPARE(entries.first()->text(), QStringLiteral("Vistrel"));
+    entries.removeFirst();
+    QStringList kinds;
+    for (QAction *entry : entries) {
+        if (entry->isSeparator()) {
+            kinds << QStringLiteral("separator");
+        } else if (entry->menu()) {
+            kinds << QStringLiteral("submenu");
+        } else {
+            kinds << entry->objectName();
+        }
+    }
+    const QStringList expected{
+        QStringLiteral("file_open"),
+        QStringLiteral("separator"),
+        QStringLiteral("options_configure"),
+        QStringLiteral("options_configure_keybinding"),
+        QStringLiteral("separator"),
+        QStringLiteral("submenu"),
+        QStringLiteral("separator"),
+        QStringLiteral("file_quit"),
+    };
+    QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
+
+    QMenu *help = entries.at(5)->menu();
+    QStringList helpEntries;
+    for (QAction *entry : help->actions()) {
+        helpEntries << entry->objectName();
+    }
+    QVERIFY2(helpEntries.contains(QStringLiteral("help_about_app")), qPrintable(helpEntries.join(QLatin1Char(','))));
+    QVERIFY(!helpEntries.contains(QStringLiteral("help_whats_this")));
+}
+
+void ShellTest::hiddenGrabberIsReady()
+{
+    Grabber *grabber = currentGrabber();
+    QVERIFY(grabber);
+    QVERIFY(!grabber->isVisible());
+    QVERIFY(!grabber->parent());
+    QVERIFY(grabber->testAttribute(Qt::WA_DeleteOnClose));
+    const Qt::WindowFlags flags = grabber->windowFlags();
+    QVERIFY(flags.testFlag(Qt::Tool));
+    QVERIFY(flags.testFlag(Qt::X11BypassWindowManagerHint));
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(grabber->hasMouseTracking());
+}
+
+void ShellTest::captureActionHasMetaPrint()
+{
+    KActionCollection *collection = app->actions();
+    QCOMPARE(collection->objectName(), QStringLiteral("Vistrel-KActionCollection"));
+    QCOMPARE(collection->actions().size(), 1);
+    QAction *capture = collection->action(QStringLiteral("capture"));
+    QVERIFY(capture);
+    QCOMPARE(capture->text(), QStringLiteral("Capture desktop"));
+    const QList<QKeySequence> metaPrint{QKeySequence(Qt::META | Qt::Key_Print)};
+    QCOMPARE(KGlobalAccel::self()->defaultShortcut(capture), metaPrint);
+    QCOMPARE(KGlobalAccel::self()->shortcut(capture), metaPrint);
+    QVERIFY(KGlobalAccel::self()->hasShortcut(capture));
+}
+
+void ShellTest::captureShowsFullScreenOverlay()
+{
+    QPointer<Grabber> grabber = currentGrabber();
+    QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));
+    QTRY_VERIFY_WITH_TIMEOUT(grabber && grabber->isVisible(), 5000);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(grabber->geometry(), desktop);
+    QCOMPARE(QWidget::keyboardGrabber(), grabber.data());
+    QCOMPARE(QWidget::mouseGrabber(), grabber.data());
+}
+
+void ShellTest::escapeReplacesTheGrabber()
+{
+    QPointer<Grabber> used = currentGrabber();
+    QVERIFY(used && used->isVisible());
+    QSignalSpy quit(used.data(), &Grabber::quitRequested);
+    QTest::keyClick(used.data(), Qt::Key_Escape);
+    QCOMPARE(quit.count(), 1);
+    QTRY_VERIFY(!used);
+
+    Grabber *fresh = currentGrabber();
+    QVERIFY(fresh);
+    QVERIFY(!fresh->isVisible());
+    QVERIFY(!QWidget::keyboardGrabber());
+
+    QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));
+    QTRY_VERIFY_WITH_TIMEOUT(fresh->isVisible(), 5000);
+    QTest::keyClick(fresh, Qt::Key_Escape);
+    QTRY_VERIFY(currentGrabber() != fresh);
+}
+
+void ShellTest::shortcutDialogListsCaptureDesktop()
+{
+    app->slotConfigShortcuts();
+    KShortcutsDialog *dialog = nullptr;
+    QTRY_VERIFY([&dialog] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if ((dialog = qobject_cast<KShortcutsDialog *>(widget))) {
+                return dialog->isVisible();
+            }
+        }
+        return false;
+    }());
+    QStringList names;
+    for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            names << (*it)->text(0);
+        }
+    }
+    QVERIFY2(names.contains(QStringLiteral("Capture desktop")), qPrintable(names.join(QLatin1Char(','))));
+    dialog->close();
+}
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    KLocalizedString::setApplicationDomain("vistrel");
+    const KAboutData aboutData = vistrelAboutData();
+    // The application reads no test options: it gets the program name alone.
+    int appArgc = 1;
+    VistrelApplication app(appArgc, argv, aboutData);
+    ShellTest test(&app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "shelltest.moc"

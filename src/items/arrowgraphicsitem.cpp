@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "arrowgraphicsitem.h"
+
+#include "arrowgeometry.h"
+#include "handlegraphicsitem.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QPen>
+
+ArrowGraphicsItem::ArrowGraphicsItem(QGraphicsItem *parent)
+    : VistrelGraphicsItem(new QGraphicsPathItem, parent)
+    , head(new HandleGraphicsItem(nullptr, shapeItem()))
+    , tail(new HandleGraphicsItem(nullptr, shapeItem()))
+{
+    connect(head, &HandleGraphicsItem::moved, this, &ArrowGraphicsItem::updateHead);
+    connect(tail, &HandleGraphicsItem::moved, this, &ArrowGraphicsItem::updateTail);
+    appendHandle(head);
+    appendHandle(tail);
+    hideHandles();
+
+    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(shapeItem()->graphicsEffect())) {
+        shadow->setOffset(3, 3);
+    }
+}
+
+void ArrowGraphicsItem::createShape(const QPointF &first, const QPointF &second)
+{
+    setArrow(createArrow(first, second, size), second, calculateAngle(first, second));
+    tail->setPos(mapFromScene(first));
+    head->setPos(mapFromScene(second));
+    setCreated();
+}
+
+VistrelGraphicsItem *ArrowGraphicsItem::copy() const
+{
+    auto *item = new ArrowGraphicsItem;
+    item->setColor(color());
+    item->setScale(scale());
+    item->createShape(tail->scenePos(), head->scenePos());
+    return item;
+}
+
+void ArrowGraphicsItem::setColor(const QColor &color)
+{
+    const QBrush brush(color);
+    shapeItem()->setPen(QPen(brush, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    shapeItem()->setBrush(brush);
+}
+
+QColor ArrowGraphicsItem::color() const
+{
+    return shapeItem()->brush().color();
+}
+
+void ArrowGraphicsItem::setScale(const Scale &scale)
+{
+    const double value = scale.value(sizeMinimum, sizeMaximum, sizePivot);
+    if (value == size) {
+        return;
+    }
+    size = value;
+    if (!isCreated()) {
+        return;
+    }
+    prepareGeometryChange();
+    pathItem()->setPath(createArrow(tail->scenePos(), head->scenePos(), size));
+}
+
+Scale ArrowGraphicsItem::scale() const
+{
+    Scale result(sizeMinimum, sizeMaximum, sizePivot);
+    result.setValue(size);
+    return result;
+}
+
+double ArrowGraphicsItem::calculateAngle(const QPointF &from, const QPointF &to) const
+{
+    return ArrowGeometry::angle(from, to);
+}
+
+QPainterPath ArrowGraphicsItem::createArrow(const QPointF &tail, const QPointF &head, double size) const
+{
+    return ArrowGeometry::outline(tail, head, size);
+}
+
+void ArrowGraphicsItem::setArrow(const QPainterPath &path, const QPointF &pos, double angle)
+{
+    prepareGeometryChange();
+    pathItem()->setPath(path);
+    setPos(pos);
+    setRotation(angle);
+}
+
+HandleGraphicsItem *ArrowGraphicsItem::headHandle() const
+{
+    return head;
+}
+
+HandleGraphicsItem *ArrowGraphicsItem::tailHandle() const
+{
+    return tail;
+}
+
+void ArrowGraphicsItem::updateHead(QPointF newHead)
+{
+    const QPointF tailPos = tail->scenePos();
+    setArrow(createArrow(tailPos, newHead, size), newHead, calculateAngle(tailPos, newHead));
+    tail->setPos(mapFromScene(tailPos));
+}
+
+void ArrowGraphicsItem::updateTail(QPointF newTail)
+{
+    const QPointF headPos = head->scenePos();
+    setArrow(createArrow(newTail, headPos, size), headPos, calculateAngle(newTail, headPos));
+    head->setPos(mapFromScene(headPos));
+    tail->setPos(mapFromScene(newTail));
+}
+
+QGraphicsPathItem *ArrowGraphicsItem::pathItem() const
+{
+    return static_cast<QGraphicsPathItem *>(shapeItem());
+}

@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "vistrelgraphicsitem.h"
+
+#include "handlegraphicsitem.h"
+#include "scale.h"
+
+#include <QAbstractGraphicsShapeItem>
+#include <QGraphicsDropShadowEffect>
+
+VistrelGraphicsItem::VistrelGraphicsItem(QAbstractGraphicsShapeItem *shape, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+    , shape(shape)
+{
+    Scale::registerMetaType();
+    setFlags(ItemIsMovable | ItemIsSelectable);
+    shape->setParentItem(this);
+
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(QColor(63, 63, 63, 220));
+    shadow->setBlurRadius(10);
+    shape->setGraphicsEffect(shadow);
+}
+
+VistrelGraphicsItem::~VistrelGraphicsItem() = default;
+
+bool VistrelGraphicsItem::isCreated() const
+{
+    return created;
+}
+
+bool VistrelGraphicsItem::isDynamicShape() const
+{
+    return true;
+}
+
+QRectF VistrelGraphicsItem::boundingRect() const
+{
+    return shape->boundingRect();
+}
+
+void VistrelGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // This object carries the selection, so the shape's selection outline follows it.
+    shape->paint(painter, option, widget);
+}
+
+QAbstractGraphicsShapeItem *VistrelGraphicsItem::shapeItem() const
+{
+    return shape;
+}
+
+QList<HandleGraphicsItem *> VistrelGraphicsItem::handles() const
+{
+    return handleList;
+}
+
+void VistrelGraphicsItem::showHandles()
+{
+    for (HandleGraphicsItem *handle : qAsConst(handleList)) {
+        handle->setVisible(true);
+    }
+}
+
+void VistrelGraphicsItem::hideHandles()
+{
+    for (HandleGraphicsItem *handle : qAsConst(handleList)) {
+        handle->setVisible(false);
+    }
+}
+
+QVariant VistrelGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedHasChanged) {
+        if (value.toBool()) {
+            showHandles();
+        } else {
+            hideHandles();
+        }
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void VistrelGraphicsItem::appendHandle(HandleGraphicsItem *handle)
+{
+    handleList.append(handle);
+}
+
+void VistrelGraphicsItem::setCreated()
+{
+    created = true;
+}
