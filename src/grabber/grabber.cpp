@@ -3,17 +3,47 @@
 
 #include "grabber.h"
 
+#include "desktopgrab.h"
 #include "grabber_debug.h"
 
-#include <QGuiApplication>
+#include <KLocalizedString>
+#include <KWindowSystem>
+#include <KX11Extras>
+
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
+
+using namespace SelectionGeometry;
 
 namespace
 {
 constexpr int initDelayMs = 50;
+constexpr int raiseDelayMs = 50;
+
+constexpr QColor accentColor(113, 207, 66);
+constexpr int handleAlpha = 100;
+constexpr QColor veilColor(0, 0, 0, 160);
+constexpr QColor infoBoxColor(0, 0, 0, 180);
+constexpr QColor infoTextColor(218, 218, 218);
+constexpr qreal cornerRadius = 5.0;
+constexpr QPoint instructionsPosition(20, 20);
+constexpr QPoint sizeBoxOffset(15, 15);
+constexpr int windowIconSize = 32;
+constexpr int infoFontPointSize = 8;
+
+QFont infoFont(const QFont &overlayFont)
+{
+    return QFont(overlayFont.family(), infoFontPointSize, QFont::Bold, false);
+}
+
+QSize infoTextSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, text).size();
+}
 }
 
 Grabber::Grabber(QWidget *parent)
@@ -28,18 +58,37 @@ Grabber::~Grabber() = default;
 
 void Grabber::resetGrabberState()
 {
+    selection = QRect();
+    mousePressed = false;
+    newSelection = false;
+    pressPosition = QPoint();
+    selectionAtPress = QRect();
+    activeHandle = nullptr;
+    crossCenterPosition = QCursor::pos();
     initializing = false;
+    crossCorner = NoCorner;
+    selectedWindow = nullptr;
+    pointedWindow = nullptr;
+    pointedWindowRect = QRect();
+    pointedWindowIcon = QPixmap();
 }
 
 void Grabber::init()
 {
     resetGrabberState();
+    windows = WindowPicking::pickableWindows();
     initializing = true;
 
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen->virtualGeometry();
-    desktopPixmap = screen->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height());
-    grayDesktopPixmap = QPixmap::fromImage(desktopPixmap.toImage().convertToFormat(QImage::Format_Grayscale8));
+    desktopPixmap = DesktopGrab::grabDesktop();
+    if (desktopPixmap.isNull()) {
+        qCWarning(VISTREL_GRABBER) << "the desktop could not be read";
+        initializing = false;
+        Q_EMIT quitRequested();
+        return;
+    }
+    QImage gray = desktopPixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
+    gray.setDevicePixelRatio(desktopPixmap.devicePixelRatio());
+    grayDesktopPixmap = QPixmap::fromImage(std::move(gray));
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
@@ -50,19 +99,159 @@ void Grabber::init()
     grabKeyboard();
 }
 
-void Grabber::keyPressEvent(QKeyEvent *event)
+void Grabber::mousePressEvent(QMouseEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Q_EMIT quitRequested();
-        return;
+    const OverlayLayout before = layout();
+    const QPoint position = event->pos();
+    if (event->button() == Qt::LeftButton) {
+        if (selectedWindow && !WindowPicking::toOverlayRect(selectedWindow->frameGeometry(), pictureRatio()).contains(position)) {
+            pointedWindow = nullptr;
+            selectedWindow = nullptr;
+        }
+        mousePressed = true;
+        pressPosition = position;
+        selectionAtPress = selection;
+        if (selection.contains(position)) {
+            setCursor(Qt::ClosedHandCursor);
+        } else {
+            newSelection = true;
+            selection = QRect();
+            // A handle of the dropped rectangle must not take the next release.
+            activeHandle = nullptr;
+        }
+    } else if (event->button() == Qt::RightButton) {
+        selectedWindow = nullptr;
+        newSelection = false;
+        selection = QRect();
+        clearHandles();
+        activeHandle = nullptr;
+        setCursor(Qt::CrossCursor);
+        updatePointedWindow(position);
+        crossCenterPosition = position;
     }
-    event->ignore();
+    updateChanged(before);
 }
 
-void Grabber::paintEvent(QPaintEvent *)
+void Grabber::mouseReleaseEvent(QMouseEvent *event)
 {
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, desktopPixmap);
+    const OverlayLayout before = layout();
+    const QPoint position = event->pos();
+    if (activeHandle) {
+        if (topLeftHandle.contains(position) || bottomRightHandle.contains(position)) {
+            setCursor(Qt::SizeFDiagCursor);
+        } else if (topRightHandle.contains(position) || bottomLeftHandle.contains(position)) {
+            setCursor(Qt::SizeBDiagCursor);
+        }
+    } else if (selection.contains(position)) {
+        setCursor(Qt::OpenHandCursor);
+        const Corner corner = cornerAt(selection, crossCenterPosition);
+        if (corner != NoCorner) {
+            crossCorner = corner;
+        }
+    } else if (selection.isNull() && event->button() == Qt::LeftButton && pointedWindow) {
+        selectedWindow = pointedWindow;
+        crossCorner = TopLeftCorner;
+        crossCenterPosition = pointedWindowRect.topLeft();
+    }
+    if (selection.isNull() && !selectedWindow) {
+        crossCorner = NoCorner;
+        crossCenterPosition = position;
+        setCursor(Qt::CrossCursor);
+    }
+    mousePressed = false;
+    newSelection = false;
+    updateChanged(before);
+}
+
+void Grabber::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint position = event->pos();
+    if (!mousePressed) {
+        if (selection.isNull()) {
+            if (selectedWindow) {
+                return;
+            }
+            const OverlayLayout before = layout();
+            updatePointedWindow(position);
+            crossCenterPosition = position;
+            updateChanged(before);
+            return;
+        }
+        activeHandle = nullptr;
+        Qt::CursorShape shape = Qt::CrossCursor;
+        if (selection.contains(position)) {
+            shape = Qt::OpenHandCursor;
+            const std::array<std::pair<QRect *, Qt::CursorShape>, 4> handles = {{
+                {&topLeftHandle, Qt::SizeFDiagCursor},
+                {&topRightHandle, Qt::SizeBDiagCursor},
+                {&bottomLeftHandle, Qt::SizeBDiagCursor},
+                {&bottomRightHandle, Qt::SizeFDiagCursor},
+            }};
+            for (const auto &[handle, handleShape] : handles) {
+                if (handle->contains(position)) {
+                    activeHandle = handle;
+                    shape = handleShape;
+                    break;
+                }
+            }
+        }
+        if (cursor().shape() != shape) {
+            setCursor(shape);
+        }
+        return;
+    }
+
+    const OverlayLayout before = layout();
+    pointedWindow = nullptr;
+    selectedWindow = nullptr;
+    if (newSelection) {
+        selection = draggedSelection(pressPosition, position, rect());
+        crossCenterPosition = position;
+    } else if (activeHandle) {
+        Corner corner = BottomRightCorner;
+        if (activeHandle == &topLeftHandle) {
+            corner = TopLeftCorner;
+        } else if (activeHandle == &topRightHandle) {
+            corner = TopRightCorner;
+        } else if (activeHandle == &bottomLeftHandle) {
+            corner = BottomLeftCorner;
+        }
+        selection = resizedSelection(selectionAtPress, corner, position - pressPosition, rect());
+        updateCrossCenterPosition();
+    } else {
+        selection = movedSelection(selectionAtPress, position - pressPosition, rect());
+        updateCrossCenterPosition();
+    }
+    updateHandles();
+    updateChanged(before);
+}
+
+void Grabber::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Q_EMIT quitRequested();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        grabRect();
+        break;
+    case Qt::Key_Left:
+        translateSelection(-1, 0);
+        break;
+    case Qt::Key_Up:
+        translateSelection(0, -1);
+        break;
+    case Qt::Key_Right:
+        translateSelection(1, 0);
+        break;
+    case Qt::Key_Down:
+        translateSelection(0, 1);
+        break;
+    default:
+        event->ignore();
+        break;
+    }
 }
 
 void Grabber::showEvent(QShowEvent *event)
@@ -81,4 +270,259 @@ void Grabber::hideEvent(QHideEvent *event)
         releaseMouse();
     }
     QWidget::hideEvent(event);
+}
+
+void Grabber::grabRect()
+{
+    if (!selection.isNull() && selection.isValid()) {
+        Q_EMIT regionGrabbed(cut(desktopPixmap, selection), selection.topLeft());
+        return;
+    }
+    if (!selectedWindow) {
+        return;
+    }
+    const WId window = selectedWindow->win();
+    if (KX11Extras::hasWId(window)) {
+        hide();
+        KWindowSystem::raiseWindow(window);
+        QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindow);
+    } else {
+        Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowRect), pointedWindowRect.topLeft());
+    }
+}
+
+void Grabber::grabWindow()
+{
+    const QPixmap desktop = DesktopGrab::grabDesktop();
+    Q_EMIT regionGrabbed(cut(desktop, pointedWindowRect), pointedWindowRect.topLeft());
+}
+
+QPixmap Grabber::cut(const QPixmap &picture, const QRect &rect) const
+{
+    if (picture.isNull() || !rect.isValid()) {
+        return QPixmap();
+    }
+    // The caller gets every device pixel the user saw, as a plain picture.
+    QPixmap part = picture.copy(WindowPicking::toDeviceRect(rect, picture.devicePixelRatio()));
+    part.setDevicePixelRatio(1.0);
+    return part;
+}
+
+qreal Grabber::pictureRatio() const
+{
+    return desktopPixmap.isNull() ? devicePixelRatioF() : desktopPixmap.devicePixelRatio();
+}
+
+void Grabber::translateSelection(int dx, int dy)
+{
+    if (selection.isNull() || !selection.isValid()) {
+        return;
+    }
+    const QRect moved = translatedSelection(selection, dx, dy, rect());
+    if (moved == selection) {
+        return;
+    }
+    const OverlayLayout before = layout();
+    selection = moved;
+    updateCrossCenterPosition();
+    updateHandles();
+    updateChanged(before);
+}
+
+void Grabber::updateHandles()
+{
+    const std::array<QRect, 4> handles = handleRects(selection);
+    topLeftHandle = handles[0];
+    topRightHandle = handles[1];
+    bottomLeftHandle = handles[2];
+    bottomRightHandle = handles[3];
+}
+
+void Grabber::clearHandles()
+{
+    topLeftHandle = QRect();
+    topRightHandle = QRect();
+    bottomLeftHandle = QRect();
+    bottomRightHandle = QRect();
+}
+
+void Grabber::updateCrossCenterPosition()
+{
+    crossCenterPosition = cornerPoint(selection, Corner(crossCorner), crossCenterPosition);
+}
+
+void Grabber::updatePointedWindow(const QPoint &point)
+{
+    const WindowPicking::PointedWindow pointed = WindowPicking::windowAt(windows, point, rect(), pictureRatio());
+    if (!pointed.window) {
+        return;
+    }
+    if (pointed.window != pointedWindow) {
+        pointedWindowIcon = KX11Extras::icon(pointed.window->win(), windowIconSize, windowIconSize, true);
+    }
+    pointedWindowRect = pointed.rect;
+    pointedWindow = pointed.window;
+}
+
+QRect Grabber::choice() const
+{
+    if (!selection.isNull()) {
+        return selection;
+    }
+    return pointedWindow ? pointedWindowRect : QRect();
+}
+
+QString Grabber::sizeText(const QRect &rect) const
+{
+    QString text = QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height());
+    if (pointedWindow) {
+        text += QLatin1Char('\n') + pointedWindow->iconName();
+    }
+    return text;
+}
+
+InfoBoxGeometry Grabber::sizeBoxGeometry(const QRect &rect) const
+{
+    const QSize iconSize = pointedWindow ? pointedWindowIcon.size() / pointedWindowIcon.devicePixelRatio() : QSize();
+    return infoBoxGeometry(infoTextSize(infoFont(font()), sizeText(rect)), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
+}
+
+OverlayLayout Grabber::layout() const
+{
+    OverlayLayout l;
+    l.choice = choice();
+    if (!selection.isNull()) {
+        l.handles = {topLeftHandle, topRightHandle, bottomLeftHandle, bottomRightHandle};
+    }
+    l.crossVisible = !selectedWindow;
+    l.crossCenter = crossCenterPosition;
+    if (!l.choice.isNull() && l.choice.isValid()) {
+        l.sizeText = sizeText(l.choice);
+        l.sizeBox = sizeBoxGeometry(l.choice).box;
+        l.sizeIconKey = pointedWindow ? qulonglong(pointedWindow->win()) : 0;
+    }
+    return l;
+}
+
+void Grabber::updateChanged(const OverlayLayout &before)
+{
+    const QRegion region = changedRegion(before, layout(), rect());
+    if (!region.isEmpty()) {
+        update(region);
+    }
+}
+
+void Grabber::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect r = choice();
+
+    painter.drawPixmap(0, 0, desktopPixmap);
+    drawBoundingSelection(&painter, r, accentColor);
+    if (!selection.isNull()) {
+        drawHandles(&painter, accentColor);
+    }
+
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(r)));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(veilColor);
+    painter.drawPixmap(0, 0, grayDesktopPixmap);
+    painter.fillRect(rect(), veilColor);
+    painter.setClipRect(rect());
+
+    if (!selectedWindow) {
+        drawCrosslines(&painter, rect(), crossCenterPosition, accentColor);
+    }
+    // The boxes cost text layout; skip them when the repaint does not reach them.
+    const QRegion &dirty = event->region();
+    if (dirty.intersects(instructionsBox())) {
+        drawInstructions(&painter);
+    }
+    if (r.isValid() && dirty.intersects(sizeBoxGeometry(r).box)) {
+        drawGrabbingInfo(&painter, r);
+    }
+}
+
+void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const QColor &color)
+{
+    if (!rect.isValid()) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter->setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(rect.left(), rect.top(), rect.width(), rect.height()), cornerRadius, cornerRadius, Qt::AbsoluteSize);
+    painter->restore();
+}
+
+void Grabber::drawHandles(QPainter *painter, const QColor &color)
+{
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    QColor fill = color;
+    fill.setAlpha(handleAlpha);
+    painter->setBrush(fill);
+    painter->setPen(QPen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawRect(topLeftHandle);
+    painter->drawRect(topRightHandle);
+    painter->drawRect(bottomLeftHandle);
+    painter->drawRect(bottomRightHandle);
+    painter->restore();
+}
+
+void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint &center, const QColor &color)
+{
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter->setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
+    painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
+    painter->restore();
+}
+
+QString Grabber::instructionsText()
+{
+    return i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit");
+}
+
+QRect Grabber::instructionsBox() const
+{
+    if (instructionsBoxCache.isNull()) {
+        instructionsBoxCache = infoBoxGeometry(infoTextSize(infoFont(font()), instructionsText()), QSize(), instructionsPosition, QRect()).box;
+    }
+    return instructionsBoxCache;
+}
+
+void Grabber::drawInstructions(QPainter *painter)
+{
+    drawInfoRect(painter, QPixmap(), instructionsText(), instructionsPosition, QRect());
+}
+
+void Grabber::drawGrabbingInfo(QPainter *painter, const QRect &rect)
+{
+    if (rect.isNull() || !rect.isValid()) {
+        return;
+    }
+    drawInfoRect(painter, pointedWindow ? pointedWindowIcon : QPixmap(), sizeText(rect), crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
+}
+
+void Grabber::drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QString &text, const QPoint &pos, const QRect &boundRect)
+{
+    const QFont font = infoFont(this->font());
+    const QSize iconSize = pixmap.isNull() ? QSize() : pixmap.size() / pixmap.devicePixelRatio();
+    const InfoBoxGeometry g = infoBoxGeometry(infoTextSize(font, text), iconSize, pos, boundRect);
+
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(infoBoxColor);
+    painter->drawRoundedRect(g.box, cornerRadius, cornerRadius, Qt::AbsoluteSize);
+    if (!pixmap.isNull()) {
+        painter->drawPixmap(g.icon, pixmap);
+    }
+    painter->setFont(font);
+    painter->setPen(QPen(infoTextColor, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->drawText(g.text, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->restore();
 }

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <KWindowInfo>
+
+#include <QRect>
+
+#include <list>
+
+/**
+ * The windows a capture can pick, and the one under a point.
+ *
+ * Window geometry comes from the window system in device pixels; the rectangles
+ * handed out here are in the overlay's coordinates, device pixels divided by
+ * @p devicePixelRatio, widened to whole overlay pixels.
+ */
+namespace WindowPicking
+{
+// A list whose element addresses stay valid while it is not rebuilt.
+using WindowList = std::list<KWindowInfo>;
+
+// What is read from each window: minimised, desktop, frame and client
+// geometry, id and icon name.
+NET::Properties windowProperties();
+
+// The windows of the stacking order, bottom first, that are neither minimised
+// nor on another desktop.
+WindowList pickableWindows();
+
+struct PointedWindow {
+    const KWindowInfo *window = nullptr;
+    // The client area if it contains the point, else the whole frame; cut to bounds.
+    QRect rect;
+};
+
+// The top-most window of windows whose frame contains point, or no window.
+PointedWindow windowAt(const WindowList &windows, const QPoint &point, const QRect &bounds, qreal devicePixelRatio);
+
+// A rectangle in device pixels as the overlay rectangle that covers it.
+QRect toOverlayRect(const QRect &deviceRect, qreal devicePixelRatio);
+
+// An overlay rectangle as the device pixels it covers.
+QRect toDeviceRect(const QRect &overlayRect, qreal devicePixelRatio);
+}
