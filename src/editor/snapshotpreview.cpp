@@ -422,6 +422,13 @@ bool SnapshotPreview::writeLocalFile(const QString &path, const QByteArray &form
         file.cancelWriting();
         return false;
     }
+    // commit() ignores a failure to write out its buffer (a full disk, say)
+    // and would put a short file in place of the old one.
+    if (!file.flush()) {
+        lastError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         lastError = file.errorString();
         return false;
