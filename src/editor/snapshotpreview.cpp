@@ -395,7 +395,9 @@ bool SnapshotPreview::saveToChosenLocation()
     if (!written) {
         qCDebug(VISTREL_EDITOR) << "Saving to" << fileUrl.toDisplayString() << "failed:" << lastError;
         KMessageBox::error(this,
-                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(fileUrl), lastError.toHtmlEscaped()),
+                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>",
+                                displayText(fileUrl),
+                                lastError.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))),
                            i18n("Unable to Save Image"),
                            KMessageBox::Notify);
         return false;
