@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -49,70 +50,193 @@ bool rootIsRgb32(xcb_connection_t *connection, uint8_t depth)
     return false;
 }
 
-void detachSegment(void *address)
+// A shared-memory segment attached on both sides, kept for the next grab:
+// a fresh segment costs more in page faults than the whole read.
+struct Segment {
+    int id = -1;
+    uchar *address = nullptr;
+    size_t size = 0;
+    xcb_shm_seg_t xcbSegment = 0;
+    bool inUse = false;
+};
+
+// At most this many idle segments are kept.
+constexpr size_t keptSegments = 1;
+
+std::vector<std::unique_ptr<Segment>> &segments()
 {
-    shmdt(address);
-}
+    static std::vector<std::unique_ptr<Segment>> pool;
+    return pool;
 }
 
-namespace DesktopGrab
+void destroySegment(xcb_connection_t *connection, Segment *segment)
 {
-QImage grabRootWindowShm()
-{
-    if (!QX11Info::isPlatformX11()) {
-        return {};
-    }
-    xcb_connection_t *connection = QX11Info::connection();
-    const xcb_window_t root = QX11Info::appRootWindow();
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_shm_id);
-    if (!extension || !extension->present) {
-        qCDebug(VISTREL_GRABBER) << "no MIT-SHM extension";
-        return {};
-    }
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
-    if (!geometry || !rootIsRgb32(connection, geometry->depth)) {
-        qCDebug(VISTREL_GRABBER) << "root window not readable as 32-bit pixels";
-        return {};
-    }
-    const int width = geometry->width;
-    const int height = geometry->height;
-    const size_t size = size_t(width) * size_t(height) * 4;
+    xcb_shm_detach(connection, segment->xcbSegment);
+    xcb_flush(connection);
+    shmdt(segment->address);
+}
 
+std::unique_ptr<Segment> createSegment(xcb_connection_t *connection, size_t size)
+{
     const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0) {
         qCDebug(VISTREL_GRABBER) << "shmget failed";
-        return {};
+        return nullptr;
     }
     void *address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void *>(-1)) {
         shmctl(id, IPC_RMID, nullptr);
         qCDebug(VISTREL_GRABBER) << "shmat failed";
-        return {};
+        return nullptr;
     }
-    const xcb_shm_seg_t segment = xcb_generate_id(connection);
-    Reply<xcb_generic_error_t> error(xcb_request_check(connection, xcb_shm_attach_checked(connection, segment, id, false)));
+    const xcb_shm_seg_t xcbSegment = xcb_generate_id(connection);
+    const Reply<xcb_generic_error_t> error(xcb_request_check(connection, xcb_shm_attach_checked(connection, xcbSegment, id, false)));
     // The segment goes away with the last detach, the server's and ours.
     shmctl(id, IPC_RMID, nullptr);
     if (error) {
         shmdt(address);
         qCDebug(VISTREL_GRABBER) << "the X server cannot attach the segment (a remote display?)";
+        return nullptr;
+    }
+    auto segment = std::make_unique<Segment>();
+    segment->id = id;
+    segment->address = static_cast<uchar *>(address);
+    segment->size = size;
+    segment->xcbSegment = xcbSegment;
+    return segment;
+}
+
+Segment *acquireSegment(xcb_connection_t *connection, size_t size)
+{
+    auto &pool = segments();
+    for (const auto &segment : pool) {
+        if (!segment->inUse && segment->size == size) {
+            segment->inUse = true;
+            return segment.get();
+        }
+    }
+    // Idle segments of another size belong to an earlier screen size.
+    for (auto it = pool.begin(); it != pool.end();) {
+        if (!(*it)->inUse && (*it)->size != size) {
+            destroySegment(connection, it->get());
+            it = pool.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto segment = createSegment(connection, size);
+    if (!segment) {
+        return nullptr;
+    }
+    segment->inUse = true;
+    pool.push_back(std::move(segment));
+    return pool.back().get();
+}
+
+void releaseSegment(void *data)
+{
+    auto *released = static_cast<Segment *>(data);
+    released->inUse = false;
+    auto &pool = segments();
+    size_t idle = 0;
+    for (auto it = pool.begin(); it != pool.end();) {
+        if (!(*it)->inUse && ++idle > keptSegments && QX11Info::isPlatformX11()) {
+            destroySegment(QX11Info::connection(), it->get());
+            it = pool.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+struct RootWindow {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t window = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The root window, if the shared-memory path can read it.
+bool shmReadableRoot(RootWindow *root)
+{
+    if (!QX11Info::isPlatformX11()) {
+        return false;
+    }
+    root->connection = QX11Info::connection();
+    root->window = QX11Info::appRootWindow();
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(root->connection, &xcb_shm_id);
+    if (!extension || !extension->present) {
+        qCDebug(VISTREL_GRABBER) << "no MIT-SHM extension";
+        return false;
+    }
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(root->connection, xcb_get_geometry(root->connection, root->window), nullptr));
+    if (!geometry || !rootIsRgb32(root->connection, geometry->depth)) {
+        qCDebug(VISTREL_GRABBER) << "root window not readable as 32-bit pixels";
+        return false;
+    }
+    root->width = geometry->width;
+    root->height = geometry->height;
+    return true;
+}
+
+bool readRoot(const RootWindow &root, Segment *segment)
+{
+    xcb_generic_error_t *rawError = nullptr;
+    const Reply<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(root.connection,
+                                                                         xcb_shm_get_image(root.connection,
+                                                                                           root.window,
+                                                                                           0,
+                                                                                           0,
+                                                                                           uint16_t(root.width),
+                                                                                           uint16_t(root.height),
+                                                                                           ~0u,
+                                                                                           XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                                                           segment->xcbSegment,
+                                                                                           0),
+                                                                         &rawError));
+    const Reply<xcb_generic_error_t> error(rawError);
+    return image && !error;
+}
+}
+
+namespace DesktopGrab
+{
+void prepare()
+{
+    RootWindow root;
+    if (!shmReadableRoot(&root)) {
+        return;
+    }
+    const size_t size = size_t(root.width) * size_t(root.height) * 4;
+    for (const auto &segment : segments()) {
+        if (segment->size == size) {
+            return;
+        }
+    }
+    // One read puts the pages in place on both sides.
+    if (Segment *segment = acquireSegment(root.connection, size)) {
+        readRoot(root, segment);
+        releaseSegment(segment);
+    }
+}
+
+QImage grabRootWindowShm()
+{
+    RootWindow root;
+    if (!shmReadableRoot(&root)) {
         return {};
     }
-    xcb_generic_error_t *rawError = nullptr;
-    const Reply<xcb_shm_get_image_reply_t> image(
-        xcb_shm_get_image_reply(connection,
-                                xcb_shm_get_image(connection, root, 0, 0, uint16_t(width), uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-                                &rawError));
-    error.reset(rawError);
-    xcb_shm_detach(connection, segment);
-    xcb_flush(connection);
-    if (!image || error) {
-        shmdt(address);
+    Segment *segment = acquireSegment(root.connection, size_t(root.width) * size_t(root.height) * 4);
+    if (!segment) {
+        return {};
+    }
+    if (!readRoot(root, segment)) {
+        releaseSegment(segment);
         qCDebug(VISTREL_GRABBER) << "shared-memory get of the root window failed";
         return {};
     }
-    // The picture lives in the segment until the last QImage or QPixmap sharing it is gone.
-    return QImage(static_cast<uchar *>(address), width, height, width * 4, QImage::Format_RGB32, detachSegment, address);
+    // The segment stays taken until the last QImage or QPixmap sharing it is gone.
+    return QImage(segment->address, root.width, root.height, root.width * 4, QImage::Format_RGB32, releaseSegment, segment);
 }
 
 QPixmap grabRootWindowQt()

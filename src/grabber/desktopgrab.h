@@ -11,6 +11,10 @@
  */
 namespace DesktopGrab
 {
+// Sets up the shared memory a grab of the current screen size reads into, so
+// that the first grab does not pay for it.
+void prepare();
+
 // The root window read through the X shared-memory extension; a null image
 // when the extension, the connection or the visual does not allow it.
 QImage grabRootWindowShm();

@@ -39,11 +39,6 @@ QFont infoFont(const QFont &overlayFont)
 {
     return QFont(overlayFont.family(), infoFontPointSize, QFont::Bold, false);
 }
-
-QSize infoTextSize(const QFont &font, const QString &text)
-{
-    return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, text).size();
-}
 }
 
 Grabber::Grabber(QWidget *parent)
@@ -52,6 +47,7 @@ Grabber::Grabber(QWidget *parent)
     resetGrabberState();
     setMouseTracking(true);
     resize(0, 0);
+    DesktopGrab::prepare();
 }
 
 Grabber::~Grabber() = default;
@@ -88,7 +84,8 @@ void Grabber::init()
     }
     QImage gray = desktopPixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
     gray.setDevicePixelRatio(desktopPixmap.devicePixelRatio());
-    grayDesktopPixmap = QPixmap::fromImage(std::move(gray));
+    // Kept as 8-bit grey: a quarter of the memory to fill at every capture.
+    grayDesktopPixmap = QPixmap::fromImage(std::move(gray), Qt::NoFormatConversion);
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
@@ -381,10 +378,20 @@ QString Grabber::sizeText(const QRect &rect) const
     return text;
 }
 
+QSize Grabber::infoTextSize(const QString &text) const
+{
+    // Laid out once per text: every input event asks for the size box twice.
+    if (text != measuredText || measuredText.isNull()) {
+        measuredText = text;
+        measuredTextSize = QFontMetrics(infoFont(font())).boundingRect(QRect(), Qt::AlignLeft, text).size();
+    }
+    return measuredTextSize;
+}
+
 InfoBoxGeometry Grabber::sizeBoxGeometry(const QRect &rect) const
 {
     const QSize iconSize = pointedWindow ? pointedWindowIcon.size() / pointedWindowIcon.devicePixelRatio() : QSize();
-    return infoBoxGeometry(infoTextSize(infoFont(font()), sizeText(rect)), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
+    return infoBoxGeometry(infoTextSize(sizeText(rect)), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
 }
 
 OverlayLayout Grabber::layout() const
@@ -416,25 +423,33 @@ void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect r = choice();
+    const QRegion &dirty = event->region();
+    const qreal ratio = pictureRatio();
+    // The pictures go rectangle by rectangle of what is repainted: a copy of a
+    // plain rectangle costs far less than one through a clip of many.
+    const auto paintPicture = [&](const QRect &target, const QPixmap &picture) {
+        painter.drawPixmap(target, picture, WindowPicking::toDeviceRect(target, ratio));
+    };
 
-    painter.drawPixmap(0, 0, desktopPixmap);
+    for (const QRect &part : dirty) {
+        paintPicture(part, desktopPixmap);
+    }
     drawBoundingSelection(&painter, r, accentColor);
     if (!selection.isNull()) {
         drawHandles(&painter, accentColor);
     }
 
-    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(r)));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(veilColor);
-    painter.drawPixmap(0, 0, grayDesktopPixmap);
-    painter.fillRect(rect(), veilColor);
-    painter.setClipRect(rect());
+    // Outside the choice, grey and darkened.
+    const QRegion outside = dirty.subtracted(QRegion(r));
+    for (const QRect &part : outside) {
+        paintPicture(part, grayDesktopPixmap);
+        painter.fillRect(part, veilColor);
+    }
 
     if (!selectedWindow) {
         drawCrosslines(&painter, rect(), crossCenterPosition, accentColor);
     }
     // The boxes cost text layout; skip them when the repaint does not reach them.
-    const QRegion &dirty = event->region();
     if (dirty.intersects(instructionsBox())) {
         drawInstructions(&painter);
     }
@@ -489,7 +504,7 @@ QString Grabber::instructionsText()
 QRect Grabber::instructionsBox() const
 {
     if (instructionsBoxCache.isNull()) {
-        instructionsBoxCache = infoBoxGeometry(infoTextSize(infoFont(font()), instructionsText()), QSize(), instructionsPosition, QRect()).box;
+        instructionsBoxCache = infoBoxGeometry(infoTextSize(instructionsText()), QSize(), instructionsPosition, QRect()).box;
     }
     return instructionsBoxCache;
 }
@@ -511,7 +526,7 @@ void Grabber::drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QStri
 {
     const QFont font = infoFont(this->font());
     const QSize iconSize = pixmap.isNull() ? QSize() : pixmap.size() / pixmap.devicePixelRatio();
-    const InfoBoxGeometry g = infoBoxGeometry(infoTextSize(font, text), iconSize, pos, boundRect);
+    const InfoBoxGeometry g = infoBoxGeometry(infoTextSize(text), iconSize, pos, boundRect);
 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

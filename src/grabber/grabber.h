@@ -66,6 +66,7 @@ private:
     QRect choice() const;
     SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QRect &rect) const;
     QString sizeText(const QRect &rect) const;
+    QSize infoTextSize(const QString &text) const;
     OverlayLayout layout() const;
     // Requests a repaint of what differs from before.
     void updateChanged(const OverlayLayout &before);
@@ -103,4 +104,6 @@ private:
     // The pointed window's icon, fetched once when it becomes the pointed one.
     QPixmap pointedWindowIcon;
     mutable QRect instructionsBoxCache;
+    mutable QString measuredText;
+    mutable QSize measuredTextSize;
 };

@@ -13,8 +13,9 @@ constexpr int outlineReach = 3;
 // The rounded corners bend away from the edge lines within this distance of
 // the ends.
 constexpr int cornerReach = 8;
-// The 2-pixel cross pen covers the two pixels next to the line.
-constexpr int crossReach = 2;
+// The 2-pixel cross pen on a whole coordinate covers exactly the pixel
+// before the line and the pixel after it.
+constexpr int crossReach = 1;
 
 // An edge of the outline: a line at a fixed coordinate spanning from..to
 // (the outline is drawn over the rectangle's floating-point edges, so the
