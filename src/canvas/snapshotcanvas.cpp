@@ -112,11 +112,13 @@ QList<VistrelGraphicsItem *> SnapshotCanvas::selectedAnnotationItems() const
     if (!graphicsScene) {
         return items;
     }
-    // Only annotation items are selectable, so the cast always holds.
     const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
     items.reserve(selected.size());
     for (QGraphicsItem *item : selected) {
-        items.append(static_cast<VistrelGraphicsItem *>(item->toGraphicsObject()));
+        // Only annotation items are selectable; anything else is skipped.
+        if (auto annotation = qobject_cast<VistrelGraphicsItem *>(item->toGraphicsObject())) {
+            items.append(annotation);
+        }
     }
     return items;
 }
