@@ -88,6 +88,12 @@ private:
         if (!dialog || dialog == current) {
             return;
         }
+        // Act only once the dialog's own event loop runs: a dialog answered
+        // while it is still being shown would wait forever.
+        if (dialog != appearing) {
+            appearing = dialog;
+            return;
+        }
         current = dialog;
         seen << describe(dialog);
         if (handlers.empty()) {
@@ -104,5 +110,6 @@ private:
 
     QTimer timer;
     QPointer<QWidget> current;
+    QPointer<QWidget> appearing;
     std::queue<Handler> handlers;
 };
