@@ -232,6 +232,26 @@ private Q_SLOTS:
         QVERIFY2(onStroke.red() > 200 && onStroke.green() < 60 && onStroke.blue() < 60, qPrintable(onStroke.name()));
     }
 
+    void finalPixmapOfTransparentPictureHasNoShadow()
+    {
+        QImage picture = pattern().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 50; y < 150; ++y) {
+            for (int x = 100; x < 200; ++x) {
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        preview = new SnapshotPreview(QPixmap::fromImage(picture));
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QImage final = preview->getFinalPixmap().toImage();
+        QCOMPARE(final.size(), imageSize);
+        QVERIFY(!final.hasAlphaChannel());
+        // The canvas's grey shows through, undarkened by the picture's own shadow.
+        QCOMPARE(final.pixelColor(150, 100), QColor(180, 180, 180));
+        QCOMPARE(final.pixelColor(101, 51), QColor(180, 180, 180));
+        QCOMPARE(final.pixel(10, 10), pattern().pixel(10, 10));
+    }
+
     void savesInTheChosenFormat_data()
     {
         QTest::addColumn<QString>("format");

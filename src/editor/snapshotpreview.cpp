@@ -185,26 +185,58 @@ QPixmap SnapshotPreview::getFinalPixmap() const
     if (!scene) {
         return QPixmap();
     }
-    // Neither a text cursor nor the shadow around the picture belongs in the file.
+    // No text cursor in the file.
     scene->clearFocus();
+    const QRectF sceneRect = scene->sceneRect();
+    const QSize size(int(sceneRect.width()), int(sceneRect.height()));
+
+    // The picture itself, when it fills the scene without transparency: the
+    // annotations are painted straight onto a copy of it, which gives the same
+    // pixels as rendering the whole scene at a fraction of the cost.
+    QGraphicsPixmapItem *background = nullptr;
+    const auto items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
+        if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
+            && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
+            background = pixmapItem;
+        }
+        break; // only the bottom item can be the picture
+    }
+
+    QPixmap pixmap;
+    if (background) {
+        pixmap = background->pixmap();
+        const QBrush backgroundBrush = scene->backgroundBrush();
+        background->hide();
+        scene->setBackgroundBrush(Qt::NoBrush);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+        }
+        scene->setBackgroundBrush(backgroundBrush);
+        background->show();
+        return pixmap;
+    }
+
+    // Otherwise the whole scene, without the shadow around the picture.
     QList<QGraphicsEffect *> hiddenEffects;
-    const auto items = scene->items();
     for (QGraphicsItem *item : items) {
         if (!item->parentItem() && qgraphicsitem_cast<QGraphicsPixmapItem *>(item) && item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
             item->graphicsEffect()->setEnabled(false);
             hiddenEffects.append(item->graphicsEffect());
         }
     }
-
-    const QRectF sceneRect = scene->sceneRect();
-    QPixmap pixmap(int(sceneRect.width()), int(sceneRect.height()));
-    pixmap.fill(Qt::transparent);
+    pixmap = QPixmap(size);
+    // Opaque: the scene's background is painted under everything anyway, and
+    // a picture without alpha is written faster and smaller.
+    pixmap.fill(Qt::white);
     {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
     }
-
     for (QGraphicsEffect *effect : std::as_const(hiddenEffects)) {
         effect->setEnabled(true);
     }
