@@ -72,7 +72,8 @@ private Q_SLOTS:
             QTest::qWait(300);
             dialog->findChild<QCheckBox *>(QStringLiteral("dontAskCheckBox"))->setChecked(tick);
             if (accept) {
-                dialog->accept();
+                // The folder shown is chosen with the dialog's own button.
+                QVERIFY(ModalDialogAnswerer::clickButton(dialog, QStringLiteral("Open")));
             } else {
                 dialog->reject();
             }

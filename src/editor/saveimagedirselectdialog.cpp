@@ -54,7 +54,14 @@ SaveImageDirSelectDialog::SaveImageDirSelectDialog(const QUrl &startDir, bool lo
         i18n("This option will set the choosen directoy as default, next time you will not be prompted where to save.\n"
              "This behavior can be changed from the settings panel"));
     setCustomWidget(container);
-    connect(fileWidget()->okButton(), &QPushButton::pressed, this, &SaveImageDirSelectDialog::rememberChoice);
+    // With nothing typed the file widget's Open would do nothing in folder
+    // mode: the folder shown is the choice, so name it in the location line.
+    connect(fileWidget()->okButton(), &QPushButton::pressed, this, [this] {
+        rememberChoice();
+        if (fileWidget()->locationEdit()->currentText().trimmed().isEmpty()) {
+            fileWidget()->locationEdit()->setEditText(chosenDirectory.toDisplayString(QUrl::PreferLocalFile));
+        }
+    });
 }
 
 SaveImageDirSelectDialog::~SaveImageDirSelectDialog() = default;
