@@ -261,6 +261,32 @@ private Q_SLOTS:
         }
     }
 
+    void openedFileGoesToTheOpenEditor()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->geometry().topLeft() == QPoint(230, 170) || editor->pos() == QPoint(230, 170));
+        QTest::qWait(200);
+        const QPoint placed = editor->geometry().topLeft();
+
+        const QImage picture = pattern(QSize(150, 150)).mirrored(false, true);
+        const QString path = dir.filePath(QStringLiteral("second.png"));
+        QVERIFY(picture.save(path));
+        answerer->expect([&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answerer->expectButton(QStringLiteral("Discard"));
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
+        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), picture);
+        QTest::qWait(100);
+        QCOMPARE(editor->geometry().topLeft(), placed);
+    }
+
     void cancelledOpenDoesNothing()
     {
         answerer->expect([](QWidget *dialog) {
