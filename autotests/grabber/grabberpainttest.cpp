@@ -74,6 +74,7 @@ private Q_SLOTS:
     void rectangleHasHandlesAndSizeBox();
     void sizeBoxPushedBackAtTheBottomRightCorner();
     void chosenWindowHasNoCrossLines();
+    void crossFollowsTheDraggedCornerAfterARightClick();
     void partialRepaintsShowWhatAFullPaintShows();
 
 private:
@@ -206,6 +207,24 @@ void GrabberPaintTest::chosenWindowHasNoCrossLines()
     // The size box now sits at the window's top-left corner + (15, 15).
     QVERIFY(lightPixels(overlay, QRect(client.topLeft() + QPoint(15, 15), QSize(80, 14))) > 20);
     QCOMPARE(lightPixels(overlay, QRect(pointer + QPoint(15, 15), QSize(80, 14))), 0);
+}
+
+void GrabberPaintTest::crossFollowsTheDraggedCornerAfterARightClick()
+{
+    Grabber *g = grabber.get();
+    // A rectangle, the pointer resting on its handle, then a right click.
+    Input::drag(g, QPoint(1000, 600), QPoint(1199, 799));
+    Input::move(g, QPoint(1195, 795));
+    QCOMPARE(g->cursor().shape(), Qt::SizeFDiagCursor);
+    Input::click(g, QPoint(1500, 300), Qt::RightButton);
+    // A new rectangle: the cross stays on its dragged corner when it moves.
+    Input::drag(g, QPoint(600, 500), QPoint(800, 700));
+    QTest::keyClick(g, Qt::Key_Left);
+    QTest::keyClick(g, Qt::Key_Left);
+    const QImage overlay = render();
+    QVERIFY(near(rgb(overlay, QPoint(797, 300)), accent.rgb(), 2));
+    QVERIFY(near(rgb(overlay, QPoint(798, 300)), accent.rgb(), 2));
+    QVERIFY(!near(rgb(overlay, QPoint(800, 300)), accent.rgb(), 20));
 }
 
 void GrabberPaintTest::partialRepaintsShowWhatAFullPaintShows()

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void closedChosenWindowIsCutFromTheFrozenPicture();
     void onePixelMoveAfterChoosingAWindowDrawsTwoByOne();
     void clickOutsideTheChosenWindowDropsIt();
+    void clickInsideTheChosenWindowKeepsIt();
     void rightClickReturnsToPointing();
     void pressOutsideDropsTheRectangle();
     void arrowKeysMoveByOnePixel_data();
@@ -239,11 +240,24 @@ void GrabberTest::clickOutsideTheChosenWindowDropsIt()
     Input::click(grabber.get(), insideRed());
     Input::click(grabber.get(), QPoint(1500, 900));
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
-    // A click without movement draws nothing; the window choice is gone, the
-    // press outside it left a one-pixel rectangle that was never dragged.
+    // The choice is gone and a click without movement draws no rectangle.
     QTest::keyClick(grabber.get(), Qt::Key_Return);
     QTest::qWait(150);
     QVERIFY(grabbed.isEmpty());
+}
+
+void GrabberTest::clickInsideTheChosenWindowKeepsIt()
+{
+    Input::move(grabber.get(), insideRed());
+    Input::click(grabber.get(), insideRed());
+    // Hovering changes nothing once a window is chosen; a click on its frame keeps it.
+    Input::move(grabber.get(), QPoint(1500, 900));
+    const QPoint titleBar(red->clientRect().left() + 50, (red->frameRect().top() + red->clientRect().top()) / 2);
+    Input::click(grabber.get(), titleBar);
+    QPoint topLeft;
+    const QPixmap picture = confirm(&topLeft);
+    QCOMPARE(topLeft, red->clientRect().topLeft());
+    QCOMPARE(picture.size(), red->clientRect().size());
 }
 
 void GrabberTest::rightClickReturnsToPointing()

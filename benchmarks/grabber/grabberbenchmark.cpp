@@ -72,11 +72,17 @@ class PaintCounter : public QObject
 public:
     qint64 pixels = 0;
     int paints = 0;
+    // When the first repaint began, on the clock given.
+    const QElapsedTimer *clock = nullptr;
+    double firstPaintMs = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
+            if (paints == 0 && clock) {
+                firstPaintMs = clock->nsecsElapsed() / 1e6;
+            }
             ++paints;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
                 pixels += qint64(r.width()) * r.height();
@@ -105,6 +111,10 @@ struct DragFigures {
     double pixelsPerMove;
 };
 
+// CPU times are the median of batches of moves: other processes on the
+// machine disturb single batches.
+constexpr int batch = 25;
+
 DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
 {
     PaintCounter counter;
@@ -116,7 +126,8 @@ DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
     send(grabber, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     settle();
     grabber->installEventFilter(&counter);
-    const double start = cpuMs();
+    std::vector<double> batches;
+    double start = cpuMs();
     for (int i = 1; i <= moves; ++i) {
         // A steady diagonal drag of 2 × 1 pixels per move.
         const QPoint pos = from + QPoint(2 * i, i);
@@ -125,12 +136,16 @@ DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
             grabber->update();
         }
         settle();
+        if (i % batch == 0) {
+            const double now = cpuMs();
+            batches.push_back((now - start) / batch);
+            start = now;
+        }
     }
-    const double cpu = cpuMs() - start;
     grabber->removeEventFilter(&counter);
     send(grabber, QEvent::MouseButtonRelease, from + QPoint(2 * moves, moves), Qt::LeftButton, Qt::NoButton);
     settle();
-    return {cpu / moves, double(counter.pixels) / moves};
+    return {median(batches), double(counter.pixels) / moves};
 }
 
 DragFigures hover(Grabber *grabber, int moves)
@@ -138,14 +153,19 @@ DragFigures hover(Grabber *grabber, int moves)
     PaintCounter counter;
     const QPoint from(grabber->width() / 3, grabber->height() / 3);
     grabber->installEventFilter(&counter);
-    const double start = cpuMs();
+    std::vector<double> batches;
+    double start = cpuMs();
     for (int i = 1; i <= moves; ++i) {
         send(grabber, QEvent::MouseMove, from + QPoint(i, i), Qt::NoButton, Qt::NoButton);
         settle();
+        if (i % batch == 0) {
+            const double now = cpuMs();
+            batches.push_back((now - start) / batch);
+            start = now;
+        }
     }
-    const double cpu = cpuMs() - start;
     grabber->removeEventFilter(&counter);
-    return {cpu / moves, double(counter.pixels) / moves};
+    return {median(batches), double(counter.pixels) / moves};
 }
 }
 
@@ -180,11 +200,13 @@ int main(int argc, char **argv)
 
     std::vector<double> initTimes;
     std::vector<double> shownTimes;
+    std::vector<double> firstPaintTimes;
     for (int run = 0; run < 7; ++run) {
         Grabber grabber;
         PaintCounter counter;
         grabber.installEventFilter(&counter);
         QElapsedTimer t;
+        counter.clock = &t;
         t.start();
         grabber.init();
         initTimes.push_back(t.nsecsElapsed() / 1e6);
@@ -194,10 +216,12 @@ int main(int argc, char **argv)
         }
         syncX();
         shownTimes.push_back(t.nsecsElapsed() / 1e6);
+        firstPaintTimes.push_back(counter.firstPaintMs);
         grabber.hide();
         settle();
     }
     std::printf("init() (grab, grey copy, show)    %8.2f ms\n", median(initTimes));
+    std::printf("init() until the first paint      %8.2f ms\n", median(firstPaintTimes));
     std::printf("init() until the overlay is shown %8.2f ms\n", median(shownTimes));
 
     Grabber grabber;
@@ -207,13 +231,16 @@ int main(int argc, char **argv)
     }
     settle();
     constexpr int moves = 300;
-    drag(&grabber, 20, false);
+    drag(&grabber, batch, false);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     DragFigures partial = drag(&grabber, moves, false);
     for (int round = 1; round < rounds; ++round) {
         partial = drag(&grabber, moves, false);
     }
-    const DragFigures full = drag(&grabber, moves / 10, true);
+    const DragFigures full = drag(&grabber, 2 * batch, true);
+    // Over the rectangle left by the drags only the cursor changes: what an
+    // event costs without a repaint.
+    const DragFigures idle = hover(&grabber, moves);
     // Back to pointing: no selection.
     send(&grabber, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
     send(&grabber, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
@@ -222,5 +249,6 @@ int main(int argc, char **argv)
     std::printf("drag, CPU per mouse move          %8.3f ms, %9.0f pixels repainted\n", partial.cpuPerMove, partial.pixelsPerMove);
     std::printf("drag, whole window repainted      %8.3f ms, %9.0f pixels repainted\n", full.cpuPerMove, full.pixelsPerMove);
     std::printf("pointing, CPU per mouse move      %8.3f ms, %9.0f pixels repainted\n", pointing.cpuPerMove, pointing.pixelsPerMove);
+    std::printf("no repaint, CPU per mouse move    %8.3f ms, %9.0f pixels repainted\n", idle.cpuPerMove, idle.pixelsPerMove);
     return 0;
 }

@@ -140,7 +140,8 @@ void releaseSegment(void *data)
     auto &pool = segments();
     size_t idle = 0;
     for (auto it = pool.begin(); it != pool.end();) {
-        if (!(*it)->inUse && ++idle > keptSegments && QX11Info::isPlatformX11()) {
+        // Without the application there is no connection left to detach from.
+        if (!(*it)->inUse && ++idle > keptSegments && qApp && QX11Info::isPlatformX11()) {
             destroySegment(QX11Info::connection(), it->get());
             it = pool.erase(it);
         } else {

@@ -46,6 +46,10 @@ Grabber::Grabber(QWidget *parent)
 {
     resetGrabberState();
     setMouseTracking(true);
+    // Every repaint covers its region with the desktop picture: neither Qt nor
+    // the X server needs to clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     resize(0, 0);
     DesktopGrab::prepare();
 }
@@ -290,7 +294,11 @@ void Grabber::grabRect()
 
 void Grabber::grabWindow()
 {
-    const QPixmap desktop = DesktopGrab::grabDesktop();
+    QPixmap desktop = DesktopGrab::grabDesktop();
+    if (desktop.isNull()) {
+        qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture";
+        desktop = desktopPixmap;
+    }
     Q_EMIT regionGrabbed(cut(desktop, pointedWindowRect), pointedWindowRect.topLeft());
 }
 
@@ -371,7 +379,9 @@ QRect Grabber::choice() const
 
 QString Grabber::sizeText(const QRect &rect) const
 {
-    QString text = QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height());
+    // The size of the picture a capture gives, in device pixels.
+    const QSize size = WindowPicking::toDeviceRect(rect, pictureRatio()).size();
+    QString text = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
     if (pointedWindow) {
         text += QLatin1Char('\n') + pointedWindow->iconName();
     }
@@ -424,6 +434,8 @@ void Grabber::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect r = choice();
     const QRegion &dirty = event->region();
+    // Parts that lie wholly outside the repainted region are not drawn at all.
+    repaintRegion = dirty;
     const qreal ratio = pictureRatio();
     // The pictures go rectangle by rectangle of what is repainted: a copy of a
     // plain rectangle costs far less than one through a clip of many.
@@ -456,11 +468,21 @@ void Grabber::paintEvent(QPaintEvent *event)
     if (r.isValid() && dirty.intersects(sizeBoxGeometry(r).box)) {
         drawGrabbingInfo(&painter, r);
     }
+    repaintRegion = QRegion();
+}
+
+bool Grabber::repaintReaches(const QRect &area) const
+{
+    return repaintRegion.isEmpty() || repaintRegion.intersects(area);
 }
 
 void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const QColor &color)
 {
     if (!rect.isValid()) {
+        return;
+    }
+    // The stroke lies within a few pixels of the edges, the rounded corners included.
+    if (!repaintRegion.isEmpty() && !repaintRegion.intersects(QRegion(rect.adjusted(-4, -4, 4, 4)).subtracted(QRegion(rect.adjusted(9, 9, -9, -9))))) {
         return;
     }
     painter->save();
@@ -473,6 +495,10 @@ void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const 
 
 void Grabber::drawHandles(QPainter *painter, const QColor &color)
 {
+    if (!repaintReaches(topLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(topRightHandle.adjusted(-2, -2, 2, 2))
+        && !repaintReaches(bottomLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(bottomRightHandle.adjusted(-2, -2, 2, 2))) {
+        return;
+    }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QColor fill = color;
@@ -491,8 +517,25 @@ void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
-    painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
+    // On whole device pixels the 2-pixel pen covers the pixel on either side of
+    // the line in full, and its caps lie outside the window: a filled
+    // rectangle gives the same pixels without stroking a path.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const bool wholePixels = ratio == qRound(ratio);
+    if (repaintReaches(QRect(center.x() - 3, -3, 6, rect.height() + 6))) {
+        if (wholePixels) {
+            painter->fillRect(QRect(center.x() - 1, 0, 2, rect.height()), color);
+        } else {
+            painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
+        }
+    }
+    if (repaintReaches(QRect(-3, center.y() - 3, rect.width() + 6, 6))) {
+        if (wholePixels) {
+            painter->fillRect(QRect(0, center.y() - 1, rect.width(), 2), color);
+        } else {
+            painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
+        }
+    }
     painter->restore();
 }
 

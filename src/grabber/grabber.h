@@ -71,6 +71,8 @@ private:
     // Requests a repaint of what differs from before.
     void updateChanged(const OverlayLayout &before);
 
+    // Whether the repaint under way reaches area; always true outside a repaint.
+    bool repaintReaches(const QRect &area) const;
     static QString instructionsText();
     QRect instructionsBox() const;
 
@@ -104,6 +106,7 @@ private:
     // The pointed window's icon, fetched once when it becomes the pointed one.
     QPixmap pointedWindowIcon;
     mutable QRect instructionsBoxCache;
+    QRegion repaintRegion;
     mutable QString measuredText;
     mutable QSize measuredTextSize;
 };
