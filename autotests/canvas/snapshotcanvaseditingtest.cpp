@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <functional>
-
 namespace
 {
 QPointF topLeftOnImage(const VistrelGraphicsItem *item)
@@ -35,39 +33,30 @@ struct MenuState {
     bool onBottomEnabled = false;
 };
 
-// Opens the canvas's context menu at a scene point; the menu runs modally, so
-// it is read (and one action triggered, if asked for) from the event loop.
+// Opens the canvas's context menu at a scene point and reads it as it shows;
+// then triggers one of its actions, if asked for, or closes it.
 MenuState contextMenuAt(ToolkitWindow &window, const QPointF &scenePos, int actionToTrigger = -1)
 {
     MenuState state;
-    bool done = false;
-    std::function<void()> answer = [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (!done) {
-                QTimer::singleShot(20, answer);
-            }
-            return;
-        }
+    auto menu = window.snapshotCanvas->findChild<QMenu *>();
+    const QMetaObject::Connection connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [&state, menu, actionToTrigger] {
         state.shown = true;
         const QList<QAction *> actions = menu->actions();
         state.onTopEnabled = actions.at(0)->isEnabled();
         state.onBottomEnabled = actions.at(1)->isEnabled();
-        if (actionToTrigger >= 0) {
-            menu->setActiveAction(actions.at(actionToTrigger));
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
+        QTimer::singleShot(0, menu, [menu, actionToTrigger] {
+            if (actionToTrigger >= 0) {
+                menu->actions().at(actionToTrigger)->trigger();
+            }
             menu->close();
-        }
-    };
-    QTimer::singleShot(20, answer);
+        });
+    });
     QWidget *viewport = window.snapshotCanvas->viewport();
     const QPoint pos = window.snapshotCanvas->mapFromScene(scenePos);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    // Runs the menu modally when it opens.
     QApplication::sendEvent(viewport, &event);
-    // With no menu, nothing runs modally: give the poll a moment to prove it.
-    QTest::qWait(100);
-    done = true;
+    QObject::disconnect(connection);
     return state;
 }
 }

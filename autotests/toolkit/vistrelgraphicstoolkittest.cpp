@@ -217,6 +217,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(selected.count(), 0);
         QCOMPARE(box->property("color").value<QColor>(), QColor(255, 0, 0));
+
+        // An empty selection leaves a current tool and the tool bar as they are.
+        window.key(Qt::Key_Escape);
+        QVERIFY(!box->isSelected());
+        QCOMPARE(window.toolkit->currentClassName(), boxClass);
+        QCOMPARE(window.colorBtn->color(), QColor(255, 0, 0));
+        QCOMPARE(window.widthSlider->value(), 3);
+        QCOMPARE(selected.count(), 0);
     }
 
     void severalBoxesShowTheLastOnes()

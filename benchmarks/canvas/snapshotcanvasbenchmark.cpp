@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-// Cost of selection and keyboard/mouse moves on a 3840x2160 image with few and
-// with many annotation items. "handling" rows measure the event handling alone,
-// "painted" rows also wait for the view to repaint.
+// Cost of selecting and moving items on a 3840x2160 image with few and with
+// many annotation items. "handling" rows measure the event handling alone,
+// "painted" rows also let the view repaint what changed.
 
 #include "toolkitwindow.h"
 
@@ -22,9 +22,19 @@ QPointF gridCell(int index)
     return QPointF(20 + spacing * (index % columns), 20 + spacing * (index / columns));
 }
 
+// The two items that are selected and moved lie apart from the grid of the
+// others, so that the area repainted around them is the same for every count.
+QPointF measuredItem(int index)
+{
+    return QPointF(1150, 100 + 200 * index);
+}
+
+// Lets the view repaint what the change has touched, as it does between two mouse moves.
 void paint(ToolkitWindow &window)
 {
-    window.snapshotCanvas->viewport()->repaint();
+    Q_UNUSED(window)
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 }
 
@@ -48,7 +58,7 @@ private Q_SLOTS:
         window->snapshotCanvas->verticalScrollBar()->setValue(window->snapshotCanvas->verticalScrollBar()->minimum());
         QTest::mouseClick(window->boxBtn, Qt::LeftButton);
         for (int i = 0; i < count; ++i) {
-            const QPointF corner = gridCell(i);
+            const QPointF corner = i < 2 ? measuredItem(i) : gridCell(i - 2);
             window->drag(corner, corner + QPointF(30, 30));
         }
         QCOMPARE(window->snapshotCanvas->stackingOrder().size(), count);
@@ -69,8 +79,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, painted);
         // Two items clicked in turn, so every click changes the selection.
-        const QPointF first = gridCell(0) + QPointF(0, 15);
-        const QPointF second = gridCell(1) + QPointF(0, 15);
+        const QPointF first = measuredItem(0) + QPointF(0, 15);
+        const QPointF second = measuredItem(1) + QPointF(0, 15);
         bool toggle = false;
         QBENCHMARK {
             window->click(toggle ? first : second);
@@ -90,7 +100,7 @@ private Q_SLOTS:
     void dragSelectionByOneStep()
     {
         QFETCH(bool, painted);
-        const QPointF grip = gridCell(0) + QPointF(0, 15);
+        const QPointF grip = measuredItem(0) + QPointF(0, 15);
         window->press(grip);
         QCOMPARE(window->scene()->selectedItems().size(), 1);
         int step = 0;
@@ -102,6 +112,7 @@ private Q_SLOTS:
             }
         }
         window->release(grip);
+        QCOMPARE(window->snapshotCanvas->stackingOrder().first()->pos(), QPointF(step % 2, 0));
     }
 
     void keyMoveSelection_data()
@@ -112,7 +123,7 @@ private Q_SLOTS:
     void keyMoveSelection()
     {
         QFETCH(bool, painted);
-        window->click(gridCell(0) + QPointF(0, 15));
+        window->click(measuredItem(0) + QPointF(0, 15));
         bool right = true;
         QBENCHMARK {
             window->key(right ? Qt::Key_Right : Qt::Key_Left);

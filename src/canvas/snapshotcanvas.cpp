@@ -4,6 +4,7 @@
 #include "snapshotcanvas.h"
 
 #include "boxtextgraphicsitem.h"
+#include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
 #include "vistrelgraphicsitem.h"
 
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -79,7 +79,7 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     connect(graphicsScene, &QGraphicsScene::selectionChanged, this, &SnapshotCanvas::slotSelectionChanged);
 
     pixmapItem = new QGraphicsPixmapItem(pixmap);
-    auto shadow = new QGraphicsDropShadowEffect;
+    auto shadow = new CachedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(20);

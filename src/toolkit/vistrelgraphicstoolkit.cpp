@@ -4,6 +4,7 @@
 #include "vistrelgraphicstoolkit.h"
 
 #include "propertytooleditor.h"
+#include "toolkit_debug.h"
 #include "valueusedeventtype.h"
 #include "vistrelgraphicsitem.h"
 
@@ -92,6 +93,10 @@ VistrelGraphicsItem *VistrelGraphicsToolkit::createItem() const
         return nullptr;
     }
     VistrelGraphicsItem *item = factory.newInstance(m_currentClassName);
+    if (!item) {
+        qCWarning(VISTREL_TOOLKIT) << "No item could be made of the class" << m_currentClassName;
+        return nullptr;
+    }
     setupItem(item);
     return item;
 }
@@ -133,8 +138,10 @@ void VistrelGraphicsToolkit::updateItemsPropertyValue(const QList<VistrelGraphic
     }
 }
 
-void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem *> &items)
+void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem *> &selection)
 {
+    QList<VistrelGraphicsItem *> items = selection;
+    items.removeAll(nullptr);
     if (items.isEmpty()) {
         if (m_currentClassName.isEmpty() && !itemButtons.isEmpty()) {
             selectItem(itemButtons.firstKey(), true);
@@ -194,6 +201,9 @@ void VistrelGraphicsToolkit::updatePropertyToolbar(const QList<VistrelGraphicsIt
     QMap<QString, QVariant> values;
     QSet<QString> seen;
     for (const VistrelGraphicsItem *item : items) {
+        if (!item) {
+            continue;
+        }
         const QMetaObject *meta = item->metaObject();
         const QString className = QString::fromLatin1(meta->className());
         if (seen.contains(className)) {

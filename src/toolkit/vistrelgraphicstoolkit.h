@@ -41,7 +41,7 @@ public:
     // by the caller; null when no tool is current.
     VistrelGraphicsItem *createItem() const;
 
-    void updateToolkitState(const QList<VistrelGraphicsItem *> &items);
+    void updateToolkitState(const QList<VistrelGraphicsItem *> &selection);
     void updateItemsPropertyValue(const QList<VistrelGraphicsItem *> &items, const char *name, const QVariant &value) const;
 
     // Class name of the current tool; empty when there is none.
