@@ -24,7 +24,7 @@ namespace
 {
 const QSize captureSize(3840, 2160);
 constexpr int itemCount = 50;
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 
 /// Something like a desktop: gradients, panels and lines of text.
 QImage desktopLikePicture()
@@ -126,14 +126,23 @@ private Q_SLOTS:
 
     void ratio()
     {
-        const qint64 plain = medianMilliseconds([this] {
+        // Alternated, so that a change of machine load hits both alike.
+        QList<qint64> plainTimes;
+        QList<qint64> flattenedTimes;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
             plainPngEncode(picture);
-        });
-        const qint64 flattened = medianMilliseconds([this] {
+            plainTimes << timer.restart();
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             preview->saveImage(&buffer, "png");
-        });
+            flattenedTimes << timer.elapsed();
+        }
+        std::sort(plainTimes.begin(), plainTimes.end());
+        std::sort(flattenedTimes.begin(), flattenedTimes.end());
+        const qint64 plain = plainTimes.at(rounds / 2);
+        const qint64 flattened = flattenedTimes.at(rounds / 2);
         const qint64 renderOnly = medianMilliseconds([this] {
             preview->getFinalPixmap();
         });
