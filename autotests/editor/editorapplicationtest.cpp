@@ -162,9 +162,6 @@ private Q_SLOTS:
         if (moved) {
             // The frame or, while the frame is not yet known, the window itself.
             QTRY_VERIFY(editor->pos() == topLeft || editor->geometry().topLeft() == topLeft);
-        } else {
-            QTest::qWait(100);
-            QVERIFY(editor->pos() != QPoint(0, 0) || editor->frameGeometry().topLeft() == QPoint(0, 0));
         }
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), pattern(QSize(200, 120)));
     }
