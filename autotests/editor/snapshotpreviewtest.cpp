@@ -578,6 +578,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << "missing"
                                         << "No such file or directory";
+        QTest::newRow("folder without write permission") << "locked"
+                                                         << "Permission denied";
         QTest::newRow("read-only file system") << "readonly"
                                                << "is not writable";
         QTest::newRow("full file system") << "full"
@@ -591,6 +593,13 @@ private Q_SLOTS:
         const QByteArray old = encoded(pattern(50), "png");
         if (kind == QLatin1String("missing")) {
             // Nothing there.
+        } else if (kind == QLatin1String("locked")) {
+            if (geteuid() == 0) {
+                QSKIP("the superuser writes into any folder; the read-only file system stands for it");
+            }
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(writeFile(target + QStringLiteral("/shot.png"), old));
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (!PrivateMounts::available()) {
             QSKIP("needs the superuser for a private mount namespace");
         } else {
@@ -623,6 +632,7 @@ private Q_SLOTS:
             PrivateMounts::unmount(mounted);
             mounted.clear();
         }
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
 private:
