@@ -104,7 +104,7 @@ public:
             process.kill();
             process.waitForFinished(5000);
         }
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [] {
                 return !QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
             },
@@ -134,6 +134,8 @@ private Q_SLOTS:
     void trayMenuHoldsTheEntries();
     void storedShortcutWins();
     void quitAsksAndEnds();
+    void quitAsksAboutAnUnsavedImageFirst_data();
+    void quitAsksAboutAnUnsavedImageFirst();
 
 private:
     std::unique_ptr<VistrelProcess> startInstance(const QStringList &arguments = {});
@@ -144,6 +146,9 @@ private:
     QString trayItemService();
     QList<MenuEntry> trayMenu(QString *service, QString *menuPath);
     QList<xcb_window_t> viewableTopLevels();
+    bool waitWindowNamed(qint64 pid, const QString &name, int timeoutMs = 5000);
+    void keyToWindowNamed(qint64 pid, const QString &name, const QString &key);
+    bool clickQuit();
 
     // Inside the session folder, which the session removes at its end.
     QTemporaryDir logDir{qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/applicationtest-XXXXXX")};
@@ -165,7 +170,7 @@ void ApplicationTest::initTestCase()
 void ApplicationTest::cleanup()
 {
     sendKeys({QStringLiteral("Escape")});
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [] {
             return !QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
         },
@@ -248,7 +253,7 @@ QString ApplicationTest::trayItemService()
                            QStringLiteral("/StatusNotifierWatcher"),
                            QStringLiteral("org.freedesktop.DBus.Properties"));
     QString service;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             const QDBusReply<QDBusVariant> reply =
                 watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
@@ -442,18 +447,99 @@ void ApplicationTest::quitAsksAndEnds()
         5000));
     QVERIFY(!instance->process.waitForFinished(500));
 
+    keyToWindowNamed(instance->process.processId(), QStringLiteral("Quit"), QStringLiteral("Return"));
+    QVERIFY(instance->process.waitForFinished(10000));
+    QCOMPARE(instance->process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(instance->process.exitCode(), 0);
+}
+
+bool ApplicationTest::waitWindowNamed(qint64 pid, const QString &name, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"),
+                          QStringLiteral("--all"),
+                          QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"),
+                          QString::number(pid),
+                          QStringLiteral("--name"),
+                          name});
+            search.waitForFinished();
+            return search.exitCode() == 0;
+        },
+        timeoutMs);
+}
+
+void ApplicationTest::keyToWindowNamed(qint64 pid, const QString &name, const QString &key)
+{
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("search"),
+                       QStringLiteral("--all"),
+                       QStringLiteral("--onlyvisible"),
                        QStringLiteral("--pid"),
-                       QString::number(instance->process.processId()),
+                       QString::number(pid),
                        QStringLiteral("--name"),
-                       QStringLiteral("Quit"),
+                       name,
                        QStringLiteral("windowactivate"),
                        QStringLiteral("--sync"),
                        QStringLiteral("key"),
-                       QStringLiteral("Return")});
+                       key});
+}
+
+bool ApplicationTest::clickQuit()
+{
+    QString service;
+    QString path;
+    const QList<MenuEntry> entries = trayMenu(&service, &path);
+    auto quit = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
+        return plainLabel(entry.label) == QLatin1String("Quit");
+    });
+    if (quit == entries.cend()) {
+        return false;
+    }
+    QDBusInterface menu(service, path, QStringLiteral("com.canonical.dbusmenu"));
+    // The entry is triggered from the item's event loop; the call has no answer.
+    return menu.call(QDBus::NoBlock, QStringLiteral("Event"), quit->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u).type()
+        != QDBusMessage::ErrorMessage;
+}
+
+void ApplicationTest::quitAsksAboutAnUnsavedImageFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("cancel keeps the program and the picture") << QStringLiteral("Escape") << false;
+    QTest::newRow("discard goes on to the quit confirmation") << QStringLiteral("alt+d") << true;
+}
+
+void ApplicationTest::quitAsksAboutAnUnsavedImageFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, quits);
+
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    const qint64 pid = instance->process.processId();
+    QVERIFY(waitOverlay(true));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      QStringLiteral("mousemove 200 200 mousedown 1 mousemove 300 260 mousemove 420 360 mouseup 1").split(QLatin1Char(' ')));
+    sendKeys({QStringLiteral("Return")});
+    QVERIFY(waitOverlay(false));
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+
+    QVERIFY(clickQuit());
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Save image")));
+    keyToWindowNamed(pid, QStringLiteral("Save image"), answer);
+    if (!quits) {
+        QVERIFY(!instance->process.waitForFinished(1000));
+        QVERIFY(!waitWindowNamed(pid, QStringLiteral("Quit"), 500));
+        QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+        return;
+    }
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Quit")));
+    keyToWindowNamed(pid, QStringLiteral("Quit"), QStringLiteral("Return"));
     QVERIFY(instance->process.waitForFinished(10000));
-    QCOMPARE(instance->process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(instance->process.exitCode(), 0);
 }
 

@@ -60,10 +60,14 @@ TrayIcon::TrayIcon(QObject *parent)
     menu->addMenu(helpMenu->menu());
     menu->addSeparator();
 
-    // The item's own quit slot asks for confirmation before it quits.
+    // An unsaved image is asked about first; the item's own quit slot then
+    // asks for confirmation before it quits.
     auto quitAction = KStandardAction::quit(
         this,
-        [this] {
+        [this, app] {
+            if (app && !app->closeEditor()) {
+                return;
+            }
             QMetaObject::invokeMethod(this, "maybeQuit");
         },
         this);

@@ -72,6 +72,11 @@ VistrelApplication::~VistrelApplication()
     delete grabber;
 }
 
+bool VistrelApplication::closeEditor()
+{
+    return !editorWindow || editorWindow->close();
+}
+
 TrayIcon *VistrelApplication::tray() const
 {
     return trayIcon;

@@ -31,6 +31,9 @@ public:
     /// Handles the command line of one start of the program, the first included.
     int newInstance(const QStringList &arguments);
 
+    /// Closes the editor window, asking about an unsaved image first; false when the user keeps it.
+    bool closeEditor();
+
     TrayIcon *tray() const;
     KActionCollection *actions() const;
 
