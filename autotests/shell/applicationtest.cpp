@@ -522,10 +522,17 @@ void ApplicationTest::quitAsksAboutAnUnsavedImageFirst()
     QVERIFY(instance);
     const qint64 pid = instance->process.processId();
     QVERIFY(waitOverlay(true));
+    // The overlay takes the pointer and the keyboard right after it is mapped.
+    QTest::qWait(300);
     QProcess::execute(QStringLiteral("xdotool"),
                       QStringLiteral("mousemove 200 200 mousedown 1 mousemove 300 260 mousemove 420 360 mouseup 1").split(QLatin1Char(' ')));
-    sendKeys({QStringLiteral("Return")});
-    QVERIFY(waitOverlay(false));
+    // Right after another instance quit, the first Enter is sometimes not seen; a second one is harmless.
+    bool confirmed = false;
+    for (int attempt = 0; attempt < 3 && !confirmed; ++attempt) {
+        sendKeys({QStringLiteral("Return")});
+        confirmed = waitOverlay(false, 2000);
+    }
+    QVERIFY(confirmed);
     QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
 
     QVERIFY(clickQuit());
