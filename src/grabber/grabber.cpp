@@ -540,8 +540,15 @@ void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint 
     const std::vector<QRect> fills = crossLineFills(rect, center, painter->device()->devicePixelRatioF());
     if (!fills.empty()) {
         for (const QRect &line : fills) {
-            if (repaintReaches(line)) {
+            if (repaintRegion.isEmpty()) {
                 painter->fillRect(line, color);
+                continue;
+            }
+            // Rectangle by rectangle, as a fill through a plain rectangle clip
+            // is much cheaper than one through the repaint's many.
+            for (const QRect &part : repaintRegion.intersected(line)) {
+                painter->setClipRect(part);
+                painter->fillRect(part, color);
             }
         }
     } else {
