@@ -54,7 +54,7 @@ void BoxTextGraphicsItemTest::construction()
     TextGraphicsItem *text = box.textItem();
     QVERIFY(text);
     QCOMPARE(text->parentItem(), box.shapeItem());
-    QCOMPARE(text->textInteractionFlags(), Qt::TextEditable);
+    QCOMPARE(text->textInteractionFlags(), Qt::TextEditable | Qt::TextSelectableByKeyboard);
     QCOMPARE(text->defaultTextColor(), QColor(69, 70, 68));
     QVERIFY(text->toPlainText().isEmpty());
     // The focus is requested already, before the box is in a scene.
@@ -275,6 +275,14 @@ void BoxTextGraphicsItemTest::newBoxTypesAtOnce()
     QCOMPARE(deselected.count(), 1);
     QTest::keyClicks(&driver.view, QStringLiteral("abc"));
     QCOMPARE(box->textItem()->toPlainText(), QStringLiteral("abc"));
+
+    // The cursor keys move the text cursor.
+    QTest::keyClick(&driver.view, Qt::Key_Left);
+    QTest::keyClick(&driver.view, Qt::Key_Left);
+    QTest::keyClicks(&driver.view, QStringLiteral("X"));
+    QTest::keyClick(&driver.view, Qt::Key_End);
+    QTest::keyClicks(&driver.view, QStringLiteral("Y"));
+    QCOMPARE(box->textItem()->toPlainText(), QStringLiteral("aXbcY"));
 }
 
 void BoxTextGraphicsItemTest::render()

@@ -14,7 +14,8 @@ BoxTextGraphicsItem::BoxTextGraphicsItem(QGraphicsItem *parent)
     : BoxGraphicsItem(parent)
     , text(new TextGraphicsItem(shapeItem()))
 {
-    text->setTextInteractionFlags(Qt::TextEditable);
+    // Keyboard selection lets the cursor keys move the text cursor; the mouse is left to the box.
+    text->setTextInteractionFlags(Qt::TextEditable | Qt::TextSelectableByKeyboard);
     text->setDefaultTextColor(QColor(69, 70, 68));
     text->setFocus(Qt::OtherFocusReason);
     connect(text, &TextGraphicsItem::focusGain, this, &BoxTextGraphicsItem::deselectItem);

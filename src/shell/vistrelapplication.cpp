@@ -5,7 +5,9 @@
 
 #include "commandline.h"
 #include "grabber.h"
+#include "imagefileloader.h"
 #include "shell_debug.h"
+#include "snapshotpreview.h"
 #include "trayicon.h"
 
 #include <KAboutData>
@@ -13,11 +15,16 @@
 #include <KDBusService>
 #include <KGlobalAccel>
 #include <KLocalizedString>
+#include <KMessageBox>
 #include <KShortcutsDialog>
 
 #include <QAction>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
+#include <QImageReader>
+#include <QMimeDatabase>
 #include <QTimer>
 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
@@ -56,6 +63,9 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
 
 VistrelApplication::~VistrelApplication()
 {
+    if (editorWindow) {
+        editorWindow->deleteLater();
+    }
     // The status notifier item must go before its associated widget.
     QWidget *grabber = trayIcon->associatedWidget();
     delete trayIcon;
@@ -154,7 +164,34 @@ void VistrelApplication::slotConfigVistrel(const QString &page)
 
 void VistrelApplication::slotOpenImageFileBrowser()
 {
-    qCInfo(VISTREL_SHELL) << "The editor window is not there yet: no image can be opened";
+    QMimeDatabase mimeDatabase;
+    QStringList patterns;
+    const auto mimeTypes = QImageReader::supportedMimeTypes();
+    for (const QByteArray &name : mimeTypes) {
+        const QStringList globs = mimeDatabase.mimeTypeForName(QString::fromLatin1(name)).globPatterns();
+        for (const QString &glob : globs) {
+            if (!patterns.contains(glob)) {
+                patterns << glob;
+            }
+        }
+    }
+    const QString filter = i18n("Images (%1)", patterns.join(QLatin1Char(' '))) + QLatin1String(";;") + i18n("All Files (*)");
+
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QDir::homePath(), filter);
+    if (path.isEmpty()) {
+        return;
+    }
+
+    ImageFileLoader loader(path);
+    QString message;
+    if (!loader.load()) {
+        message = loader.errorMessage();
+    } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint())) {
+        message = i18n("<b>%1</b> is not a valid image file", path);
+    }
+    if (!message.isEmpty()) {
+        KMessageBox::error(nullptr, message, QString());
+    }
 }
 
 bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft)
@@ -162,6 +199,20 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
     if (pixmap.isNull()) {
         return false;
     }
-    qCInfo(VISTREL_SHELL) << "The editor window is not there yet: dropping a capture of" << pixmap.size() << "at" << topLeft;
-    return false;
+    bool created = false;
+    if (!editorWindow) {
+        editorWindow = new SnapshotPreview(nullptr);
+        editorWindow->setAttribute(Qt::WA_DeleteOnClose);
+        created = true;
+    }
+    editorWindow->setPixmap(pixmap);
+    editorWindow->adjustSize();
+    editorWindow->show();
+    editorWindow->raise();
+    editorWindow->activateWindow();
+    // A new window opens where the region was; an open one keeps its place.
+    if (created && !topLeft.isNull()) {
+        editorWindow->move(topLeft);
+    }
+    return true;
 }

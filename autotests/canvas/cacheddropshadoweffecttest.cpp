@@ -1,0 +1,148 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "cacheddropshadoweffect.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+QPixmap picture(const QSize &size, const QColor &color)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawLine(0, 0, size.width(), size.height());
+    return pixmap;
+}
+
+template<typename Effect>
+Effect *shadow()
+{
+    auto effect = new Effect;
+    effect->setColor(QColor(63, 63, 63, 220));
+    effect->setOffset(0, 0);
+    effect->setBlurRadius(20);
+    return effect;
+}
+
+// A picture with its shadow in a view larger than the picture, so the shadow shows.
+struct ShadowView {
+    ShadowView(const QSize &imageSize, const QSize &viewSize)
+        : view(&scene)
+    {
+        scene.setBackgroundBrush(QColor(180, 180, 180));
+        image = scene.addPixmap(picture(imageSize, Qt::white));
+        image->setGraphicsEffect(shadow<CachedDropShadowEffect>());
+        scene.setSceneRect(-100, -100, imageSize.width() + 200, imageSize.height() + 200);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(viewSize);
+        // The screen is read back: keep other windows from covering the view.
+        view.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
+    bool show()
+    {
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+
+    // What the screen shows of the viewport, after the incremental repaints.
+    QImage onScreen()
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QWidget *viewport = view.viewport();
+        const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+        return view.screen()->grabWindow(0, origin.x(), origin.y(), viewport->width(), viewport->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A full rendering with the plain effect, as a reference.
+    QImage reference()
+    {
+        QGraphicsEffect *cached = image->graphicsEffect();
+        const bool wasEnabled = cached->isEnabled();
+        image->setGraphicsEffect(shadow<QGraphicsDropShadowEffect>());
+        const QImage result = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        image->setGraphicsEffect(shadow<CachedDropShadowEffect>());
+        image->graphicsEffect()->setEnabled(wasEnabled);
+        return result;
+    }
+
+    QGraphicsScene scene;
+    QGraphicsView view;
+    QGraphicsPixmapItem *image;
+};
+}
+
+class CachedDropShadowEffectTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void looksLikeThePlainShadow()
+    {
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QVERIFY(shadowView.show());
+        const QImage cached = shadowView.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage plain = shadowView.reference();
+        QCOMPARE(cached, plain);
+        // The shadow is there: darker than the background just outside the picture.
+        const QPoint corner = shadowView.view.mapFromScene(QPointF(300, 100));
+        QVERIFY(qGray(cached.pixel(corner + QPoint(3, 0))) < 180);
+    }
+
+    void incrementalRepaintsStayCorrect()
+    {
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QVERIFY(shadowView.show());
+        auto box = shadowView.scene.addRect(QRectF(0, 0, 40, 40), QPen(Qt::blue, 3));
+        box->setZValue(1);
+        box->setPos(-60, 50);
+        // A box moving across the shadow repaints small areas again and again.
+        for (int step = 0; step < 20; ++step) {
+            box->moveBy(8, 3);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shadowView.onScreen(), shadowView.reference());
+    }
+
+    void scrollingRendersAgain()
+    {
+        ShadowView shadowView(QSize(900, 700), QSize(500, 400));
+        QVERIFY(shadowView.show());
+        shadowView.onScreen();
+        shadowView.view.horizontalScrollBar()->setValue(shadowView.view.horizontalScrollBar()->maximum());
+        shadowView.view.verticalScrollBar()->setValue(shadowView.view.verticalScrollBar()->maximum() / 2);
+        QCOMPARE(shadowView.onScreen(), shadowView.reference());
+    }
+
+    void newPictureRendersAgain()
+    {
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QVERIFY(shadowView.show());
+        shadowView.onScreen();
+        shadowView.image->setPixmap(picture(QSize(200, 260), Qt::yellow));
+        const QImage shown = shadowView.onScreen();
+        QCOMPARE(shown, shadowView.reference());
+        const QPoint inside = shadowView.view.mapFromScene(QPointF(150, 240));
+        QCOMPARE(QColor(shown.pixel(inside)), QColor(Qt::yellow));
+    }
+};
+
+QTEST_MAIN(CachedDropShadowEffectTest)
+#include "cacheddropshadoweffecttest.moc"

@@ -1,0 +1,328 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "toolkitwindow.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsTextItem>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextCursor>
+
+namespace
+{
+QGraphicsPixmapItem *background(const ToolkitWindow &window)
+{
+    const QList<QGraphicsItem *> items = window.scene()->items();
+    for (QGraphicsItem *item : items) {
+        if (auto pixmap = qgraphicsitem_cast<QGraphicsPixmapItem *>(item)) {
+            return pixmap;
+        }
+    }
+    return nullptr;
+}
+
+QGraphicsTextItem *textOf(QGraphicsItem *item)
+{
+    const QList<QGraphicsItem *> children = item->childItems();
+    for (QGraphicsItem *child : children) {
+        if (auto text = qgraphicsitem_cast<QGraphicsTextItem *>(child)) {
+            return text;
+        }
+        if (auto text = textOf(child)) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+}
+
+class SnapshotCanvasTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void setPixmapShowsTheImageInANewScene()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QVERIFY(window.draw(window.boxBtn, QPointF(10, 10), QPointF(50, 50)));
+        QGraphicsScene *oldScene = window.scene();
+        QSignalSpy destroyed(oldScene, &QObject::destroyed);
+
+        QPixmap image(300, 200);
+        image.fill(Qt::blue);
+        window.snapshotCanvas->setPixmap(image);
+
+        QCOMPARE(destroyed.count(), 1);
+        QGraphicsScene *scene = window.scene();
+        QVERIFY(scene);
+        QCOMPARE(scene->parent(), window.snapshotCanvas);
+        QCOMPARE(scene->sceneRect(), QRectF(0, 0, 300, 200));
+        QCOMPARE(window.snapshotCanvas->sceneRect(), QRectF(0, 0, 300, 200));
+        QCOMPARE(scene->backgroundBrush().style(), Qt::SolidPattern);
+        QCOMPARE(scene->backgroundBrush().color(), QColor(180, 180, 180, 255));
+        QCOMPARE(scene->items().size(), 1);
+        QVERIFY(window.snapshotCanvas->stackingOrder().isEmpty());
+
+        QGraphicsPixmapItem *pixmapItem = background(window);
+        QVERIFY(pixmapItem);
+        QCOMPARE(pixmapItem->pixmap().size(), QSize(300, 200));
+        QCOMPARE(pixmapItem->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(pixmapItem->zValue(), 0.0);
+        QCOMPARE(int(pixmapItem->flags()), 0);
+        auto shadow = qobject_cast<QGraphicsDropShadowEffect *>(pixmapItem->graphicsEffect());
+        QVERIFY(shadow);
+        QCOMPARE(shadow->color(), QColor(63, 63, 63, 220));
+        QCOMPARE(shadow->offset(), QPointF(0, 0));
+        QCOMPARE(shadow->blurRadius(), 20.0);
+    }
+
+    void maximumSizeFollowsTheImage()
+    {
+        ToolkitWindow window(QSize(300, 200));
+        QVERIFY(window.showAndActivate());
+        const int frame = window.snapshotCanvas->frameWidth();
+        QCOMPARE(window.snapshotCanvas->maximumSize(), QSize(qMax(300 + 2 * frame, 600), 200 + 2 * frame));
+
+        // An image larger than the window shows scroll bars, which get room of their own.
+        QPixmap big(3000, 2500);
+        big.fill(Qt::white);
+        window.snapshotCanvas->setPixmap(big);
+        window.resize(900, 700);
+        QTRY_VERIFY(window.snapshotCanvas->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(window.snapshotCanvas->horizontalScrollBar()->isVisible());
+        const int extent = window.snapshotCanvas->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        QCOMPARE(window.snapshotCanvas->maximumSize(), QSize(3000 + 2 * frame + extent + 2 * frame, 2500 + 2 * frame + extent + 2 * frame));
+    }
+
+    void pressAndReleaseWithArrowCreatesNothing()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        window.click(QPointF(100, 100));
+        QCOMPARE(window.scene()->items().size(), 1);
+        QVERIFY(window.snapshotCanvas->stackingOrder().isEmpty());
+    }
+
+    void dragToolCreatesAtTheFirstMove()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QVERIFY(window.draw(window.ellipseBtn, QPointF(50, 50), QPointF(90, 90)));
+        QVERIFY(window.draw(window.ellipseBtn, QPointF(150, 50), QPointF(190, 90)));
+        QTest::mouseClick(window.boxBtn, Qt::LeftButton);
+
+        window.press(QPointF(300, 300));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
+        window.move(QPointF(301, 301));
+        const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
+        QCOMPARE(order.size(), 3);
+        auto box = qobject_cast<BoxGraphicsItem *>(order.last()->toGraphicsObject());
+        QVERIFY(box);
+        QCOMPARE(box->scene(), window.scene());
+        QCOMPARE(box->zValue(), 2.0);
+        // Further moves shape the same item.
+        window.move(QPointF(340, 330));
+        window.release(QPointF(340, 330));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 3);
+        QCOMPARE(box->mapRectToScene(box->rect()), QRectF(300, 300, 40, 30));
+        QCOMPARE(window.annotationItems().size(), 3);
+    }
+
+    void pressToolCreatesAtThePressAndFollows()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        window.press(QPointF(200, 100));
+        const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
+        QCOMPARE(order.size(), 1);
+        auto circle = qobject_cast<NumberedItem *>(order.first()->toGraphicsObject());
+        QVERIFY(circle);
+        QCOMPARE(circle->sceneBoundingRect().center(), QPointF(200, 100));
+        window.move(QPointF(260, 140));
+        QCOMPARE(circle->sceneBoundingRect().center(), QPointF(260, 140));
+        window.release(QPointF(260, 140));
+        window.move(QPointF(300, 300));
+        QCOMPARE(circle->sceneBoundingRect().center(), QPointF(260, 140));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
+    }
+
+    void pressOnSelectedNumberedItemOnlyDeselects()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto circle = window.draw(window.numberedBtn, QPointF(200, 100), QPointF());
+        QVERIFY(circle);
+        QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
+        window.click(QPointF(200, 100));
+        QVERIFY(circle->isSelected());
+        QCOMPARE(window.toolkit->currentClassName(), QStringLiteral("NumberedItem"));
+
+        window.click(QPointF(400, 300));
+        QVERIFY(window.scene()->selectedItems().isEmpty());
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
+
+        window.click(QPointF(400, 300));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
+    }
+
+    void pressOnSelectedBoxDeselectsAndStillDrags()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(box);
+        QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
+        window.click(QPointF(100, 150));
+        QVERIFY(box->isSelected());
+
+        window.press(QPointF(400, 300));
+        QVERIFY(!box->isSelected());
+        window.move(QPointF(450, 350));
+        window.release(QPointF(450, 350));
+        const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
+        QCOMPARE(order.size(), 2);
+        QVERIFY(qobject_cast<BoxGraphicsItem *>(order.last()->toGraphicsObject()));
+    }
+
+    void pressAfterMixedSelectionDrawsWithTheFirstTool()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        auto arrow = window.draw(window.arrowBtn, QPointF(300, 300), QPointF(450, 150));
+        QVERIFY(box && arrow);
+        QTest::mouseClick(window.ellipseBtn, Qt::LeftButton);
+        window.click(QPointF(100, 150));
+        window.clickWithControl(arrow->mapToScene(QPointF(-5, 0)));
+        QCOMPARE(window.scene()->selectedItems().size(), 2);
+        QVERIFY(window.toolkit->currentClassName().isEmpty());
+
+        window.press(QPointF(500, 400));
+        QVERIFY(window.scene()->selectedItems().isEmpty());
+        QCOMPARE(window.toolkit->currentClassName(), QStringLiteral("ArrowGraphicsItem"));
+        window.move(QPointF(600, 450));
+        window.release(QPointF(600, 450));
+        const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
+        QCOMPARE(order.size(), 3);
+        QVERIFY(qobject_cast<ArrowGraphicsItem *>(order.last()->toGraphicsObject()));
+    }
+
+    void rightPressClearsAndCreatesNothing()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(box);
+        window.click(QPointF(100, 150));
+        QVERIFY(box->isSelected());
+
+        window.press(QPointF(400, 300), Qt::RightButton);
+        QVERIFY(!box->isSelected());
+        window.move(QPointF(450, 350));
+        window.release(QPointF(450, 350), Qt::RightButton);
+        window.press(QPointF(400, 300), Qt::RightButton);
+        window.release(QPointF(400, 300), Qt::RightButton);
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
+    }
+
+    void pressOnAnItemSelectsAndMovesIt()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(box);
+        window.press(QPointF(100, 150));
+        QVERIFY(box->isSelected());
+        window.move(QPointF(130, 170));
+        window.release(QPointF(130, 170));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
+        QCOMPARE(box->pos(), QPointF(30, 20));
+    }
+
+    void noToolkitMeansNoCreation()
+    {
+        SnapshotCanvas canvas;
+        canvas.setToolkit(nullptr);
+        QPixmap image(300, 200);
+        image.fill(Qt::white);
+        canvas.setPixmap(image);
+        canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        const QPoint from = canvas.mapFromScene(QPointF(50, 50));
+        const QPoint to = canvas.mapFromScene(QPointF(90, 90));
+        QWidget *viewport = canvas.viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        QCOMPARE(canvas.scene()->items().size(), 1);
+        QVERIFY(canvas.stackingOrder().isEmpty());
+    }
+
+    void slotsWithoutAnImageDoNothing()
+    {
+        ToolkitWindow window;
+        SnapshotCanvas canvas;
+        canvas.setToolkit(window.toolkit);
+        canvas.deselectItems();
+        canvas.slotSelectionChanged();
+        canvas.updateItemProperty(QStringLiteral("color"), QColor(Qt::blue));
+        canvas.paste();
+        canvas.copy();
+        QCOMPARE(canvas.scene(), nullptr);
+    }
+
+    void textBoxTakesTheKeyboardUntilASelection()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(400, 100), QPointF(500, 200));
+        auto textBox = window.draw(window.textBtn, QPointF(100, 100), QPointF(300, 200));
+        QVERIFY(box && textBox);
+        QGraphicsTextItem *text = textOf(textBox);
+        QVERIFY(text);
+        QTRY_VERIFY(text->hasFocus());
+
+        QTest::keyClicks(window.snapshotCanvas, QStringLiteral("abc"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("abc"));
+        window.key(Qt::Key_Backspace);
+        QCOMPARE(text->toPlainText(), QStringLiteral("ab"));
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(0);
+        text->setTextCursor(cursor);
+        window.key(Qt::Key_Delete);
+        QCOMPARE(text->toPlainText(), QStringLiteral("b"));
+        // Neither the arrows nor select-all reach the items while the text is edited.
+        window.key(Qt::Key_Left);
+        window.key(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(window.scene()->selectedItems().isEmpty());
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
+        QCOMPARE(textBox->pos(), QPointF(0, 0));
+        QCOMPARE(box->pos(), QPointF(0, 0));
+
+        // Selecting an item gives the keys back to the canvas.
+        window.click(QPointF(400, 150));
+        QVERIFY(box->isSelected());
+        window.key(Qt::Key_Right);
+        QCOMPARE(box->pos(), QPointF(2, 0));
+        window.key(Qt::Key_Delete);
+        QCOMPARE(window.snapshotCanvas->stackingOrder(), (QList<QGraphicsItem *>{textBox}));
+        QCOMPARE(text->toPlainText(), QStringLiteral("b"));
+    }
+};
+
+QTEST_MAIN(SnapshotCanvasTest)
+#include "snapshotcanvastest.moc"

@@ -1,0 +1,411 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// The editor as the application drives it: captures and opened files go to
+// the one editor window, and a whole capture, annotation and save as a user
+// does it.
+
+#include "vistrelapplication.h"
+
+#include "canvasmouse.h"
+#include "declaredsizepng.h"
+#include "grabber.h"
+#include "modaldialoganswerer.h"
+#include "settings.h"
+#include "snapshotcanvas.h"
+#include "snapshotpreview.h"
+
+#include <KAboutData>
+#include <KLineEdit>
+#include <KLocalizedString>
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+QRgb patternAt(int x, int y)
+{
+    return qRgb((x * 3) % 256, (y * 5) % 256, (x + 2 * y) % 256);
+}
+
+QImage pattern(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, patternAt(x, y));
+        }
+    }
+    return image;
+}
+
+/// A window whose every pixel is known.
+class PatternWindow : public QWidget
+{
+public:
+    PatternWindow()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(520, 400);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, pattern(size()));
+    }
+};
+
+SnapshotPreview *findEditor()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto editor = qobject_cast<SnapshotPreview *>(window); editor && editor->isVisible()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+Grabber *findShownGrabber()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto grabber = qobject_cast<Grabber *>(window); grabber && grabber->isVisible()) {
+            return grabber;
+        }
+    }
+    return nullptr;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+}
+
+class EditorApplicationTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EditorApplicationTest(VistrelApplication *app)
+        : app(app)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+    }
+
+    void init()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
+        Settings::self()->config()->reparseConfiguration();
+        Settings::self()->read();
+        answerer = std::make_unique<ModalDialogAnswerer>();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
+        QVERIFY(answerer->allAnswered());
+        // Leave no editor behind for the next case.
+        if (SnapshotPreview *editor = findEditor()) {
+            answerer->expectButton(QStringLiteral("Discard"));
+            editor->close();
+        }
+        QTRY_VERIFY(!findEditor());
+        answerer.reset();
+    }
+
+    void newEditorOpensWhereTheRegionWas_data()
+    {
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("region away from the corner") << QPoint(230, 170) << true;
+        QTest::newRow("region at the screen's corner") << QPoint(0, 0) << false;
+    }
+    void newEditorOpensWhereTheRegionWas()
+    {
+        QFETCH(QPoint, topLeft);
+        QFETCH(bool, moved);
+        regionGrabbed(pattern(QSize(200, 120)), topLeft);
+        SnapshotPreview *editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(editor->testAttribute(Qt::WA_DeleteOnClose));
+        if (moved) {
+            // The frame or, while the frame is not yet known, the window itself.
+            QTRY_VERIFY(editor->pos() == topLeft || editor->geometry().topLeft() == topLeft);
+        }
+        QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), pattern(QSize(200, 120)));
+    }
+
+    void captureReplacesThePictureInTheOpenWindow()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->pos() == QPoint(230, 170) || editor->geometry().topLeft() == QPoint(230, 170));
+        QTest::qWait(200);
+        const QRect placed = editor->geometry();
+
+        const QImage second = pattern(QSize(260, 90)).mirrored(true, false);
+        answerer->expectButton(QStringLiteral("Discard"));
+        regionGrabbed(second, QPoint(600, 500));
+        QVERIFY(answerer->allAnswered());
+        QCOMPARE(findEditor(), editor.data());
+        QTest::qWait(100);
+        QCOMPARE(editor->geometry().topLeft(), placed.topLeft());
+        QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), second);
+    }
+
+    void closedEditorIsMadeAnew()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        answerer->expectButton(QStringLiteral("Discard"));
+        QVERIFY(editor->close());
+        QTRY_VERIFY(!editor);
+
+        regionGrabbed(pattern(QSize(100, 100)), QPoint(40, 50));
+        QVERIFY(findEditor());
+        QTRY_VERIFY(findEditor()->pos() == QPoint(40, 50) || findEditor()->geometry().topLeft() == QPoint(40, 50));
+    }
+
+    void nullPictureChangesNothing()
+    {
+        regionGrabbed(QImage(), QPoint(10, 10));
+        QTest::qWait(50);
+        QVERIFY(!findEditor());
+    }
+
+    void openEntryLoadsImageFiles_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("error");
+        const QByteArray png = encoded(pattern(QSize(210, 130)), "png");
+        const QByteArray jpeg = encoded(pattern(QSize(210, 130)), "jpeg");
+        QTest::newRow("png opens in the editor") << png << QString();
+        QTest::newRow("jpeg opens in the editor") << jpeg << QString();
+        QTest::newRow("text file") << QByteArray("no picture here") << QStringLiteral("is not a valid image file");
+        QTest::newRow("truncated png") << png.left(png.size() / 2) << QStringLiteral("is not a valid image file");
+        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() * 2 / 3) << QStringLiteral("is damaged or incomplete");
+        QTest::newRow("png declaring 100000 x 100000 pixels") << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened");
+    }
+    void openEntryLoadsImageFiles()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
+        const QString path =
+            dir.filePath(QStringLiteral("picture-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QVERIFY(writeFile(path, contents));
+
+        QString startFolder;
+        answerer->expect([&](QWidget *dialog) {
+            auto fileDialog = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(fileDialog);
+            startFolder = fileDialog->directory().absolutePath();
+            // Typed into the name line, as a user may.
+            auto nameLine = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameLine);
+            nameLine->setText(path);
+            QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+        });
+        if (!error.isEmpty()) {
+            answerer->expectButton(QStringLiteral("OK"));
+        }
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        QCOMPARE(startFolder, QDir::homePath());
+
+        if (error.isEmpty()) {
+            SnapshotPreview *editor = findEditor();
+            QVERIFY(editor);
+            const QImage shown = editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), QSize(210, 130));
+            QCOMPARE(shown, QImage(path).convertToFormat(QImage::Format_RGB32));
+        } else {
+            QVERIFY(!findEditor());
+            const QString box = answerer->seen.last();
+            QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path)) && box.contains(error), qPrintable(box));
+        }
+    }
+
+    void openedFileGoesToTheOpenEditor()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->geometry().topLeft() == QPoint(230, 170) || editor->pos() == QPoint(230, 170));
+        QTest::qWait(200);
+        const QPoint placed = editor->geometry().topLeft();
+
+        const QImage picture = pattern(QSize(150, 150)).mirrored(false, true);
+        const QString path = dir.filePath(QStringLiteral("second.png"));
+        QVERIFY(picture.save(path));
+        answerer->expect([&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answerer->expectButton(QStringLiteral("Discard"));
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
+        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), picture);
+        QTest::qWait(100);
+        QCOMPARE(editor->geometry().topLeft(), placed);
+    }
+
+    void cancelledOpenDoesNothing()
+    {
+        answerer->expect([](QWidget *dialog) {
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        QCOMPARE(answerer->seen.size(), 1);
+        QVERIFY(!findEditor());
+    }
+
+    // A user's whole road: capture a region of a known window, draw a box,
+    // save into the default folder.
+    void captureAnnotateAndSave()
+    {
+        PatternWindow window;
+        window.move(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+
+        QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));
+        Grabber *grabber = nullptr;
+        QTRY_VERIFY((grabber = findShownGrabber()) && grabber->geometry() == grabber->screen()->geometry());
+        QVERIFY(QTest::qWaitForWindowExposed(grabber));
+        QTest::qWait(200);
+
+        QPixmap grabbed;
+        QPoint grabbedAt;
+        connect(grabber, &Grabber::regionGrabbed, this, [&](const QPixmap &pixmap, const QPoint &topLeft) {
+            grabbed = pixmap;
+            grabbedAt = topLeft;
+        });
+        const QPoint from = origin + QPoint(60, 40);
+        const QPoint to = origin + QPoint(300, 220);
+        sendMouse(grabber, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) {
+            sendMouse(grabber, QEvent::MouseMove, from + (to - from) * i / 6, Qt::LeftButton);
+        }
+        sendMouse(grabber, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QTest::keyClick(grabber, Qt::Key_Return);
+
+        QTRY_VERIFY(!grabbed.isNull());
+        QVERIFY(qAbs(grabbedAt.x() - from.x()) <= 1 && qAbs(grabbedAt.y() - from.y()) <= 1);
+        QVERIFY(qAbs(grabbed.width() - (to.x() - from.x())) <= 1 && qAbs(grabbed.height() - (to.y() - from.y())) <= 1);
+        // The frozen pixels of the region, exactly.
+        const QImage frozen = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < frozen.height(); ++y) {
+            for (int x = 0; x < frozen.width(); ++x) {
+                const QPoint inWindow = grabbedAt + QPoint(x, y) - origin;
+                QCOMPARE(frozen.pixel(x, y), patternAt(inWindow.x(), inWindow.y()));
+            }
+        }
+
+        SnapshotPreview *editor = nullptr;
+        QTRY_VERIFY((editor = findEditor()));
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), frozen);
+
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+        const QRect box(40, 30, 120, 90);
+        CanvasMouse::drag(canvas, box.topLeft(), QPointF(box.left() + box.width(), box.top() + box.height()));
+
+        Settings::self()->setDontAskSaveLocation(true);
+        Settings::self()->setDefaultSaveLocationUrl(QUrl::fromLocalFile(dir.path()).toString());
+        editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("capture"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveBtn")), Qt::LeftButton);
+
+        const QString path = dir.filePath(QStringLiteral("capture.png"));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.size(), frozen.size());
+        // The frozen pixels away from the box and its shadow, red on its outline.
+        const QRect untouchedOutside = box.adjusted(-24, -24, 24, 24);
+        const QRect untouchedInside = box.adjusted(24, 24, -24, -24);
+        for (int y = 0; y < saved.height(); ++y) {
+            for (int x = 0; x < saved.width(); ++x) {
+                if (!untouchedOutside.contains(x, y) || untouchedInside.contains(x, y)) {
+                    QCOMPARE(saved.pixel(x, y), frozen.pixel(x, y));
+                }
+            }
+        }
+        for (const QPoint &onOutline : {QPoint(box.left(), box.center().y()), QPoint(box.center().x(), box.top())}) {
+            const QColor color = saved.pixelColor(onOutline);
+            QVERIFY2(color.red() > 200 && color.green() < 60 && color.blue() < 60, qPrintable(color.name()));
+        }
+        QVERIFY(!editor->isImageModified());
+        QVERIFY(editor->close());
+    }
+
+private:
+    void regionGrabbed(const QImage &image, const QPoint &topLeft)
+    {
+        QVERIFY(QMetaObject::invokeMethod(app, "slotRegionGrabbed", Q_ARG(QPixmap, QPixmap::fromImage(image)), Q_ARG(QPoint, topLeft)));
+    }
+
+    void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons)
+    {
+        const QPoint local = widget->mapFromGlobal(global);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    VistrelApplication *app;
+    QTemporaryDir dir;
+    std::unique_ptr<ModalDialogAnswerer> answerer;
+};
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    KLocalizedString::setApplicationDomain("vistrel");
+    // A name of its own on the bus, apart from a running Vistrel.
+    KAboutData about(QStringLiteral("vistreleditortest"), QStringLiteral("Vistrel editor test"), QStringLiteral("0"));
+    int appArgc = 1;
+    VistrelApplication app(appArgc, argv, about);
+    EditorApplicationTest test(&app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "editorapplicationtest.moc"

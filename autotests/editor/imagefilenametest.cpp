@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "imagefilename.h"
+
+#include <QDateTime>
+#include <QTest>
+
+class ImageFileNameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void screenFilenameHasZeroPaddedStamp_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("single digits are padded") << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)) << QStringLiteral("screen_20260102-030405");
+        QTest::newRow("afternoon uses the 24-hour clock") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)) << QStringLiteral("screen_20261231-235958");
+    }
+    void screenFilenameHasZeroPaddedStamp()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, expected);
+        QCOMPARE(ImageFileName::screenFilename(when), expected);
+    }
+
+    void sanitizedReplacesForbiddenCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain name is kept") << QStringLiteral("holiday photo-1") << QStringLiteral("holiday photo-1");
+        QTest::newRow("path, colon and dot") << QStringLiteral("a/b:c.d") << QStringLiteral("a_b_c_d");
+        QTest::newRow("all eleven characters") << QStringLiteral("/\\?%*:|\"<>.") << QStringLiteral("___________");
+        QTest::newRow("an extension cannot be typed") << QStringLiteral("shot.jpg") << QStringLiteral("shot_jpg");
+        QTest::newRow("parent folder reference") << QStringLiteral("../../etc/x") << QStringLiteral("______etc_x");
+        QTest::newRow("non-ASCII letters are kept") << QStringLiteral("Größe") << QStringLiteral("Größe");
+    }
+    void sanitizedReplacesForbiddenCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(ImageFileName::sanitized(name), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageFileNameTest)
+
+#include "imagefilenametest.moc"

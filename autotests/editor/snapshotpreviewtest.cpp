@@ -1,0 +1,724 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "snapshotpreview.h"
+
+#include "boxgraphicsitem.h"
+#include "boxtextgraphicsitem.h"
+#include "canvasmouse.h"
+#include "modaldialoganswerer.h"
+#include "privatemounts.h"
+#include "settings.h"
+#include "snapshotcanvas.h"
+#include "textgraphicsitem.h"
+
+#include <KColorButton>
+#include <KLineEdit>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+const QSize imageSize(300, 200);
+
+QImage pattern(int seed = 0)
+{
+    QImage image(imageSize, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb((x + seed) % 256, (y * 2) % 256, (x * 7 + y * 3 + seed) % 256));
+        }
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return buffer.data();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QStringList steps(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *name : names) {
+        list << QString::fromLatin1(name);
+    }
+    return list;
+}
+
+using Edit = std::function<void(SnapshotPreview *)>;
+}
+Q_DECLARE_METATYPE(Edit)
+
+class SnapshotPreviewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void init()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
+        Settings::self()->config()->reparseConfiguration();
+        Settings::self()->read();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        answerer = std::make_unique<ModalDialogAnswerer>();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
+        QVERIFY(answerer->allAnswered());
+        delete preview.data();
+        answerer.reset();
+        dir.reset();
+    }
+
+    void formHasNamedWidgets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("arrow") << "arrowBtn"
+                               << "QPushButton"
+                               << "Draw an arrow";
+        QTest::newRow("box") << "boxBtn"
+                             << "QPushButton"
+                             << "Draw a box";
+        QTest::newRow("ellipse") << "ellipseBtn"
+                                 << "QPushButton"
+                                 << "Draw an ellipse";
+        QTest::newRow("text") << "textBtn"
+                              << "QPushButton"
+                              << "Write a text";
+        QTest::newRow("number") << "numberedBtn"
+                                << "QPushButton"
+                                << "Draw a number in a circle";
+        QTest::newRow("colour") << "colorBtn"
+                                << "KColorButton"
+                                << "Edit item color";
+        QTest::newRow("size") << "widthSlider"
+                              << "QSlider"
+                              << "Edit item size";
+        QTest::newRow("name line") << "filenameLineEdit"
+                                   << "KLineEdit"
+                                   << "Image filename";
+        QTest::newRow("canvas") << "snapshotCanvas"
+                                << "SnapshotCanvas"
+                                << "";
+        QTest::newRow("format") << "formatCmbBox"
+                                << "QComboBox"
+                                << "";
+        QTest::newRow("save") << "saveBtn"
+                              << "QPushButton"
+                              << "";
+    }
+    void formHasNamedWidgets()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, toolTip);
+        preview = new SnapshotPreview();
+        auto widget = preview->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QCOMPARE(widget->toolTip(), toolTip);
+    }
+
+    void formLooksAsDescribed()
+    {
+        preview = new SnapshotPreview();
+        QCOMPARE(preview->objectName(), QStringLiteral("SnapshotPreview"));
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Vistrel - Editor"));
+        auto format = preview->findChild<QComboBox *>(QStringLiteral("formatCmbBox"));
+        QCOMPARE(format->count(), 2);
+        QCOMPARE(format->itemText(0), QStringLiteral("png"));
+        QCOMPARE(format->itemText(1), QStringLiteral("jpg"));
+        QCOMPARE(format->currentIndex(), 0);
+        QVERIFY(preview->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->isClearButtonEnabled());
+        QCOMPARE(preview->findChild<KColorButton *>(QStringLiteral("colorBtn"))->color(), QColor(255, 0, 0));
+        auto slider = preview->findChild<QSlider *>(QStringLiteral("widthSlider"));
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 9);
+        QCOMPARE(slider->value(), 5);
+        QCOMPARE(preview->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Close"));
+    }
+
+    void startsWithTheArrowToolAndItsIcons()
+    {
+        preview = new SnapshotPreview();
+        const QStringList tools{QStringLiteral("arrowBtn"),
+                                QStringLiteral("boxBtn"),
+                                QStringLiteral("ellipseBtn"),
+                                QStringLiteral("textBtn"),
+                                QStringLiteral("numberedBtn")};
+        for (const QString &name : tools) {
+            auto button = preview->findChild<QPushButton *>(name);
+            QCOMPARE(button->isChecked(), name == QLatin1String("arrowBtn"));
+            // The program's own icons, found although the program is not installed.
+            const QImage icon = button->icon().pixmap(16, 16).toImage();
+            QVERIFY2(!icon.isNull(), qPrintable(name));
+            QVERIFY2(icon.pixelColor(8, 8).alpha() > 0 || icon.pixelColor(2, 8).alpha() > 0 || icon.pixelColor(8, 3).alpha() > 0, qPrintable(name));
+        }
+    }
+
+    void finalPixmapIsTheSceneWithoutSelection()
+    {
+        showPreview();
+        const QRectF box(40, 40, 100, 80);
+        drawBox(box.topLeft(), box.bottomRight());
+        QCOMPARE(annotations().size(), 1);
+        CanvasMouse::click(canvas(), QPointF(box.left(), box.center().y()));
+        QVERIFY(annotations().first()->isSelected());
+
+        const QImage final = preview->getFinalPixmap().toImage();
+        QCOMPARE(final.size(), imageSize);
+
+        QVERIFY(!annotations().first()->isSelected());
+        // Away from the box and its own shadow the picture is untouched: no
+        // handles, no shadow of the picture itself.
+        const QImage original = pattern();
+        const QRectF band = box.adjusted(-24, -24, 24, 24);
+        const QRectF inner = box.adjusted(24, 24, -24, -24);
+        for (int y = 0; y < imageSize.height(); ++y) {
+            for (int x = 0; x < imageSize.width(); ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                if (!band.contains(p) || inner.contains(p)) {
+                    QCOMPARE(final.pixel(x, y), original.pixel(x, y));
+                }
+            }
+        }
+        const QColor onStroke = final.pixelColor(int(box.left()), int(box.center().y()));
+        QVERIFY2(onStroke.red() > 200 && onStroke.green() < 60 && onStroke.blue() < 60, qPrintable(onStroke.name()));
+    }
+
+    void finalPixmapOfTransparentPictureHasNoShadow()
+    {
+        QImage picture = pattern().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 50; y < 150; ++y) {
+            for (int x = 100; x < 200; ++x) {
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        preview = new SnapshotPreview(QPixmap::fromImage(picture));
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QImage final = preview->getFinalPixmap().toImage();
+        QCOMPARE(final.size(), imageSize);
+        QVERIFY(!final.hasAlphaChannel());
+        // The canvas's grey shows through, undarkened by the picture's own shadow.
+        QCOMPARE(final.pixelColor(150, 100), QColor(180, 180, 180));
+        QCOMPARE(final.pixelColor(101, 51), QColor(180, 180, 180));
+        QCOMPARE(final.pixel(10, 10), pattern().pixel(10, 10));
+    }
+
+    void savesInTheChosenFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("readerFormat");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("png at the writer's defaults") << "png" << QByteArray("png") << -1;
+        QTest::newRow("jpg at quality 100") << "jpg" << QByteArray("jpeg") << 100;
+    }
+    void savesInTheChosenFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, readerFormat);
+        QFETCH(int, quality);
+        showPreview();
+        drawBox(QPointF(30, 30), QPointF(120, 90));
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("shot"));
+        formatBox()->setCurrentText(format);
+
+        clickSave();
+        const QString path = dir->filePath(QStringLiteral("shot.") + format);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QImageReader(path).format(), readerFormat);
+        const QByteArray expected = encoded(preview->getFinalPixmap().toImage(), readerFormat.constData(), quality);
+        QVERIFY(readFile(path) == expected);
+        QVERIFY(!preview->isImageModified());
+    }
+
+    void nameLineGivesTheFileName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("empty line proposes a screen name") << ""
+                                                           << "^screen_\\d{8}-\\d{6}$";
+        QTest::newRow("separators and dots are replaced") << "a/b:c.d"
+                                                          << "^a_b_c_d$";
+        QTest::newRow("a typed extension is not kept") << "holiday.jpg"
+                                                       << "^holiday_jpg$";
+    }
+    void nameLineGivesTheFileName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pattern);
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(typed);
+        clickSave();
+        const QString shown = nameLine()->text();
+        QVERIFY2(QRegularExpression(pattern).match(shown).hasMatch(), qPrintable(shown));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{shown + QStringLiteral(".png")});
+    }
+
+    void successfulSaveRemembersTheFolderAndNotifies()
+    {
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("remembered"));
+        const qint64 notificationsBefore = notificationLines().size();
+        clickSave();
+        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("remembered.png"))));
+
+        const KConfig stored(QStringLiteral("vistrelrc"));
+        QCOMPARE(QUrl(stored.group("general").readEntry("LastSaveLocationUrl", QString())), QUrl::fromLocalFile(dir->path()));
+
+        if (qEnvironmentVariableIsEmpty("VISTREL_TEST_NOTIFICATIONS")) {
+            QSKIP("no notification recorder in this session");
+        }
+        // Notifications of earlier saves may still be arriving: find this one.
+        const QString body = QStringLiteral("Image saved successfully into %1").arg(dir->path());
+        QJsonObject record;
+        QTRY_VERIFY([&] {
+            const auto lines = notificationLines();
+            for (qsizetype i = notificationsBefore; i < lines.size(); ++i) {
+                const QJsonObject candidate = QJsonDocument::fromJson(lines.at(i)).object();
+                if (candidate.value(QStringLiteral("body")).toString() == body) {
+                    record = candidate;
+                    return true;
+                }
+            }
+            return false;
+        }());
+        QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+        const QJsonObject hints = record.value(QStringLiteral("hints")).toObject();
+        QCOMPARE(hints.value(QStringLiteral("x-kde-eventId")).toString(), QStringLiteral("imagesaved"));
+        // The picture travels as image data (the hint's older name is still in use).
+        QVERIFY(hints.contains(QStringLiteral("image-data")) || hints.contains(QStringLiteral("image_data")));
+    }
+
+    void existingFileAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Overwrite replaces the file") << "Overwrite" << true;
+        QTest::newRow("Cancel leaves the file untouched") << "Cancel" << false;
+    }
+    void existingFileAsksBeforeOverwriting()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("twice"));
+        const QString path = dir->filePath(QStringLiteral("twice.png"));
+        QVERIFY(writeFile(path, "old picture"));
+
+        answerer->expectButton(answer);
+        clickSave();
+        QVERIFY(answerer->seen.last().startsWith(QStringLiteral("File Exists | ")));
+        QVERIFY(answerer->seen.last().contains(QStringLiteral("Do you really want to overwrite <b>%1</b>?").arg(path)));
+        QCOMPARE(readFile(path) != "old picture", replaced);
+        QCOMPARE(preview->isImageModified(), !replaced);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("twice.png")});
+    }
+
+    void invalidDefaultLocationIsReported_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "No location has been choosen, check your settings.";
+        QTest::newRow("malformed") << "http://[::1"
+                                   << "Choosen location is invalid: <br>http://[::1<br><i>Reason: <b>";
+    }
+    void invalidDefaultLocationIsReported()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, message);
+        showPreview();
+        Settings::self()->setDontAskSaveLocation(true);
+        Settings::self()->setDefaultSaveLocationUrl(location);
+        answerer->expectButton(QStringLiteral("OK"));
+        clickSave();
+        QVERIFY2(answerer->seen.last().startsWith(QStringLiteral("Invalid location | ")), qPrintable(answerer->seen.last()));
+        QVERIFY2(answerer->seen.last().contains(message), qPrintable(answerer->seen.last()));
+        QVERIFY(preview->isImageModified());
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<bool>("defaultLocation");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        const QStringList none;
+        QTest::newRow("no image closes at once") << false << false << false << none << true << false;
+        QTest::newRow("saved image closes at once") << true << true << true << none << true << true;
+        QTest::newRow("Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false;
+        QTest::newRow("Discard closes") << true << false << false << steps({"Discard"}) << true << false;
+        QTest::newRow("Save writes and closes") << true << false << true << steps({"Save"}) << true << true;
+        QTest::newRow("Save with the folder prompt cancelled keeps the window") << true << false << false << steps({"Save", "reject"}) << false << false;
+    }
+    void closing()
+    {
+        QFETCH(bool, withImage);
+        QFETCH(bool, savedFirst);
+        QFETCH(bool, defaultLocation);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        if (withImage) {
+            showPreview();
+            drawBox(QPointF(50, 50), QPointF(150, 150));
+        } else {
+            preview = new SnapshotPreview();
+            preview->show();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+        }
+        if (defaultLocation) {
+            useDefaultLocation(dir->path());
+        }
+        nameLine()->setText(QStringLiteral("closing"));
+        if (savedFirst) {
+            clickSave();
+        }
+        for (const QString &answer : std::as_const(answers)) {
+            if (answer == QLatin1String("reject")) {
+                answerer->expect([](QWidget *dialog) {
+                    qobject_cast<QDialog *>(dialog)->reject();
+                });
+            } else {
+                answerer->expectButton(answer);
+            }
+        }
+        const int dialogsBefore = answerer->seen.size();
+        QCOMPARE(preview->close(), closed);
+        QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
+        if (!answers.isEmpty()) {
+            QCOMPARE(answerer->seen.at(dialogsBefore), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
+        }
+        QCOMPARE(QFile::exists(dir->filePath(QStringLiteral("closing.png"))), written);
+        if (!closed) {
+            QVERIFY(preview->isVisible());
+            QCOMPARE(annotations().size(), 1);
+            QVERIFY(preview->isImageModified());
+        }
+    }
+
+    void editingAfterSaveMarksUnsaved_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("selecting only changes nothing") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            canvas()->deselectItems();
+        }) << false;
+        QTest::newRow("item added") << Edit([this](SnapshotPreview *) {
+            drawBox(QPointF(200, 20), QPointF(260, 60));
+        }) << true;
+        QTest::newRow("item moved with a key") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            QTest::keyClick(canvas(), Qt::Key_Right);
+        }) << true;
+        QTest::newRow("item moved with the mouse") << Edit([this](SnapshotPreview *) {
+            CanvasMouse::drag(canvas(), QPointF(20, 50), QPointF(35, 65));
+        }) << true;
+        QTest::newRow("item reshaped") << Edit([this](SnapshotPreview *) {
+            firstAnnotation()->createShape(QPointF(20, 20), QPointF(150, 110));
+        }) << true;
+        QTest::newRow("item restacked") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            canvas()->moveSelectedItemOnTop();
+        }) << true;
+        QTest::newRow("item deleted") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            QTest::keyClick(canvas(), Qt::Key_Delete);
+        }) << true;
+        QTest::newRow("items pasted") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            QTest::keyClick(canvas(), Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+        }) << true;
+        QTest::newRow("colour changed") << Edit([this](SnapshotPreview *preview) {
+            selectFirst();
+            auto colorButton = preview->findChild<KColorButton *>(QStringLiteral("colorBtn"));
+            colorButton->setColor(Qt::blue);
+        }) << true;
+        QTest::newRow("text changed") << Edit([this](SnapshotPreview *) {
+            const auto items = annotations();
+            for (QGraphicsObject *item : items) {
+                if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
+                    textBox->textItem()->setPlainText(QStringLiteral("changed"));
+                }
+            }
+        }) << true;
+    }
+    void editingAfterSaveMarksUnsaved()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, modified);
+        showPreview();
+        // Two overlapping boxes in different colours, and a text box.
+        drawBox(QPointF(20, 20), QPointF(120, 100));
+        preview->findChild<KColorButton *>(QStringLiteral("colorBtn"))->setColor(Qt::green);
+        drawBox(QPointF(160, 140), QPointF(60, 60));
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")), Qt::LeftButton);
+        CanvasMouse::drag(canvas(), QPointF(290, 190), QPointF(190, 150));
+        canvas()->deselectItems();
+        QCOMPARE(annotations().size(), 3);
+        useDefaultLocation(dir->path());
+        clickSave();
+        QVERIFY(!preview->isImageModified());
+
+        edit(preview);
+        QCOMPARE(preview->isImageModified(), modified);
+        if (modified) {
+            answerer->expectButton(QStringLiteral("Cancel"));
+            QVERIFY(!preview->close());
+            QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
+        } else {
+            QVERIFY(preview->close());
+        }
+    }
+
+    void newImageReplacesAfterAsking_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<bool>("defaultLocation");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("saved image is replaced without asking") << true << true << QStringList() << true;
+        QTest::newRow("Discard replaces") << false << false << steps({"Discard"}) << false;
+        QTest::newRow("Save writes, then replaces") << false << true << steps({"Save"}) << true;
+        QTest::newRow("a cancelled save asks again") << false << false << steps({"Save", "reject", "Discard"}) << false;
+    }
+    void newImageReplacesAfterAsking()
+    {
+        QFETCH(bool, savedFirst);
+        QFETCH(bool, defaultLocation);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, written);
+        showPreview();
+        drawBox(QPointF(50, 50), QPointF(150, 150));
+        if (defaultLocation) {
+            useDefaultLocation(dir->path());
+        }
+        nameLine()->setText(QStringLiteral("first"));
+        if (savedFirst) {
+            clickSave();
+        }
+        for (const QString &answer : std::as_const(answers)) {
+            if (answer == QLatin1String("reject")) {
+                answerer->expect([](QWidget *dialog) {
+                    qobject_cast<QDialog *>(dialog)->reject();
+                });
+            } else {
+                answerer->expectButton(answer);
+            }
+        }
+        const int dialogsBefore = answerer->seen.size();
+        preview->setPixmap(QPixmap::fromImage(pattern(100)));
+        QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
+        QCOMPARE(QFile::exists(dir->filePath(QStringLiteral("first.png"))), written);
+        QVERIFY(annotations().isEmpty());
+        QVERIFY(preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32) == pattern(100));
+        QVERIFY(preview->isImageModified());
+        QVERIFY(nameLine()->text().startsWith(QStringLiteral("screen_")));
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "missing"
+                                        << "No such file or directory";
+        QTest::newRow("folder without write permission") << "locked"
+                                                         << "Permission denied";
+        QTest::newRow("read-only file system") << "readonly"
+                                               << "is not writable";
+        QTest::newRow("full file system") << "full"
+                                          << "No space left on device";
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString target = dir->filePath(QStringLiteral("target"));
+        const QByteArray old = encoded(pattern(50), "png");
+        if (kind == QLatin1String("missing")) {
+            // Nothing there.
+        } else if (kind == QLatin1String("locked")) {
+            if (geteuid() == 0) {
+                QSKIP("the superuser writes into any folder; the read-only file system stands for it");
+            }
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(writeFile(target + QStringLiteral("/shot.png"), old));
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else if (!PrivateMounts::available()) {
+            QSKIP("needs the superuser for a private mount namespace");
+        } else {
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(PrivateMounts::mountWithFile(target, 256, QStringLiteral("shot.png"), old));
+            mounted = target;
+            QVERIFY(kind == QLatin1String("readonly") ? PrivateMounts::makeReadOnly(target) : PrivateMounts::fill(target));
+        }
+        const QStringList entriesBefore = QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        showPreview();
+        drawBox(QPointF(50, 50), QPointF(150, 150));
+        useDefaultLocation(target);
+        nameLine()->setText(QStringLiteral("shot"));
+        if (kind != QLatin1String("missing")) {
+            answerer->expectButton(QStringLiteral("Overwrite"));
+        }
+        answerer->expectButton(QStringLiteral("OK"));
+        clickSave();
+        const QString box = answerer->seen.last();
+        QVERIFY2(box.startsWith(QStringLiteral("Unable to Save Image | Vistrel was unable to save the image to<br>%1/shot.png<br>").arg(target)),
+                 qPrintable(box));
+        QVERIFY2(box.contains(reason), qPrintable(box));
+        QVERIFY(preview->isImageModified());
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+        if (kind != QLatin1String("missing")) {
+            QVERIFY(readFile(target + QStringLiteral("/shot.png")) == old);
+        }
+        if (!mounted.isEmpty()) {
+            PrivateMounts::unmount(mounted);
+            mounted.clear();
+        }
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    void showPreview()
+    {
+        preview = new SnapshotPreview(QPixmap::fromImage(pattern()));
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+    }
+
+    SnapshotCanvas *canvas() const
+    {
+        return preview->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+    }
+
+    KLineEdit *nameLine() const
+    {
+        return preview->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"));
+    }
+
+    QComboBox *formatBox() const
+    {
+        return preview->findChild<QComboBox *>(QStringLiteral("formatCmbBox"));
+    }
+
+    /// The annotation items, from the scene's own order.
+    QList<QGraphicsObject *> annotations() const
+    {
+        QList<QGraphicsObject *> result;
+        const auto items = canvas()->scene()->items(Qt::AscendingOrder);
+        for (QGraphicsItem *item : items) {
+            if (!item->parentItem() && item->toGraphicsObject() && item->toGraphicsObject()->inherits("VistrelGraphicsItem")) {
+                result << item->toGraphicsObject();
+            }
+        }
+        return result;
+    }
+
+    VistrelGraphicsItem *firstAnnotation() const
+    {
+        return static_cast<VistrelGraphicsItem *>(annotations().first());
+    }
+
+    void selectFirst()
+    {
+        canvas()->deselectItems();
+        firstAnnotation()->setSelected(true);
+    }
+
+    void drawBox(const QPointF &from, const QPointF &to)
+    {
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+        CanvasMouse::drag(canvas(), from, to);
+    }
+
+    void useDefaultLocation(const QString &path)
+    {
+        Settings::self()->setDontAskSaveLocation(true);
+        Settings::self()->setDefaultSaveLocationUrl(QUrl::fromLocalFile(path).toString());
+    }
+
+    void clickSave()
+    {
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("saveBtn")), Qt::LeftButton);
+    }
+
+    QList<QByteArray> notificationLines() const
+    {
+        QList<QByteArray> lines = readFile(qEnvironmentVariable("VISTREL_TEST_NOTIFICATIONS")).split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+    QPointer<SnapshotPreview> preview;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ModalDialogAnswerer> answerer;
+    QString mounted;
+};
+
+int main(int argc, char **argv)
+{
+    // Before any thread exists.
+    PrivateMounts::enter();
+    QApplication app(argc, argv);
+    SnapshotPreviewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "snapshotpreviewtest.moc"

@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "scalepropertytooleditor.h"
+
+#include "scale.h"
+
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+// The size row of the property tool bar: a slider 1 to 9 at 5 in its own widget.
+struct SizeRow {
+    SizeRow()
+        : slider(new QSlider(Qt::Vertical, &row))
+    {
+        auto layout = new QHBoxLayout(&row);
+        layout->addWidget(slider);
+        slider->setRange(1, 9);
+        slider->setValue(5);
+    }
+    QWidget row;
+    QSlider *slider;
+};
+
+Scale scale(double min, double max, double pivot, double value)
+{
+    Scale s(min, max, pivot);
+    s.setValue(value);
+    return s;
+}
+}
+
+class ScalePropertyToolEditorTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void startsFromTheSlider()
+    {
+        SizeRow size;
+        ScalePropertyToolEditor editor(size.slider);
+        QCOMPARE(editor.widget(), &size.row);
+        QCOMPARE(editor.value().value<Scale>(), scale(1, 9, 5, 5));
+    }
+
+    void sliderMoveIsAnnounced()
+    {
+        SizeRow size;
+        size.row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&size.row));
+        ScalePropertyToolEditor editor(size.slider);
+        QSignalSpy changed(&editor, &PropertyToolEditor::valueChanged);
+
+        size.slider->setFocus();
+        QTest::keyClick(size.slider, Qt::Key_End);
+        QCOMPARE(size.slider->value(), 9);
+
+        QCOMPARE(changed.count(), 1);
+        const Scale announced = changed.at(0).at(0).value<Scale>();
+        QCOMPARE(announced.min(), 1.0);
+        QCOMPARE(announced.max(), 9.0);
+        QCOMPARE(announced.pivot(), 5.0);
+        QCOMPARE(announced.value(), 9.0);
+        QCOMPARE(editor.value().value<Scale>(), announced);
+    }
+
+    void valueSetMovesTheSliderWithoutEcho_data()
+    {
+        QTest::addColumn<Scale>("incoming");
+        QTest::addColumn<int>("position");
+        QTest::newRow("pen width 8.5 of 3-12 is position 7") << scale(3, 12, 5, 8.5) << 7;
+        QTest::newRow("pen width 3 of 3-12 is position 1") << scale(3, 12, 5, 3) << 1;
+        QTest::newRow("6.9 in the slider's range truncates to 6") << scale(1, 9, 5, 6.9) << 6;
+        QTest::newRow("6.9 carried from 3-12 truncates to 6") << scale(3, 12, 5, 8.325) << 6;
+        QTest::newRow("diameter 80 of 25-80 is position 9") << scale(25, 80, 52.5, 80) << 9;
+    }
+
+    void valueSetMovesTheSliderWithoutEcho()
+    {
+        QFETCH(Scale, incoming);
+        QFETCH(int, position);
+
+        SizeRow size;
+        ScalePropertyToolEditor editor(size.slider);
+        QSignalSpy changed(&editor, &PropertyToolEditor::valueChanged);
+        QSignalSpy set(&editor, &PropertyToolEditor::valueSet);
+
+        editor.setValue(QVariant::fromValue(incoming));
+
+        QCOMPARE(set.count(), 1);
+        QCOMPARE(size.slider->sliderPosition(), position);
+        QCOMPARE(size.slider->value(), position);
+        QCOMPARE(changed.count(), 0);
+        // The incoming value is kept as it came, not as the slider shows it.
+        QCOMPARE(editor.value().value<Scale>(), incoming);
+    }
+
+    void valueWithoutScaleLeavesTheSlider_data()
+    {
+        QTest::addColumn<QVariant>("incoming");
+        QTest::newRow("a text") << QVariant(QStringLiteral("big"));
+        QTest::newRow("a scale without range") << QVariant::fromValue(Scale());
+    }
+
+    void valueWithoutScaleLeavesTheSlider()
+    {
+        QFETCH(QVariant, incoming);
+        SizeRow size;
+        ScalePropertyToolEditor editor(size.slider);
+        editor.setValue(incoming);
+        QCOMPARE(size.slider->value(), 5);
+    }
+};
+
+QTEST_MAIN(ScalePropertyToolEditorTest)
+#include "scalepropertytooleditortest.moc"

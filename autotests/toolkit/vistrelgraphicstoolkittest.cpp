@@ -1,0 +1,387 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "toolkitwindow.h"
+
+#include "scale.h"
+#include "valueusedeventtype.h"
+
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+namespace
+{
+const QString arrowClass = QStringLiteral("ArrowGraphicsItem");
+const QString boxClass = QStringLiteral("BoxGraphicsItem");
+const QString numberedClass = QStringLiteral("NumberedItem");
+
+double sliderPosition(const QVariant &size)
+{
+    return size.value<Scale>().value(1, 9, 5);
+}
+
+// Counts the value-used events that reach one editor.
+class ValueUsedCounter : public QObject
+{
+public:
+    explicit ValueUsedCounter(QObject *editor)
+    {
+        editor->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == valueUsedEventType) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+};
+
+void setNumber(ToolkitWindow &window, int number)
+{
+    auto spinBox = window.numberSelector()->findChild<QSpinBox *>();
+    spinBox->setFocus();
+    QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinBox, QString::number(number));
+    QCOMPARE(window.numberSelector()->number(), number);
+}
+}
+
+class VistrelGraphicsToolkitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(valueUsedEventType >= QEvent::User && valueUsedEventType <= QEvent::MaxUser);
+    }
+
+    void startUp()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QCOMPARE(window.toolkit->currentClassName(), arrowClass);
+        QVERIFY(window.arrowBtn->isChecked());
+        QVERIFY(!window.arrowBtn->isEnabled());
+        for (QPushButton *button : {window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn}) {
+            QVERIFY(!button->isChecked());
+            QVERIFY(button->isEnabled());
+        }
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget}));
+        QCOMPARE(window.formatTextBtn->parent(), nullptr);
+        QCOMPARE(window.numberSelector()->parent(), nullptr);
+        QCOMPARE(window.toolkit->itemCreationPolicy(), 2);
+    }
+
+    void toolsShowTheirEditors()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
+
+        QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        QCOMPARE(window.toolkit->currentClassName(), numberedClass);
+        QCOMPARE(selected.count(), 1);
+        QVERIFY(window.numberedBtn->isChecked() && !window.numberedBtn->isEnabled());
+        QVERIFY(!window.arrowBtn->isChecked() && window.arrowBtn->isEnabled());
+        QCOMPARE(window.toolkit->itemCreationPolicy(), 1);
+        // Font button and number selector come after the widgets already shown.
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget, window.formatTextBtn, window.numberSelector()}));
+        QCOMPARE(window.numberSelector()->parentWidget(), window.propertyToolbar);
+        QTRY_VERIFY(window.numberSelector()->isVisible());
+
+        QTest::mouseClick(window.textBtn, Qt::LeftButton);
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget, window.formatTextBtn}));
+        QCOMPARE(window.numberSelector()->parent(), nullptr);
+
+        QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget}));
+        QCOMPARE(window.formatTextBtn->parent(), nullptr);
+        QCOMPARE(window.numberSelector()->parent(), nullptr);
+        QCOMPARE(selected.count(), 3);
+    }
+
+    void selectItemIgnoresCurrentAndUnknownClasses_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::newRow("the current class") << arrowClass;
+        QTest::newRow("a class without button") << QStringLiteral("QGraphicsRectItem");
+        QTest::newRow("a registered name in lower case") << QStringLiteral("boxgraphicsitem");
+    }
+
+    void selectItemIgnoresCurrentAndUnknownClasses()
+    {
+        QFETCH(QString, className);
+        ToolkitWindow window;
+        QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
+        window.toolkit->selectItem(className);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(window.toolkit->currentClassName(), arrowClass);
+        QVERIFY(window.arrowBtn->isChecked());
+    }
+
+    void newItemTakesTheToolbarValues()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        window.colorBtn->setColor(QColor(0, 0, 255));
+        window.widthSlider->setValue(7);
+
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 160));
+        QVERIFY(box);
+        QCOMPARE(box->property("color").value<QColor>(), QColor(0, 0, 255));
+        QCOMPARE(sliderPosition(box->property("size")), 7.0);
+        // Boxes have no font: the tool bar's font is not applied, not even as a dynamic property.
+        QVERIFY(!box->property("font").isValid());
+        QVERIFY(box->dynamicPropertyNames().isEmpty());
+        // New items are not selected.
+        QVERIFY(!box->isSelected());
+    }
+
+    void valueUsedEventsGoToTheEditorsTaken_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QList<int>>("events");
+        QTest::newRow("box: colour and size") << 1 << QList<int>{1, 1, 0, 0};
+        QTest::newRow("text box: colour, size and font") << 3 << QList<int>{1, 1, 1, 0};
+        QTest::newRow("numbered: all four") << 4 << QList<int>{1, 1, 1, 1};
+    }
+
+    void valueUsedEventsGoToTheEditorsTaken()
+    {
+        QFETCH(int, tool);
+        QFETCH(QList<int>, events);
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        const QList<QPushButton *> tools{window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn};
+        ValueUsedCounter color(window.colorEditor);
+        ValueUsedCounter size(window.sizeEditor);
+        ValueUsedCounter font(window.fontEditor);
+        ValueUsedCounter number(window.numberEditor);
+
+        QVERIFY(window.draw(tools.at(tool), QPointF(100, 100), QPointF(220, 180)));
+        QCOMPARE((QList<int>{color.count, size.count, font.count, number.count}), events);
+    }
+
+    void numberSelectorAdvancesAfterANumberedItem()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        setNumber(window, 4);
+
+        window.click(QPointF(200, 150));
+        const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
+        QCOMPARE(order.size(), 1);
+        auto circle = qobject_cast<NumberedItem *>(order.last()->toGraphicsObject());
+        QVERIFY(circle);
+        QCOMPARE(circle->number(), 4);
+        // The selector moves on only once the posted event has been delivered.
+        QCOMPARE(window.numberSelector()->number(), 4);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.numberSelector()->number(), 5);
+        // The selector's own announcement reaches no item: nothing is selected.
+        QCOMPARE(circle->number(), 4);
+
+        QVERIFY(window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200)));
+        QCOMPARE(window.numberSelector()->number(), 5);
+    }
+
+    void selectingOneBoxLoadsItsValues()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        window.widthSlider->setValue(3);
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(box);
+        // Back to the arrow, with other values in the tool bar.
+        QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
+        window.colorBtn->setColor(QColor(0, 255, 0));
+        window.widthSlider->setValue(9);
+        QSignalSpy changed(window.toolkit, &VistrelGraphicsToolkit::propertyValueChanged);
+        QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
+
+        window.click(QPointF(100, 150));
+        QVERIFY(box->isSelected());
+        QCOMPARE(window.toolkit->currentClassName(), boxClass);
+        QVERIFY(window.boxBtn->isChecked() && !window.boxBtn->isEnabled());
+        QVERIFY(window.arrowBtn->isEnabled());
+        QCOMPARE(window.colorBtn->color(), QColor(255, 0, 0));
+        QCOMPARE(window.widthSlider->value(), 3);
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget}));
+        // Loading values is not an edit, and selecting never clears the selection.
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(box->property("color").value<QColor>(), QColor(255, 0, 0));
+
+        // An empty selection leaves a current tool and the tool bar as they are.
+        window.key(Qt::Key_Escape);
+        QVERIFY(!box->isSelected());
+        QCOMPARE(window.toolkit->currentClassName(), boxClass);
+        QCOMPARE(window.colorBtn->color(), QColor(255, 0, 0));
+        QCOMPARE(window.widthSlider->value(), 3);
+        QCOMPARE(selected.count(), 0);
+    }
+
+    void severalBoxesShowTheLastOnes()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        window.colorBtn->setColor(QColor(0, 0, 255));
+        window.widthSlider->setValue(1);
+        auto first = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        window.colorBtn->setColor(QColor(0, 255, 0));
+        window.widthSlider->setValue(9);
+        auto second = window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200));
+        QVERIFY(first && second);
+
+        window.click(QPointF(100, 150));
+        window.clickWithControl(QPointF(300, 150));
+        const QList<QGraphicsItem *> selection = window.scene()->selectedItems();
+        QCOMPARE(selection.size(), 2);
+        auto last = qobject_cast<VistrelGraphicsItem *>(selection.last()->toGraphicsObject());
+        QCOMPARE(window.toolkit->currentClassName(), boxClass);
+        QCOMPARE(window.colorBtn->color(), last->property("color").value<QColor>());
+        QCOMPARE(window.widthSlider->value(), int(sliderPosition(last->property("size"))));
+    }
+
+    void mixedSelectionShowsTheFirstValuesAndNoTool()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        window.colorBtn->setColor(QColor(0, 0, 255));
+        window.widthSlider->setValue(1);
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        window.colorBtn->setColor(QColor(0, 255, 0));
+        window.widthSlider->setValue(9);
+        auto arrow = window.draw(window.arrowBtn, QPointF(300, 300), QPointF(450, 150));
+        QVERIFY(box && arrow);
+
+        window.click(QPointF(100, 150));
+        window.clickWithControl(arrow->mapToScene(QPointF(-5, 0)));
+        const QList<QGraphicsItem *> selection = window.scene()->selectedItems();
+        QCOMPARE(selection.size(), 2);
+
+        QVERIFY(window.toolkit->currentClassName().isEmpty());
+        QCOMPARE(window.toolkit->itemCreationPolicy(), 0);
+        for (QPushButton *button : {window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn}) {
+            QVERIFY(!button->isChecked());
+            QVERIFY(button->isEnabled());
+        }
+        auto firstListed = qobject_cast<VistrelGraphicsItem *>(selection.first()->toGraphicsObject());
+        QCOMPARE(window.colorBtn->color(), firstListed->property("color").value<QColor>());
+        QCOMPARE(window.widthSlider->value(), int(sliderPosition(firstListed->property("size"))));
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget}));
+
+        // Clearing it falls back to the first tool.
+        QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
+        window.key(Qt::Key_Escape);
+        QCOMPARE(window.toolkit->currentClassName(), arrowClass);
+        QVERIFY(window.arrowBtn->isChecked() && !window.arrowBtn->isEnabled());
+        QCOMPARE(selected.count(), 1);
+    }
+
+    void mixedSelectionReadsEveryDeclaredProperty()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QTest::mouseClick(window.textBtn, Qt::LeftButton);
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QFont big;
+        big.setPointSize(31);
+        window.fontEditor->setValue(big);
+        auto text = window.draw(window.textBtn, QPointF(300, 100), QPointF(450, 200));
+        QVERIFY(box && text);
+        QFont small;
+        small.setPointSize(7);
+        window.fontEditor->setValue(small);
+
+        window.click(QPointF(100, 150));
+        window.clickWithControl(QPointF(300, 150));
+        QCOMPARE(window.scene()->selectedItems().size(), 2);
+        // Only the text box declares a font: the tool bar takes it from there.
+        QCOMPARE(window.fontEditor->value().value<QFont>().pointSize(), 31);
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget, window.formatTextBtn}));
+    }
+
+    void colourChangeGoesToTheSelection()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto first = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        auto second = window.draw(window.ellipseBtn, QPointF(300, 100), QPointF(400, 200));
+        auto third = window.draw(window.boxBtn, QPointF(500, 100), QPointF(600, 200));
+        QVERIFY(first && second && third);
+
+        window.click(QPointF(100, 150));
+        window.clickWithControl(QPointF(300, 150));
+        window.colorBtn->setColor(QColor(255, 255, 0));
+        QCOMPARE(first->property("color").value<QColor>(), QColor(255, 255, 0));
+        QCOMPARE(second->property("color").value<QColor>(), QColor(255, 255, 0));
+        QCOMPARE(third->property("color").value<QColor>(), QColor(255, 0, 0));
+
+        window.widthSlider->setValue(9);
+        QCOMPARE(sliderPosition(first->property("size")), 9.0);
+        QCOMPARE(sliderPosition(second->property("size")), 9.0);
+        QCOMPARE(sliderPosition(third->property("size")), 5.0);
+    }
+
+    void colourChangeWithoutSelectionIsForTheNextItem()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto existing = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(existing);
+        window.colorBtn->setColor(QColor(0, 128, 128));
+        QCOMPARE(existing->property("color").value<QColor>(), QColor(255, 0, 0));
+        auto next = window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200));
+        QVERIFY(next);
+        QCOMPARE(next->property("color").value<QColor>(), QColor(0, 128, 128));
+    }
+
+    void numberSelectorIgnoresTheSelectionButEditsIt()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        setNumber(window, 7);
+        window.click(QPointF(200, 200));
+        QCoreApplication::processEvents();
+        auto circle = qobject_cast<NumberedItem *>(window.snapshotCanvas->stackingOrder().value(0)->toGraphicsObject());
+        QVERIFY(circle);
+        QCOMPARE(circle->number(), 7);
+        setNumber(window, 3);
+
+        window.click(QPointF(200, 200));
+        QVERIFY(circle->isSelected());
+        QCOMPARE(window.numberSelector()->number(), 3);
+        QCOMPARE(circle->number(), 7);
+
+        setNumber(window, 5);
+        QCOMPARE(circle->number(), 5);
+    }
+
+    void undeclaredPropertiesAreNotAdded()
+    {
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+        QVERIFY(box);
+        QFont font;
+        font.setPointSize(40);
+        window.toolkit->updateItemsPropertyValue({box, nullptr}, "font", font);
+        window.toolkit->updateItemsPropertyValue({box}, "opacity", 0.25);
+        QVERIFY(!box->property("font").isValid());
+        QCOMPARE(box->opacity(), 1.0);
+        window.toolkit->updateItemsPropertyValue({box}, "color", QColor(1, 2, 3));
+        QCOMPARE(box->property("color").value<QColor>(), QColor(1, 2, 3));
+    }
+};
+
+QTEST_MAIN(VistrelGraphicsToolkitTest)
+#include "vistrelgraphicstoolkittest.moc"

@@ -1,0 +1,181 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// Flattening and writing a 3840×2160 capture with 50 annotations as PNG,
+// against a plain PNG encode of the same picture without annotations.
+
+#include "arrowgraphicsitem.h"
+#include "boxgraphicsitem.h"
+#include "ellipsegraphicsitem.h"
+#include "snapshotcanvas.h"
+#include "snapshotpreview.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+
+namespace
+{
+const QSize captureSize(3840, 2160);
+constexpr int itemCount = 50;
+constexpr int rounds = 9;
+
+/// Something like a desktop: gradients, panels and lines of text.
+QImage desktopLikePicture()
+{
+    QImage image(captureSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient background(0, 0, captureSize.width(), captureSize.height());
+    background.setColorAt(0, QColor(30, 60, 110));
+    background.setColorAt(1, QColor(120, 160, 200));
+    painter.fillRect(image.rect(), background);
+    for (int i = 0; i < 12; ++i) {
+        const QRect panel(80 + (i % 4) * 930, 90 + (i / 4) * 690, 860, 620);
+        painter.fillRect(panel, QColor(245, 245, 245));
+        painter.fillRect(panel.adjusted(0, 0, 0, -590), QColor(60, 90, 140));
+        painter.setPen(Qt::black);
+        for (int line = 0; line < 24; ++line) {
+            painter.drawText(panel.left() + 20, panel.top() + 60 + line * 22, QStringLiteral("Line %1 of a window with some text in it, 0123456789").arg(line));
+        }
+    }
+    return image;
+}
+
+QByteArray plainPngEncode(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return buffer.data();
+}
+
+template<typename Work>
+qint64 medianMilliseconds(Work work)
+{
+    QList<qint64> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times << timer.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(rounds / 2);
+}
+}
+
+class FinalImageBenchmark : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        picture = desktopLikePicture();
+        preview = std::make_unique<SnapshotPreview>(QPixmap::fromImage(picture));
+        QGraphicsScene *scene = preview->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))->scene();
+        for (int i = 0; i < itemCount; ++i) {
+            VistrelGraphicsItem *item = nullptr;
+            switch (i % 3) {
+            case 0:
+                item = new BoxGraphicsItem;
+                break;
+            case 1:
+                item = new EllipseGraphicsItem;
+                break;
+            default:
+                item = new ArrowGraphicsItem;
+                break;
+            }
+            const QPointF from(100 + (i * 73) % 3500, 100 + (i * 131) % 1900);
+            item->createShape(from, from + QPointF(150 + i * 3, 90 + i * 2));
+            item->setZValue(i);
+            scene->addItem(item);
+        }
+    }
+
+    void flattenOnly()
+    {
+        QBENCHMARK {
+            preview->getFinalPixmap();
+        }
+    }
+
+    void flattenAndWritePng()
+    {
+        QBENCHMARK {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(preview->saveImage(&buffer, "png"));
+        }
+    }
+
+    void plainPngEncodeWithoutItems()
+    {
+        QBENCHMARK {
+            QVERIFY(!plainPngEncode(picture).isEmpty());
+        }
+    }
+
+    void ratio()
+    {
+        // Alternated, so that a change of machine load hits both alike.
+        QList<qint64> plainTimes;
+        QList<qint64> flattenedTimes;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            plainPngEncode(picture);
+            plainTimes << timer.restart();
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            preview->saveImage(&buffer, "png");
+            flattenedTimes << timer.elapsed();
+        }
+        std::sort(plainTimes.begin(), plainTimes.end());
+        std::sort(flattenedTimes.begin(), flattenedTimes.end());
+        const qint64 plain = plainTimes.at(rounds / 2);
+        const qint64 flattened = flattenedTimes.at(rounds / 2);
+        const qint64 renderOnly = medianMilliseconds([this] {
+            preview->getFinalPixmap();
+        });
+        const QImage flat = preview->getFinalPixmap().toImage();
+        qint64 changed = 0;
+        const QImage original = picture.convertToFormat(flat.format());
+        for (int y = 0; y < flat.height(); ++y) {
+            for (int x = 0; x < flat.width(); ++x) {
+                changed += flat.pixel(x, y) != original.pixel(x, y);
+            }
+        }
+        qInfo("pixels changed by the annotations: %lld of %lld", changed, qint64(flat.width()) * flat.height());
+        const qint64 encodeFlat = medianMilliseconds([&flat] {
+            plainPngEncode(flat);
+        });
+        qInfo("3840x2160, %d items, median of %d: flatten + PNG %lld ms, plain PNG %lld ms, ratio %.3f (goal <= 1.1)",
+              itemCount,
+              rounds,
+              flattened,
+              plain,
+              double(flattened) / double(plain));
+        qInfo("of which: flattening %lld ms; PNG of the flattened picture alone %lld ms (%lld bytes, plain picture %lld bytes)",
+              renderOnly,
+              encodeFlat,
+              qint64(plainPngEncode(flat).size()),
+              qint64(plainPngEncode(picture).size()));
+    }
+
+private:
+    QImage picture;
+    std::unique_ptr<SnapshotPreview> preview;
+};
+
+QTEST_MAIN(FinalImageBenchmark)
+
+#include "finalimagebenchmark.moc"

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QGraphicsDropShadowEffect>
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+#include <QTransform>
+
+// A drop shadow that keeps its last rendering while neither its source nor the
+// way it is mapped to the device changes. The plain effect blurs its whole
+// visible source on every paint, however small the exposed area: on a large
+// image that made every repaint of the canvas cost a full blur.
+class CachedDropShadowEffect : public QGraphicsDropShadowEffect
+{
+    Q_OBJECT
+public:
+    explicit CachedDropShadowEffect(QObject *parent = nullptr);
+
+protected:
+    void draw(QPainter *painter) override;
+    void sourceChanged(ChangeFlags flags) override;
+
+private:
+    void invalidate();
+
+    QPixmap rendered;
+    QPoint renderedOffset;
+    QTransform renderedTransform;
+    QSize renderedDeviceSize;
+    bool valid = false;
+};

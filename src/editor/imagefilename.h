@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QString>
+
+class QDateTime;
+
+/// File names proposed for and derived from the editor's name line.
+namespace ImageFileName
+{
+/// "screen_" followed by the time stamp of @p when, e.g. "screen_20260102-030405".
+QString screenFilename(const QDateTime &when);
+
+/// @p name with every character that cannot stand in a plain file name
+/// (path separators, wildcards, the extension dot...) replaced by '_'.
+QString sanitized(const QString &name);
+}

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+class QWidget;
+
+// Holds one value of the property tool bar and the widget that edits it.
+class PropertyToolEditor : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PropertyToolEditor(QWidget *widget, QObject *parent = nullptr);
+    ~PropertyToolEditor() override;
+
+    QVariant value() const;
+    QWidget *widget() const;
+
+    // Stores a value set from outside and emits valueSet() when it differs.
+    virtual void setValue(const QVariant &value);
+
+Q_SIGNALS:
+    void valueChanged(const QVariant &value);
+    void valueSet(const QVariant &value);
+
+protected:
+    // Stores a value the user entered and emits valueChanged() when it differs.
+    void announceValue(const QVariant &value);
+
+private:
+    QPointer<QWidget> m_widget;
+    QVariant m_value;
+};

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "propertytooleditor.h"
+
+#include <QPointer>
+
+class QSlider;
+
+// Edits the "size" property through a slider; the value is a Scale in the
+// slider's range. The widget shown in the tool bar is the slider's parent row.
+class ScalePropertyToolEditor : public PropertyToolEditor
+{
+    Q_OBJECT
+public:
+    explicit ScalePropertyToolEditor(QSlider *slider, QObject *parent = nullptr);
+
+private Q_SLOTS:
+    void changeScale(int value);
+    void setSliderValue(const QVariant &variant);
+
+private:
+    QPointer<QSlider> slider;
+};
