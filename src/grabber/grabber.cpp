@@ -462,7 +462,7 @@ void Grabber::paintEvent(QPaintEvent *event)
     // and veiled one outside it, none under the cross lines, which cover it.
     QRegion pictured = dirty;
     if (!selectedWindow) {
-        for (const QRect &line : crossLineFills(rect(), crossCenterPosition, devicePixelRatioF())) {
+        for (const QRect &line : crossLineFills(rect(), crossCenterPosition, painter.device()->devicePixelRatioF())) {
             pictured -= line;
         }
     }
