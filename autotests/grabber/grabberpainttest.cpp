@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <optional>
+
 using namespace GrabberTestUtil;
 
 namespace
@@ -38,6 +40,53 @@ QRgb over(const QColor &top, QRgb bottom)
     return qRgb(qRound(top.red() * a + qRed(bottom) * (1 - a)),
                 qRound(top.green() * a + qGreen(bottom) * (1 - a)),
                 qRound(top.blue() * a + qBlue(bottom) * (1 - a)));
+}
+
+// The overlay painted layer by layer over the whole window, boxes left out:
+// the colour picture, the outline, the handles, then outside the choice the
+// grey copy with the veil filled over it, then the cross lines.
+QImage layered(const QImage &desktop, const QRect &choice, bool handles, const std::optional<QPoint> &cross)
+{
+    QImage image(desktop.size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    p.drawImage(0, 0, desktop);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setPen(QPen(accent, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(choice.left(), choice.top(), choice.width(), choice.height()), 5.0, 5.0, Qt::AbsoluteSize);
+    if (handles) {
+        p.setBrush(QColor(113, 207, 66, 100));
+        p.setPen(QPen(accent, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const QRect &handle : SelectionGeometry::handleRects(choice)) {
+            p.drawRect(handle);
+        }
+    }
+    p.setClipRegion(QRegion(image.rect()).subtracted(QRegion(choice)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 160));
+    p.drawImage(0, 0, desktop.convertToFormat(QImage::Format_Grayscale8));
+    p.fillRect(image.rect(), p.brush());
+    p.setClipRect(image.rect());
+    if (cross) {
+        p.setPen(QPen(accent, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPoint(cross->x(), 0), QPoint(cross->x(), image.height()));
+        p.drawLine(QPoint(0, cross->y()), QPoint(image.width(), cross->y()));
+    }
+    return image;
+}
+
+// The pixels that differ outside the areas left out.
+int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (rgb(a, QPoint(x, y)) != rgb(b, QPoint(x, y)) && !leftOut.contains(QPoint(x, y))) {
+                ++n;
+            }
+        }
+    }
+    return n;
 }
 
 QString describe(QRgb c)
@@ -76,6 +125,7 @@ private Q_SLOTS:
     void chosenWindowHasNoCrossLines();
     void crossFollowsTheDraggedCornerAfterARightClick();
     void partialRepaintsShowWhatAFullPaintShows();
+    void shownOverlayEqualsTheLayersPaintedInTurn();
 
 private:
     QImage render() const
@@ -276,6 +326,49 @@ void GrabberPaintTest::partialRepaintsShowWhatAFullPaintShows()
     QVERIFY(shownMatchesFullPaint("right click"));
     Input::click(g, client.center());
     QVERIFY(shownMatchesFullPaint("window chosen"));
+}
+
+void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
+{
+    Grabber *g = grabber.get();
+    const QRect client = red->clientRect();
+    // The instructions box, and the size box next to the cross.
+    const QRect instructions(0, 0, 700, 110);
+    const auto sizeBoxNear = [](const QPoint &cross) {
+        return QRect(cross, QSize(420, 110));
+    };
+    const auto shownEquals = [&](const char *step, const QImage &expected, const QRegion &leftOut) {
+        QTest::qWait(60);
+        const int differing = differingOutside(desktopNow(), expected, leftOut);
+        if (differing != 0) {
+            qWarning() << step << differing << "pixels differ";
+        }
+        return differing == 0;
+    };
+
+    Input::move(g, QPoint(1500, 800));
+    QVERIFY(shownEquals("over the desktop", layered(desktop, QRect(), false, QPoint(1500, 800)), QRegion(instructions)));
+
+    const QPoint pointer = client.topLeft() + QPoint(150, 100);
+    Input::move(g, pointer);
+    QVERIFY(shownEquals("pointing at a window", layered(desktop, client, false, pointer), QRegion(instructions) + sizeBoxNear(pointer)));
+
+    // Dragged over several moves, up and left across the start.
+    Input::move(g, QPoint(1100, 700));
+    Input::press(g, QPoint(1100, 700));
+    for (int i = 1; i <= 10; ++i) {
+        Input::move(g, QPoint(1100 + 31 * i, 700 + 17 * i), Qt::LeftButton);
+    }
+    const QPoint end(1033, 655);
+    Input::move(g, end, Qt::LeftButton);
+    const QRect dragged(end, QPoint(1100, 700));
+    QVERIFY(shownEquals("dragged rectangle", layered(desktop, dragged, true, end), QRegion(instructions) + sizeBoxNear(end)));
+    Input::release(g, end);
+
+    Input::click(g, client.center(), Qt::RightButton);
+    Input::click(g, pointer);
+    Input::move(g, QPoint(1600, 900));
+    QVERIFY(shownEquals("window chosen", layered(desktop, client, false, std::nullopt), QRegion(instructions) + sizeBoxNear(client.topLeft())));
 }
 
 QTEST_MAIN(GrabberPaintTest)

@@ -2,13 +2,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // Prints what a capture costs on the current X screen: the desktop grab, the
-// grey copy, init() up to the overlay being painted, and the CPU time of one
-// mouse move while a rectangle is dragged.
+// grey copies, init() up to the overlay being painted, and the CPU time of one
+// mouse move while a rectangle is dragged (and the part of it spent in the
+// paint handler).
 //
-//   VISTREL_TEST_SCREEN=3840x2160x24 scripts/test-session.sh build/bin/grabberbenchmark
+//   VISTREL_TEST_SCREEN=3840x2160x24 scripts/test-session.sh build/bin/grabberbenchmark [ROUNDS [drag]]
+//
+// ROUNDS repeats the drag (the last one is printed); "drag" leaves out the
+// capture figures.
 
 #include "desktopgrab.h"
 #include "grabber.h"
+#include "graypicture.h"
 
 #include <KIconEffect>
 
@@ -106,16 +111,33 @@ void settle()
     syncX();
 }
 
+// Adds up the CPU time spent in the paint handler itself.
+class TimedGrabber : public Grabber
+{
+public:
+    double paintCpuMs = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const double start = cpuMs();
+        Grabber::paintEvent(event);
+        paintCpuMs += cpuMs() - start;
+    }
+};
+
 struct DragFigures {
     double cpuPerMove;
     double pixelsPerMove;
+    // The mean CPU time of the paint handler per move.
+    double paintPerMove;
 };
 
 // CPU times are the median of batches of moves: other processes on the
 // machine disturb single batches.
 constexpr int batch = 25;
 
-DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
+DragFigures drag(TimedGrabber *grabber, int moves, bool fullRepaint)
 {
     PaintCounter counter;
     const QPoint from(grabber->width() / 10, grabber->height() / 10);
@@ -126,6 +148,7 @@ DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
     send(grabber, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     settle();
     grabber->installEventFilter(&counter);
+    grabber->paintCpuMs = 0;
     std::vector<double> batches;
     double start = cpuMs();
     for (int i = 1; i <= moves; ++i) {
@@ -145,14 +168,15 @@ DragFigures drag(Grabber *grabber, int moves, bool fullRepaint)
     grabber->removeEventFilter(&counter);
     send(grabber, QEvent::MouseButtonRelease, from + QPoint(2 * moves, moves), Qt::LeftButton, Qt::NoButton);
     settle();
-    return {median(batches), double(counter.pixels) / moves};
+    return {median(batches), double(counter.pixels) / moves, grabber->paintCpuMs / moves};
 }
 
-DragFigures hover(Grabber *grabber, int moves)
+DragFigures hover(TimedGrabber *grabber, int moves)
 {
     PaintCounter counter;
     const QPoint from(grabber->width() / 3, grabber->height() / 3);
     grabber->installEventFilter(&counter);
+    grabber->paintCpuMs = 0;
     std::vector<double> batches;
     double start = cpuMs();
     for (int i = 1; i <= moves; ++i) {
@@ -165,13 +189,12 @@ DragFigures hover(Grabber *grabber, int moves)
         }
     }
     grabber->removeEventFilter(&counter);
-    return {median(batches), double(counter.pixels) / moves};
-}
+    return {median(batches), double(counter.pixels) / moves, grabber->paintCpuMs / moves};
 }
 
-int main(int argc, char **argv)
+// The grab, the grey copy and init().
+void printCaptureFigures()
 {
-    QApplication app(argc, argv);
     const QImage probe = DesktopGrab::grabRootWindowShm();
     std::printf("X screen %dx%d, shared memory %s\n", probe.width(), probe.height(), probe.isNull() ? "missing" : "present");
 
@@ -196,6 +219,10 @@ int main(int argc, char **argv)
     std::printf("grey copy, Format_Grayscale8      %8.2f ms\n", medianWallMs(9, [&] {
                     const QImage gray = desktop.convertToFormat(QImage::Format_Grayscale8);
                     Q_UNUSED(gray)
+                }));
+    std::printf("grey copy, veil composed in       %8.2f ms\n", medianWallMs(9, [&] {
+                    const QImage veiled = GrayPicture::veiled(desktop, QColor(0, 0, 0, 160));
+                    Q_UNUSED(veiled)
                 }));
 
     std::vector<double> initTimes;
@@ -223,8 +250,18 @@ int main(int argc, char **argv)
     std::printf("init() (grab, grey copy, show)    %8.2f ms\n", median(initTimes));
     std::printf("init() until the first paint      %8.2f ms\n", median(firstPaintTimes));
     std::printf("init() until the overlay is shown %8.2f ms\n", median(shownTimes));
+}
+}
 
-    Grabber grabber;
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // "grabberbenchmark ROUNDS drag" leaves out the capture figures, for a profiler.
+    if (argc <= 2 || qstrcmp(argv[2], "drag") != 0) {
+        printCaptureFigures();
+    }
+
+    TimedGrabber grabber;
     grabber.init();
     if (!QTest::qWaitForWindowExposed(&grabber)) {
         return 1;
@@ -247,6 +284,7 @@ int main(int argc, char **argv)
     settle();
     const DragFigures pointing = hover(&grabber, moves);
     std::printf("drag, CPU per mouse move          %8.3f ms, %9.0f pixels repainted\n", partial.cpuPerMove, partial.pixelsPerMove);
+    std::printf("  of which in the paint handler   %8.3f ms\n", partial.paintPerMove);
     std::printf("drag, whole window repainted      %8.3f ms, %9.0f pixels repainted\n", full.cpuPerMove, full.pixelsPerMove);
     std::printf("pointing, CPU per mouse move      %8.3f ms, %9.0f pixels repainted\n", pointing.cpuPerMove, pointing.pixelsPerMove);
     std::printf("no repaint, CPU per mouse move    %8.3f ms, %9.0f pixels repainted\n", idle.cpuPerMove, idle.pixelsPerMove);

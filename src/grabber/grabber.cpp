@@ -5,6 +5,7 @@
 
 #include "desktopgrab.h"
 #include "grabber_debug.h"
+#include "graypicture.h"
 
 #include <KLocalizedString>
 #include <KWindowSystem>
@@ -16,6 +17,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+
+#include <vector>
 
 using namespace SelectionGeometry;
 
@@ -34,6 +37,18 @@ constexpr QPoint instructionsPosition(20, 20);
 constexpr QPoint sizeBoxOffset(15, 15);
 constexpr int windowIconSize = 32;
 constexpr int infoFontPointSize = 8;
+
+// On whole device pixels the 2-pixel cross pen covers the pixel on either
+// side of a line in full, and its caps lie outside the window: filled
+// rectangles give the same pixels without stroking a path. Empty when the
+// device pixel ratio puts the lines between pixels.
+std::vector<QRect> crossLineFills(const QRect &window, const QPoint &center, qreal ratio)
+{
+    if (ratio != qRound(ratio)) {
+        return {};
+    }
+    return {QRect(center.x() - 1, 0, 2, window.height()), QRect(0, center.y() - 1, window.width(), 2)};
+}
 
 QFont infoFont(const QFont &overlayFont)
 {
@@ -86,10 +101,8 @@ void Grabber::init()
         Q_EMIT quitRequested();
         return;
     }
-    QImage gray = desktopPixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
-    gray.setDevicePixelRatio(desktopPixmap.devicePixelRatio());
-    // Kept as 8-bit grey: a quarter of the memory to fill at every capture.
-    grayDesktopPixmap = QPixmap::fromImage(std::move(gray), Qt::NoFormatConversion);
+    // The veil is composed in once here: outside the choice a repaint is a plain copy.
+    grayDesktopPixmap = QPixmap::fromImage(GrayPicture::veiled(desktopPixmap.toImage(), veilColor), Qt::NoFormatConversion);
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
@@ -440,22 +453,29 @@ void Grabber::paintEvent(QPaintEvent *event)
     // The pictures go rectangle by rectangle of what is repainted: a copy of a
     // plain rectangle costs far less than one through a clip of many.
     const auto paintPicture = [&](const QRect &target, const QPixmap &picture) {
+        painter.setClipRect(target);
         painter.drawPixmap(target, picture, WindowPicking::toDeviceRect(target, ratio));
+        painter.setClipping(false);
     };
 
-    for (const QRect &part : dirty) {
+    // Each pixel gets one picture: the colour one inside the choice, the grey
+    // and veiled one outside it, none under the cross lines, which cover it.
+    QRegion pictured = dirty;
+    if (!selectedWindow) {
+        for (const QRect &line : crossLineFills(rect(), crossCenterPosition, painter.device()->devicePixelRatioF())) {
+            pictured -= line;
+        }
+    }
+    for (const QRect &part : pictured.intersected(r)) {
         paintPicture(part, desktopPixmap);
     }
     drawBoundingSelection(&painter, r, accentColor);
     if (!selection.isNull()) {
         drawHandles(&painter, accentColor);
     }
-
-    // Outside the choice, grey and darkened.
-    const QRegion outside = dirty.subtracted(QRegion(r));
-    for (const QRect &part : outside) {
+    // The outline's outer half goes under the grey picture.
+    for (const QRect &part : pictured.subtracted(r)) {
         paintPicture(part, grayDesktopPixmap);
-        painter.fillRect(part, veilColor);
     }
 
     if (!selectedWindow) {
@@ -517,22 +537,25 @@ void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // On whole device pixels the 2-pixel pen covers the pixel on either side of
-    // the line in full, and its caps lie outside the window: a filled
-    // rectangle gives the same pixels without stroking a path.
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const bool wholePixels = ratio == qRound(ratio);
-    if (repaintReaches(QRect(center.x() - 3, -3, 6, rect.height() + 6))) {
-        if (wholePixels) {
-            painter->fillRect(QRect(center.x() - 1, 0, 2, rect.height()), color);
-        } else {
+    const std::vector<QRect> fills = crossLineFills(rect, center, painter->device()->devicePixelRatioF());
+    if (!fills.empty()) {
+        for (const QRect &line : fills) {
+            if (repaintRegion.isEmpty()) {
+                painter->fillRect(line, color);
+                continue;
+            }
+            // Rectangle by rectangle, as a fill through a plain rectangle clip
+            // is much cheaper than one through the repaint's many.
+            for (const QRect &part : repaintRegion.intersected(line)) {
+                painter->setClipRect(part);
+                painter->fillRect(part, color);
+            }
+        }
+    } else {
+        if (repaintReaches(QRect(center.x() - 3, -3, 6, rect.height() + 6))) {
             painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
         }
-    }
-    if (repaintReaches(QRect(-3, center.y() - 3, rect.width() + 6, 6))) {
-        if (wholePixels) {
-            painter->fillRect(QRect(0, center.y() - 1, rect.width(), 2), color);
-        } else {
+        if (repaintReaches(QRect(-3, center.y() - 3, rect.width() + 6, 6))) {
             painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
         }
     }

@@ -85,6 +85,7 @@ private:
 
     QRect selection;
     QPixmap desktopPixmap;
+    // Desaturated, with the veil of the outside of the choice composed in.
     QPixmap grayDesktopPixmap;
     bool mousePressed = false;
     bool newSelection = false;

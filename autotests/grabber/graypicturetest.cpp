@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "graypicture.h"
+#include "desktopgrab.h"
+#include "grabbertestutil.h"
+#include "testwindow.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace GrabberTestUtil;
+
+namespace
+{
+const QColor veil(0, 0, 0, 160);
+
+// The grey copy painted, then the veil filled over it, both through QPainter.
+QImage composed(const QImage &picture, const QColor &color)
+{
+    QImage result(picture.size(), QImage::Format_RGB32);
+    result.fill(Qt::magenta);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_Grayscale8));
+    painter.fillRect(result.rect(), color);
+    return result;
+}
+
+// Every 24-bit colour once.
+QImage everyColour()
+{
+    QImage image(4096, 4096, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = 0xff000000u | (uint(y) << 12) | uint(x);
+        }
+    }
+    return image;
+}
+}
+
+class GrayPictureTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void veiledEqualsTheGreyCopyWithTheVeilPainted_data();
+    void veiledEqualsTheGreyCopyWithTheVeilPainted();
+    void keepsTheDevicePixelRatio();
+    void nullPictureGivesNull();
+};
+
+void GrayPictureTest::veiledEqualsTheGreyCopyWithTheVeilPainted_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QColor>("color");
+
+    TestWindow red(Qt::red, QRect(300, 200, 400, 300), QStringLiteral("red"));
+    TestWindow blue(QColor(20, 90, 240), QRect(900, 500, 300, 200), QStringLiteral("blue"));
+    QVERIFY(red.showManaged());
+    QVERIFY(blue.showManaged());
+    const QImage desktop = DesktopGrab::grabDesktop().toImage();
+    QVERIFY(!desktop.isNull());
+    QTest::newRow("grabbed desktop") << desktop << veil;
+    QTest::newRow("every colour") << everyColour() << veil;
+    QTest::newRow("every colour, other veil") << everyColour() << QColor(40, 0, 200, 77);
+    // Not a multiple of the rows done at a time.
+    QTest::newRow("odd size, 24-bit") << everyColour().copy(17, 1000, 999, 333).convertToFormat(QImage::Format_RGB888) << veil;
+    QTest::newRow("with alpha") << everyColour().copy(0, 0, 640, 480).convertToFormat(QImage::Format_ARGB32) << veil;
+}
+
+void GrayPictureTest::veiledEqualsTheGreyCopyWithTheVeilPainted()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QColor, color);
+    const QImage veiled = GrayPicture::veiled(picture, color);
+    QCOMPARE(veiled.format(), QImage::Format_RGB32);
+    QCOMPARE(veiled.size(), picture.size());
+    QCOMPARE(differingPixels(veiled, composed(picture, color)), 0);
+}
+
+void GrayPictureTest::keepsTheDevicePixelRatio()
+{
+    QImage picture = everyColour().copy(0, 0, 200, 100);
+    picture.setDevicePixelRatio(2.0);
+    const QImage veiled = GrayPicture::veiled(picture, veil);
+    QCOMPARE(veiled.devicePixelRatio(), 2.0);
+    QCOMPARE(veiled.size(), picture.size());
+}
+
+void GrayPictureTest::nullPictureGivesNull()
+{
+    QVERIFY(GrayPicture::veiled(QImage(), veil).isNull());
+}
+
+QTEST_MAIN(GrayPictureTest)
+
+#include "graypicturetest.moc"
