@@ -21,40 +21,8 @@ mode=$1
 shift
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-xserver.XXXXXX")
-pids=()
-
-stop() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-    echo "grabber-xserver: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-
-wait_for() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+script_name=grabber-xserver
+source "$(dirname "$0")/testsession/processes.sh"
 
 start_xvfb() {
     Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$work/host-display" >"$work/xvfb.log" 2>&1 &

@@ -23,41 +23,9 @@ fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 session=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-session.XXXXXX")
-pids=()
-
-stop_session() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null
-    done
-    rm -rf "$session"
-}
-trap stop_session EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-    echo "test-session: $*" >&2
-    for log in "$session"/*.log; do
-        [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+work=$session
+script_name=test-session
+source "$here/testsession/processes.sh"
 
 export HOME=$session/home
 export XDG_CONFIG_HOME=$session/config

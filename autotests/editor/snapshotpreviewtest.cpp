@@ -428,15 +428,7 @@ private Q_SLOTS:
         if (savedFirst) {
             clickSave();
         }
-        for (const QString &answer : std::as_const(answers)) {
-            if (answer == QLatin1String("reject")) {
-                answerer->expect([](QWidget *dialog) {
-                    qobject_cast<QDialog *>(dialog)->reject();
-                });
-            } else {
-                answerer->expectButton(answer);
-            }
-        }
+        expectAnswers(answers);
         const int dialogsBefore = answerer->seen.size();
         QCOMPARE(preview->close(), closed);
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
@@ -553,15 +545,7 @@ private Q_SLOTS:
         if (savedFirst) {
             clickSave();
         }
-        for (const QString &answer : std::as_const(answers)) {
-            if (answer == QLatin1String("reject")) {
-                answerer->expect([](QWidget *dialog) {
-                    qobject_cast<QDialog *>(dialog)->reject();
-                });
-            } else {
-                answerer->expectButton(answer);
-            }
-        }
+        expectAnswers(answers);
         const int dialogsBefore = answerer->seen.size();
         preview->setPixmap(QPixmap::fromImage(pattern(100)));
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
@@ -636,6 +620,20 @@ private Q_SLOTS:
     }
 
 private:
+    // Queues the answers to the coming dialogs: a button's text, or "reject".
+    void expectAnswers(const QStringList &answers)
+    {
+        for (const QString &answer : answers) {
+            if (answer == QLatin1String("reject")) {
+                answerer->expect([](QWidget *dialog) {
+                    qobject_cast<QDialog *>(dialog)->reject();
+                });
+            } else {
+                answerer->expectButton(answer);
+            }
+        }
+    }
+
     void showPreview()
     {
         preview = new SnapshotPreview(QPixmap::fromImage(pattern()));
