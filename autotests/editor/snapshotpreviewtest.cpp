@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "snapshotpreview.h"
+#include "numberselector.h"
 
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +202,19 @@ private Q_SLOTS:
             QVERIFY2(!icon.isNull(), qPrintable(name));
             QVERIFY2(icon.pixelColor(8, 8).alpha() > 0 || icon.pixelColor(2, 8).alpha() > 0 || icon.pixelColor(8, 3).alpha() > 0, qPrintable(name));
         }
+    }
+
+    void numberToolShowsItsNumber()
+    {
+        showPreview();
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("numberedBtn")), Qt::LeftButton);
+        auto selector = preview->findChild<NumberSelector *>();
+        QVERIFY(selector);
+        QTRY_VERIFY(selector->isVisible());
+        auto spinBox = selector->findChild<QSpinBox *>();
+        // The tool bar is narrow: the number must still fit beside the arrows.
+        QVERIFY2(spinBox->width() >= spinBox->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
     }
 
     void finalPixmapIsTheSceneWithoutSelection()

@@ -18,6 +18,8 @@ NumberSelector::NumberSelector(QWidget *parent)
     spinBox->setFrame(false);
     connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &NumberSelector::setNumber);
     auto layout = new QVBoxLayout(this);
+    // The tool bar is narrow: all of its width goes to the number and the arrows.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(spinBox);
 }
 
