@@ -3,11 +3,11 @@
 
 #include "vistrelgraphicsitem.h"
 
+#include "clippeddropshadoweffect.h"
 #include "handlegraphicsitem.h"
 #include "scale.h"
 
 #include <QAbstractGraphicsShapeItem>
-#include <QGraphicsDropShadowEffect>
 
 VistrelGraphicsItem::VistrelGraphicsItem(QAbstractGraphicsShapeItem *shape, QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -17,7 +17,7 @@ VistrelGraphicsItem::VistrelGraphicsItem(QAbstractGraphicsShapeItem *shape, QGra
     setFlags(ItemIsMovable | ItemIsSelectable);
     shape->setParentItem(this);
 
-    auto *shadow = new QGraphicsDropShadowEffect;
+    auto *shadow = new ClippedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setBlurRadius(10);
     shape->setGraphicsEffect(shadow);
