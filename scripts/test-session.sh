@@ -10,7 +10,8 @@
 #
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
-# VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24). The command sees
+# VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
+# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray. The command sees
 # VISTREL_TEST_SESSION (the session folder) and VISTREL_TEST_NOTIFICATIONS (a
 # file with one JSON line per notification received).
 
@@ -72,9 +73,13 @@ XDG_DATA_DIRS=$session/no-data kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
 
-/usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" >"$session/services.log" 2>&1 &
+tray_option=()
+[ "${VISTREL_TEST_NO_TRAY:-0}" = 1 ] && tray_option=(--no-tray)
+/usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" "${tray_option[@]}" >"$session/services.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.freedesktop.Notifications || fail "the notification recorder did not register"
-wait_for has_owner org.kde.StatusNotifierWatcher || fail "the tray watcher did not register"
+if [ ${#tray_option[@]} -eq 0 ]; then
+    wait_for has_owner org.kde.StatusNotifierWatcher || fail "the tray watcher did not register"
+fi
 
 "$@"

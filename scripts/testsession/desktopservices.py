@@ -6,7 +6,8 @@
 - org.freedesktop.Notifications: records every notification as one JSON line
   in the file named by the first argument, for tests to read back.
 - org.kde.StatusNotifierWatcher: lets tray items register, as a tray would,
-  so that tests can find an item and activate it over D-Bus.
+  so that tests can find an item and activate it over D-Bus (left out with
+  --no-tray, for a desktop without a tray).
 """
 
 import json
@@ -145,9 +146,11 @@ class Watcher(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    services = [Notifications(bus, sys.argv[1]), Watcher(bus)]
-    names = [dbus.service.BusName("org.freedesktop.Notifications", bus),
-             dbus.service.BusName("org.kde.StatusNotifierWatcher", bus)]
+    services = [Notifications(bus, sys.argv[1])]
+    names = [dbus.service.BusName("org.freedesktop.Notifications", bus)]
+    if "--no-tray" not in sys.argv[2:]:
+        services.append(Watcher(bus))
+        names.append(dbus.service.BusName("org.kde.StatusNotifierWatcher", bus))
     GLib.MainLoop().run()
     del services, names
 
