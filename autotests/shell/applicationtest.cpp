@@ -143,6 +143,7 @@ private:
     bool overlayMapped();
     bool waitOverlay(bool mapped, int timeoutMs = 5000);
     void sendKeys(const QStringList &keys);
+    bool pressUntilOverlay(const QString &keys, bool mapped, int attempts, int waitMs);
     QString trayItemService();
     QList<MenuEntry> trayMenu(QString *service, QString *menuPath);
     QList<xcb_window_t> viewableTopLevels();
@@ -247,6 +248,18 @@ void ApplicationTest::sendKeys(const QStringList &keys)
     QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
 }
 
+// Presses the keys until the overlay is (or is no longer) mapped.
+bool ApplicationTest::pressUntilOverlay(const QString &keys, bool mapped, int attempts, int waitMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        sendKeys({keys});
+        if (waitOverlay(mapped, waitMs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString ApplicationTest::trayItemService()
 {
     QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
@@ -333,12 +346,7 @@ void ApplicationTest::metaPrintShowsOverlay()
     auto instance = startInstance();
     QVERIFY(instance);
     // The daemon may miss a press that comes right after the shortcut was registered.
-    bool shown = false;
-    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
-        sendKeys({QStringLiteral("super+Print")});
-        shown = waitOverlay(true, 1000);
-    }
-    QVERIFY(shown);
+    QVERIFY(pressUntilOverlay(QStringLiteral("super+Print"), true, 10, 1000));
     sendKeys({QStringLiteral("Escape")});
     QVERIFY(waitOverlay(false));
 }
@@ -410,12 +418,7 @@ void ApplicationTest::storedShortcutWins()
     QVERIFY(stored.isValid());
     QCOMPARE(stored.value(), QList<int>{metaShiftS});
 
-    bool shown = false;
-    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
-        sendKeys({QStringLiteral("super+shift+s")});
-        shown = waitOverlay(true, 1000);
-    }
-    QVERIFY(shown);
+    QVERIFY(pressUntilOverlay(QStringLiteral("super+shift+s"), true, 10, 1000));
     sendKeys({QStringLiteral("Escape")});
     QVERIFY(waitOverlay(false));
 
@@ -427,17 +430,8 @@ void ApplicationTest::quitAsksAndEnds()
 {
     auto instance = startInstance();
     QVERIFY(instance);
-    QString service;
-    QString menuPath;
-    const QList<MenuEntry> entries = trayMenu(&service, &menuPath);
-    auto quit = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
-        return plainLabel(entry.label) == QLatin1String("Quit");
-    });
-    QVERIFY(quit != entries.cend());
-
     const QList<xcb_window_t> before = viewableTopLevels();
-    QDBusInterface menu(service, menuPath, QStringLiteral("com.canonical.dbusmenu"));
-    menu.call(QDBus::NoBlock, QStringLiteral("Event"), quit->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u);
+    QVERIFY(clickQuit());
 
     // A confirmation comes up and the program waits for it.
     QVERIFY(QTest::qWaitFor(
@@ -527,12 +521,7 @@ void ApplicationTest::quitAsksAboutAnUnsavedImageFirst()
     QProcess::execute(QStringLiteral("xdotool"),
                       QStringLiteral("mousemove 200 200 mousedown 1 mousemove 300 260 mousemove 420 360 mouseup 1").split(QLatin1Char(' ')));
     // Right after another instance quit, the first Enter is sometimes not seen; a second one is harmless.
-    bool confirmed = false;
-    for (int attempt = 0; attempt < 3 && !confirmed; ++attempt) {
-        sendKeys({QStringLiteral("Return")});
-        confirmed = waitOverlay(false, 2000);
-    }
-    QVERIFY(confirmed);
+    QVERIFY(pressUntilOverlay(QStringLiteral("Return"), false, 3, 2000));
     QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
 
     QVERIFY(clickQuit());

@@ -6,6 +6,7 @@
 #include "boxtextgraphicsitem.h"
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
+#include "graphicsitemfactory.h"
 #include "vistrelgraphicsitem.h"
 
 #include <KLocalizedString>
@@ -195,7 +196,7 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
     }
 
     const int policy = toolkit->itemCreationPolicy();
-    if (policy == 1) {
+    if (policy == GraphicsItemFactory::CreateOnPress) {
         if (selectionCleared) {
             return;
         }
@@ -222,7 +223,7 @@ void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
         creatingItem->createShape(startPoint, point);
         return;
     }
-    if (toolkit->itemCreationPolicy() == 2) {
+    if (toolkit->itemCreationPolicy() == GraphicsItemFactory::CreateOnDrag) {
         creatingItem = toolkit->createItem();
         if (creatingItem) {
             creatingItem->createShape(startPoint, point);

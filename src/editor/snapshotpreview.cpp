@@ -113,7 +113,6 @@ SnapshotPreview::~SnapshotPreview() = default;
 void SnapshotPreview::init()
 {
     initEditorResources();
-    imageSaved = false;
     hasImage = false;
 
     form = std::make_unique<Ui_SnapshotPreview>();
@@ -158,7 +157,6 @@ void SnapshotPreview::setPixmap(const QPixmap &pixmap)
     form->snapshotCanvas->setPixmap(pixmap);
     setToolbarsMaxSize();
     form->filenameLineEdit->setText(generateScreenFilename());
-    imageSaved = false;
     hasImage = true;
     savedImage = QImage();
 }
@@ -248,7 +246,7 @@ bool SnapshotPreview::isImageModified() const
     if (!hasImage) {
         return false;
     }
-    if (!imageSaved) {
+    if (savedImage.isNull()) {
         return true;
     }
     // Any edit since the save shows in the flattened picture.
@@ -435,7 +433,6 @@ bool SnapshotPreview::saveToChosenLocation()
         return false;
     }
 
-    imageSaved = true;
     savedImage = lastWrittenImage.toImage();
     settings->setLastSaveLocationUrl(directory.toString(QUrl::RemovePassword));
     settings->save();

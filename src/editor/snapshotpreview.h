@@ -83,9 +83,8 @@ private:
     VistrelGraphicsToolkit *toolkit = nullptr;
     QString lastError;
     QPixmap lastWrittenImage;
-    bool imageSaved = false;
     bool hasImage = false;
-    /// What the last successful save wrote, to tell later edits apart.
+    /// What the last successful save wrote, to tell later edits apart; null before a save.
     QImage savedImage;
     bool saving = false;
 };

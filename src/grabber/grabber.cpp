@@ -403,18 +403,18 @@ QString Grabber::sizeText(const QRect &rect) const
 
 QSize Grabber::infoTextSize(const QString &text) const
 {
-    // Laid out once per text: every input event asks for the size box twice.
-    if (text != measuredText || measuredText.isNull()) {
-        measuredText = text;
-        measuredTextSize = QFontMetrics(infoFont(font())).boundingRect(QRect(), Qt::AlignLeft, text).size();
+    MeasuredText &measured = text == instructions ? measuredInstructions : measuredSizeText;
+    if (text != measured.text || measured.text.isNull()) {
+        measured.text = text;
+        measured.size = QFontMetrics(infoFont(font())).boundingRect(QRect(), Qt::AlignLeft, text).size();
     }
-    return measuredTextSize;
+    return measured.size;
 }
 
-InfoBoxGeometry Grabber::sizeBoxGeometry(const QRect &rect) const
+InfoBoxGeometry Grabber::sizeBoxGeometry(const QString &text) const
 {
     const QSize iconSize = pointedWindow ? pointedWindowIcon.size() / pointedWindowIcon.devicePixelRatio() : QSize();
-    return infoBoxGeometry(infoTextSize(sizeText(rect)), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
+    return infoBoxGeometry(infoTextSize(text), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
 }
 
 OverlayLayout Grabber::layout() const
@@ -428,7 +428,7 @@ OverlayLayout Grabber::layout() const
     l.crossCenter = crossCenterPosition;
     if (!l.choice.isNull() && l.choice.isValid()) {
         l.sizeText = sizeText(l.choice);
-        l.sizeBox = sizeBoxGeometry(l.choice).box;
+        l.sizeBox = sizeBoxGeometry(l.sizeText).box;
         l.sizeIconKey = pointedWindow ? qulonglong(pointedWindow->win()) : 0;
     }
     return l;
@@ -485,7 +485,7 @@ void Grabber::paintEvent(QPaintEvent *event)
     if (dirty.intersects(instructionsBox())) {
         drawInstructions(&painter);
     }
-    if (r.isValid() && dirty.intersects(sizeBoxGeometry(r).box)) {
+    if (r.isValid() && dirty.intersects(sizeBoxGeometry(sizeText(r)).box)) {
         drawGrabbingInfo(&painter, r);
     }
     repaintRegion = QRegion();
@@ -570,14 +570,14 @@ QString Grabber::instructionsText()
 QRect Grabber::instructionsBox() const
 {
     if (instructionsBoxCache.isNull()) {
-        instructionsBoxCache = infoBoxGeometry(infoTextSize(instructionsText()), QSize(), instructionsPosition, QRect()).box;
+        instructionsBoxCache = infoBoxGeometry(infoTextSize(instructions), QSize(), instructionsPosition, QRect()).box;
     }
     return instructionsBoxCache;
 }
 
 void Grabber::drawInstructions(QPainter *painter)
 {
-    drawInfoRect(painter, QPixmap(), instructionsText(), instructionsPosition, QRect());
+    drawInfoRect(painter, QPixmap(), instructions, instructionsPosition, QRect());
 }
 
 void Grabber::drawGrabbingInfo(QPainter *painter, const QRect &rect)

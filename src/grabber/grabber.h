@@ -64,7 +64,7 @@ private:
     qreal pictureRatio() const;
 
     QRect choice() const;
-    SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QRect &rect) const;
+    SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QString &text) const;
     QString sizeText(const QRect &rect) const;
     QSize infoTextSize(const QString &text) const;
     OverlayLayout layout() const;
@@ -108,6 +108,13 @@ private:
     QPixmap pointedWindowIcon;
     mutable QRect instructionsBoxCache;
     QRegion repaintRegion;
-    mutable QString measuredText;
-    mutable QSize measuredTextSize;
+    // The laid-out size of each box's last text: the instructions never change,
+    // and every input event asks for the size text twice.
+    struct MeasuredText {
+        QString text;
+        QSize size;
+    };
+    const QString instructions = instructionsText();
+    mutable MeasuredText measuredInstructions;
+    mutable MeasuredText measuredSizeText;
 };
