@@ -72,11 +72,6 @@ VistrelApplication::~VistrelApplication()
     delete grabber;
 }
 
-bool VistrelApplication::closeEditor()
-{
-    return !editorWindow || editorWindow->close();
-}
-
 TrayIcon *VistrelApplication::tray() const
 {
     return trayIcon;
@@ -122,6 +117,27 @@ void VistrelApplication::slotQuitGrabber()
     setupTrayIcon();
 }
 
+// The user is asked whether to quit first; only then the editor asks about an
+// unsaved image, and cancelling that keeps both the program and the image.
+void VistrelApplication::slotQuit()
+{
+    if (!confirmQuit()) {
+        return;
+    }
+    if (editorWindow && !editorWindow->close()) {
+        return;
+    }
+    quit();
+}
+
+bool VistrelApplication::confirmQuit()
+{
+    const QString text = i18n("<qt>Are you sure you want to quit <b>%1</b>?</qt>", applicationDisplayName().toHtmlEscaped());
+    const KGuiItem quitItem(i18nc("@action:button", "Quit"), QStringLiteral("application-exit"));
+    return KMessageBox::questionTwoActions(nullptr, text, i18nc("@title:window", "Confirm Quit From System Tray"), quitItem, KStandardGuiItem::cancel())
+        == KMessageBox::PrimaryAction;
+}
+
 void VistrelApplication::initObject()
 {
     editorWindow.clear();
@@ -131,6 +147,12 @@ void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
+    connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
+        slotConfigVistrel();
+    });
+    connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
+    connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
     setupTrayIcon();
 }
 
