@@ -3,6 +3,7 @@
 
 #include "trayicon.h"
 
+#include "programicon.h"
 #include "vistrelapplication.h"
 
 #include <KAboutData>
@@ -15,10 +16,10 @@
 TrayIcon::TrayIcon(QObject *parent)
     : KStatusNotifierItem(parent)
 {
-    setIconByName(QStringLiteral("ksnapshot"));
+    setIconByName(programIconName());
     setCategory(KStatusNotifierItem::ApplicationStatus);
     setStatus(KStatusNotifierItem::Active);
-    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
+    setToolTip(programIconName(), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
     setStandardActionsEnabled(false);
 
     auto app = qobject_cast<VistrelApplication *>(qApp);

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "grabber.h"
 #include "imagefileloader.h"
+#include "programicon.h"
 #include "shell_debug.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
@@ -32,7 +33,7 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
 {
     KAboutData about(aboutData);
     KAboutData::setApplicationData(about);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("ksnapshot")));
+    setWindowIcon(QIcon::fromTheme(programIconName()));
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
@@ -51,6 +52,15 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
     about.processCommandLine(&parser);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         newInstance(arguments);
+    });
+    // The desktop file's actions, and the global shortcut once the installed
+    // registration owns it, arrive as D-Bus action activations.
+    connect(dbusService, &KDBusService::activateActionRequested, this, [this](const QString &name, const QVariant &) {
+        if (QAction *action = actionCollection ? actionCollection->action(name) : nullptr) {
+            action->trigger();
+        } else {
+            qCWarning(VISTREL_SHELL) << "Ignoring the activation of an unknown action" << name;
+        }
     });
 
     initGUI();
@@ -150,6 +160,8 @@ void VistrelApplication::setupActions()
 
     auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
     actionCollection->addAction(QStringLiteral("capture"), captureAction);
+    // One component with the installed registration (kglobalaccel/org.kde.vistrel.desktop).
+    captureAction->setProperty("componentName", QString(KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop")));
     const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
     KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
     // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
