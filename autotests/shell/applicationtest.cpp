@@ -21,7 +21,7 @@ namespace
 {
 const QString serviceName = QStringLiteral("org.kde.vistrel");
 constexpr int startTimeoutMs = 15000;
-const QStringList captureActionId{QStringLiteral("org.kde.vistrel.desktop"), QStringLiteral("capture"), QStringLiteral("Vistrel"), QStringLiteral("Capture desktop")};
+const QStringList captureActionId{QStringLiteral("vistrel"), QStringLiteral("capture"), QStringLiteral("Vistrel"), QStringLiteral("Capture desktop")};
 
 struct MenuEntry {
     int id = 0;

@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QTimer>
 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
@@ -160,8 +161,15 @@ void VistrelApplication::setupActions()
 
     auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
     actionCollection->addAction(QStringLiteral("capture"), captureAction);
-    // One component with the installed registration (kglobalaccel/org.kde.vistrel.desktop).
-    captureAction->setProperty("componentName", QString(KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop")));
+    // Installed, the action joins the component of the installed registration
+    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcut
+    // before the first start and starts the program with it. Uninstalled, the
+    // action has a component of its own, since the daemon sends the presses of
+    // a desktop-file component to the desktop file only.
+    const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty()) {
+        captureAction->setProperty("componentName", desktopFile);
+    }
     const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
     KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
     // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
