@@ -30,9 +30,16 @@
 #include <QTimer>
 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
+    : VistrelApplication(argc, argv, [aboutData] {
+        return aboutData;
+    })
+{
+}
+
+VistrelApplication::VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData)
     : QApplication(argc, argv)
 {
-    KAboutData about(aboutData);
+    KAboutData about = makeAboutData();
     KAboutData::setApplicationData(about);
     setWindowIcon(QIcon::fromTheme(programIconName()));
 
