@@ -7,9 +7,12 @@
 #include "grabber.h"
 #include "imagefileloader.h"
 #include "programicon.h"
+#include "settings.h"
 #include "shell_debug.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
+#include "uploadpasswordstore.h"
+#include "vistrelsettingsdialog.h"
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -90,11 +93,6 @@ VistrelApplication::~VistrelApplication()
     delete grabber;
 }
 
-bool VistrelApplication::closeEditor()
-{
-    return !editorWindow || editorWindow->close();
-}
-
 TrayIcon *VistrelApplication::tray() const
 {
     return trayIcon;
@@ -140,15 +138,43 @@ void VistrelApplication::slotQuitGrabber()
     setupTrayIcon();
 }
 
+// The user is asked whether to quit first; only then the editor asks about an
+// unsaved image, and cancelling that keeps both the program and the image.
+void VistrelApplication::slotQuit()
+{
+    if (!confirmQuit()) {
+        return;
+    }
+    if (editorWindow && !editorWindow->close()) {
+        return;
+    }
+    quit();
+}
+
+bool VistrelApplication::confirmQuit()
+{
+    const QString text = i18n("<qt>Are you sure you want to quit <b>%1</b>?</qt>", applicationDisplayName().toHtmlEscaped());
+    const KGuiItem quitItem(i18nc("@action:button", "Quit"), QStringLiteral("application-exit"));
+    return KMessageBox::questionTwoActions(nullptr, text, i18nc("@title:window", "Confirm Quit From System Tray"), quitItem, KStandardGuiItem::cancel())
+        == KMessageBox::PrimaryAction;
+}
+
 void VistrelApplication::initObject()
 {
     editorWindow.clear();
+    UploadPasswordStore::self()->migrateFromConfig(Settings::self()->config());
 }
 
 void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
+    connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
+        slotConfigVistrel();
+    });
+    connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
+    connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
     setupTrayIcon();
 }
 
@@ -191,7 +217,19 @@ void VistrelApplication::slotConfigShortcuts()
 
 void VistrelApplication::slotConfigVistrel(const QString &page)
 {
-    qCInfo(VISTREL_SHELL) << "The settings dialog is not there yet; asked for page" << page;
+    const QString name = QStringLiteral("settings");
+    // Not KConfigDialog::exists(): it names the oldest dialog until that one
+    // is deleted, so one requested before then would stay open.
+    const auto windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto previous = qobject_cast<VistrelSettingsDialog *>(window);
+        if (previous && previous->objectName() == name) {
+            previous->close();
+            previous->deleteLater();
+        }
+    }
+    auto dialog = new VistrelSettingsDialog(nullptr, name, Settings::self());
+    dialog->show(page);
 }
 
 void VistrelApplication::slotOpenImageFileBrowser()

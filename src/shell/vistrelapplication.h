@@ -37,9 +37,6 @@ public:
     /// Handles the command line of one start of the program, the first included.
     int newInstance(const QStringList &arguments);
 
-    /// Closes the editor window, asking about an unsaved image first; false when the user keeps it.
-    bool closeEditor();
-
     TrayIcon *tray() const;
     KActionCollection *actions() const;
 
@@ -53,12 +50,14 @@ private Q_SLOTS:
     void slotQuitGrabber();
     void initObject();
     void captureScreen();
+    void slotQuit();
 
 private:
     void initGUI();
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    bool confirmQuit();
 
     KDBusService *dbusService = nullptr;
     TrayIcon *trayIcon = nullptr;
