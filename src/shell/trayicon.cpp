@@ -3,6 +3,8 @@
 
 #include "trayicon.h"
 
+#include "programicon.h"
+
 #include <KAboutData>
 #include <KHelpMenu>
 #include <KLocalizedString>
@@ -13,10 +15,10 @@
 TrayIcon::TrayIcon(QObject *parent)
     : KStatusNotifierItem(parent)
 {
-    setIconByName(QStringLiteral("ksnapshot"));
+    setIconByName(programIconName());
     setCategory(KStatusNotifierItem::ApplicationStatus);
     setStatus(KStatusNotifierItem::Active);
-    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
+    setToolTip(programIconName(), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
     setStandardActionsEnabled(false);
 
     QMenu *menu = contextMenu();
