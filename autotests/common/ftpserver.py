@@ -10,7 +10,9 @@ It listens on a port the system picks and writes that port into --port-file.
 """
 
 import argparse
+import ctypes
 import os
+import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -42,7 +44,14 @@ class DataChannel(ThrottledDTPHandler):
         return chunk
 
 
+def end_with_parent():
+    """Ends this server with the test that started it, also when the test crashes."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def main():
+    end_with_parent()
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", help="without it, anonymous logins")

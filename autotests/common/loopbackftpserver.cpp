@@ -9,13 +9,14 @@ LoopbackFtpServer::LoopbackFtpServer(const QString &root, const Options &options
 }
 
 LoopbackFtpServer::LoopbackFtpServer(const QString &root, bool writable, const QString &logFile)
-    : LoopbackFtpServer(root,
-                        [writable] {
-                            Options options;
-                            options.writable = writable;
-                            return options;
-                        }(),
-                        logFile)
+    : LoopbackFtpServer(
+        root,
+        [writable] {
+            Options options;
+            options.writable = writable;
+            return options;
+        }(),
+        logFile)
 {
 }
 

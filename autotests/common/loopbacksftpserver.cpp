@@ -10,8 +10,9 @@ bool LoopbackSftpServer::makeKey(const QString &path)
 {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".pub"));
-    return QProcess::execute(QStringLiteral("ssh-keygen"),
-                             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), path})
+    return QProcess::execute(
+               QStringLiteral("ssh-keygen"),
+               {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), path})
         == 0;
 }
 

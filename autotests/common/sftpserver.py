@@ -10,7 +10,9 @@ on a port the system picks and writes that port into --port-file.
 """
 
 import argparse
+import ctypes
 import os
+import signal
 import socket
 import sys
 import threading
@@ -243,7 +245,14 @@ def load_host_key(path):
     raise SystemExit("cannot read the host key %s" % path)
 
 
+def end_with_parent():
+    """Ends this server with the test that started it, also when the test crashes."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def main():
+    end_with_parent()
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--host-key", required=True)

@@ -34,6 +34,10 @@ public:
     // The annotation items from the bottom of the stack to the top.
     QList<QGraphicsItem *> stackingOrder() const;
 
+    // The picture with its annotations flattened in, at the scene's size,
+    // without selection handles or a text cursor (it deselects the items).
+    QPixmap finalPixmap();
+
 public Q_SLOTS:
     void deselectItems();
     void slotSelectionChanged();

@@ -13,7 +13,7 @@
 #include "uploadresulttext.h"
 
 #include <KIO/DeleteJob>
-#include <KIO/FileCopyJob>
+#include <KIO/StoredTransferJob>
 #include <KJobUiDelegate>
 #include <KLocalizedString>
 #include <KMessageBox>
@@ -162,12 +162,13 @@ void ImageUploader::startCopy(const UploadDestination::Connection &connection)
                            KMessageBox::Notify);
         return;
     }
-    // The copy passes the mode on to the uploaded file: readable by all, writable by the owner only.
+    // Readable by all, writable by the owner only: the mode the uploaded file gets.
     file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     destination = UploadDestination::fileUrl(connection, name);
     cancelled = false;
-    KIO::FileCopyJob *job = KIO::file_copy(QUrl::fromLocalFile(file->fileName()), destination, uploadedFilePermissions, KIO::HideProgressInfo);
+    file->seek(0);
+    KIO::StoredTransferJob *job = KIO::storedPut(file, destination, uploadedFilePermissions, KIO::HideProgressInfo);
     RemoteTransferQuestions *answerer = nullptr;
     job->setUiDelegate(questionsDelegate(window, &answerer));
     questions = answerer;
@@ -216,8 +217,7 @@ QString ImageUploader::failureMessage(KJob *job) const
     case RemoteTransferQuestions::HostKey::Declined:
         return i18n("The key of the server %1 could not be verified, so nothing was uploaded.", destination.host());
     case RemoteTransferQuestions::HostKey::Changed:
-        return i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.",
-                    destination.host());
+        return i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host());
     default:
         break;
     }

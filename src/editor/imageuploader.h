@@ -19,15 +19,17 @@ class UploadProgressDialog;
 
 namespace KIO
 {
-class FileCopyJob;
+class StoredTransferJob;
 }
 
 /**
  * Uploads the editor's picture to the configured FTP or SFTP server.
  *
  * The picture is written by the editor's ImageSaver into a temporary file,
- * which an asynchronous transfer copies to the server while a modal dialog
- * shows its progress. The editor window connects the job's signals to its
+ * which an asynchronous transfer sends to the server while a modal dialog
+ * shows its progress. The transfer is one job talking to the protocol's
+ * worker itself, so that the worker's questions (an SFTP host key) reach
+ * this upload's answers and no dialog of the transfer layer's own. The editor window connects the job's signals to its
  * slots, which hand them on here; one upload runs at a time.
  */
 class ImageUploader : public QObject
@@ -72,7 +74,7 @@ private:
     ImageSaver *saver;
     NameSource fileName;
 
-    QPointer<KIO::FileCopyJob> uploadJob;
+    QPointer<KIO::StoredTransferJob> uploadJob;
     QPointer<UploadProgressDialog> dialog;
     QPointer<QTemporaryFile> temporaryFile;
     QPointer<RemoteTransferQuestions> questions;

@@ -95,7 +95,10 @@ void RemoteTransferQuestions::requestUserMessageBox(MessageDialogType type,
     answerLater(informs ? KMessageBox::Ok : KMessageBox::Cancel);
 }
 
-void RemoteTransferQuestions::askAboutUnknownKey(const QString &text, const QString &title, const QString &primaryActionText, const QString &secondaryActionText)
+void RemoteTransferQuestions::askAboutUnknownKey(const QString &text,
+                                                 const QString &title,
+                                                 const QString &primaryActionText,
+                                                 const QString &secondaryActionText)
 {
     // The worker's own question with the key's fingerprint, shown without
     // blocking the event loop: the transfer waits for the answer.
@@ -111,18 +114,11 @@ void RemoteTransferQuestions::askAboutUnknownKey(const QString &text, const QStr
     QPushButton *refuseButton = buttons->addButton(QDialogButtonBox::No);
     KGuiItem::assign(refuseButton, secondaryActionText.isEmpty() ? KStandardGuiItem::cancel() : KGuiItem(secondaryActionText));
     refuseButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::clicked, dialog, [this, dialog, connectButton](QAbstractButton *clicked) {
-        const bool accepted = clicked == connectButton;
-        hostKeyState = accepted ? HostKey::Accepted : HostKey::Declined;
-        dialog->done(accepted ? QDialog::Accepted : QDialog::Rejected);
-    });
-    connect(dialog, &QDialog::rejected, this, [this] {
-        if (hostKeyState != HostKey::Accepted) {
-            hostKeyState = HostKey::Declined;
-        }
-    });
+    // The message box ends the dialog with the standard button pressed; Esc rejects it.
     connect(dialog, &QDialog::finished, this, [this](int result) {
-        Q_EMIT messageBoxResult(result == QDialog::Accepted ? KMessageBox::Continue : KMessageBox::Cancel);
+        const bool accepted = result == QDialogButtonBox::Yes;
+        hostKeyState = accepted ? HostKey::Accepted : HostKey::Declined;
+        Q_EMIT messageBoxResult(accepted ? KMessageBox::Continue : KMessageBox::Cancel);
     });
     KMessageBox::createKMessageBox(dialog, buttons, QMessageBox::Warning, text, QStringList(), QString(), nullptr, KMessageBox::NoExec);
     dialog->open();

@@ -24,6 +24,7 @@ UploadProgressDialog::UploadProgressDialog(QWidget *parent, const QString &capti
     , logTextLabel(new QLabel(this))
     , buttons(new QDialogButtonBox(this))
 {
+    setObjectName(QStringLiteral("uploadProgressDialog"));
     setWindowTitle(caption);
     setModal(true);
     label->setObjectName(QStringLiteral("labelText"));
