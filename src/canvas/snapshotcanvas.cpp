@@ -3,13 +3,19 @@
 
 #include "snapshotcanvas.h"
 
+#include "additemscommand.h"
 #include "boxtextgraphicsitem.h"
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
+#include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
+#include "handlegraphicsitem.h"
+#include "removeitemscommand.h"
+#include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
 
 #include <KLocalizedString>
+#include <KStandardAction>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -19,8 +25,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -33,6 +41,9 @@ constexpr QPointF pasteOffset(-10, 10);
 SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     : QGraphicsView(parent)
     , contextMenu(new QMenu(this))
+    , history(new QUndoStack(this))
+    , undoEntry(KStandardAction::undo(this, &SnapshotCanvas::undo, this))
+    , redoEntry(KStandardAction::redo(this, &SnapshotCanvas::redo, this))
 {
     QAction *onTop = contextMenu->addAction(i18n("Move on top"));
     onTop->setShortcut(QKeySequence());
@@ -40,10 +51,23 @@ SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     QAction *onBottom = contextMenu->addAction(i18n("Move on bottom"));
     onBottom->setShortcut(QKeySequence());
     connect(onBottom, &QAction::triggered, this, &SnapshotCanvas::moveSelectedItemOnBottom);
+
+    undoEntry->setEnabled(false);
+    redoEntry->setEnabled(false);
+    connect(history, &QUndoStack::canUndoChanged, undoEntry, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redoEntry, &QAction::setEnabled);
+    contextMenu->addSeparator();
+    contextMenu->addAction(undoEntry);
+    contextMenu->addAction(redoEntry);
+    // The shortcuts work wherever the canvas's window has the focus.
+    addAction(undoEntry);
+    addAction(redoEntry);
 }
 
 SnapshotCanvas::~SnapshotCanvas()
 {
+    // The commands delete the items they hold outside the scene.
+    history->clear();
     qDeleteAll(copiedItems);
     // The scene goes first, while this object can still answer its signals.
     if (graphicsScene) {
@@ -64,6 +88,9 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
 
 void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
 {
+    history->clear();
+    mouseGesture.cancel();
+    textSession.cancel();
     if (graphicsScene) {
         // No selection reports while the old items go.
         disconnect(graphicsScene, nullptr, this, nullptr);
@@ -107,6 +134,58 @@ QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
     return QList<QGraphicsItem *>(zOrderList.cbegin(), zOrderList.cend());
 }
 
+QUndoStack *SnapshotCanvas::undoStack() const
+{
+    return history;
+}
+
+QAction *SnapshotCanvas::undoAction() const
+{
+    return undoEntry;
+}
+
+QAction *SnapshotCanvas::redoAction() const
+{
+    return redoEntry;
+}
+
+bool SnapshotCanvas::hasUnrecordedEdit() const
+{
+    return textSession.isTracking() && textSession.hasChanges();
+}
+
+void SnapshotCanvas::undo()
+{
+    // Typing not yet recorded is the latest edit.
+    mouseGesture.cancel();
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    history->undo();
+}
+
+void SnapshotCanvas::redo()
+{
+    mouseGesture.cancel();
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        // New typing replaces what could have been redone.
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    history->redo();
+}
+
+void SnapshotCanvas::record(QUndoCommand *command)
+{
+    if (!command) {
+        return;
+    }
+    if (restoring) {
+        delete command;
+        return;
+    }
+    history->push(command);
+}
+
 QList<VistrelGraphicsItem *> SnapshotCanvas::selectedAnnotationItems() const
 {
     QList<VistrelGraphicsItem *> items;
@@ -136,6 +215,7 @@ void SnapshotCanvas::slotSelectionChanged()
     if (!graphicsScene) {
         return;
     }
+    ++selectionChanges;
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
     if (toolkit) {
         toolkit->updateToolkitState(items);
@@ -155,7 +235,14 @@ void SnapshotCanvas::updateItemProperty(const QString &name, const QVariant &val
     if (!graphicsScene || !toolkit) {
         return;
     }
-    toolkit->updateItemsPropertyValue(selectedAnnotationItems(), name.toLocal8Bit().constData(), value);
+    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+    ItemChangeTracker change;
+    change.begin(items);
+    toolkit->updateItemsPropertyValue(items, name.toLocal8Bit().constData(), value);
+    // The values of one slider drag undo together.
+    const int gesture = toolkit->propertyChangeGesture(name);
+    const QString mergeKey = gesture ? QStringLiteral("property %1 %2").arg(name).arg(gesture) : QString();
+    record(change.finish(this, i18n("Change %1", name), mergeKey));
 }
 
 void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
@@ -177,12 +264,52 @@ void SnapshotCanvas::tryToConnectTextItem(VistrelGraphicsItem *item)
     }
     connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, &SnapshotCanvas::deselectItems);
     connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, &SnapshotCanvas::slotDisableKeyboardEventsCapture);
+    connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, [this, textItem] {
+        beginTextEdit(textItem);
+    });
+    connect(textItem, &BoxTextGraphicsItem::editingFinished, this, [this, textItem] {
+        endTextEdit(textItem);
+    });
+}
+
+void SnapshotCanvas::beginTextEdit(BoxTextGraphicsItem *textBox)
+{
+    // The window coming back to the front gives the focus back to the same text.
+    if (textSession.isTracking(textBox)) {
+        return;
+    }
+    if (textSession.isTracking()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    textSession.begin({textBox});
+}
+
+void SnapshotCanvas::endTextEdit(BoxTextGraphicsItem *textBox)
+{
+    if (!textSession.isTracking(textBox)) {
+        return;
+    }
+    if (restoring) {
+        textSession.cancel();
+        return;
+    }
+    record(textSession.finish(this, i18n("Edit text")));
 }
 
 void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (!toolkit || !pixmapItem || itemAt(event->pos()) != pixmapItem) {
         QGraphicsView::mousePressEvent(event);
+        // A drag moves the selected items; a handle reshapes its item, selected or not.
+        if (!mouseGesture.isTracking() && graphicsScene) {
+            QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+            if (QGraphicsItem *grabber = graphicsScene->mouseGrabberItem()) {
+                if (auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject())) {
+                    items.append(annotation);
+                }
+            }
+            mouseGesture.begin(items);
+        }
         return;
     }
 
@@ -234,10 +361,23 @@ void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    VistrelGraphicsItem *created = creatingItem;
     mousePressed = false;
     creatingItem = nullptr;
     startPoint = QPointF(0, 0);
+    const bool reshaping = graphicsScene && dynamic_cast<HandleGraphicsItem *>(graphicsScene->mouseGrabberItem());
     QGraphicsView::mouseReleaseEvent(event);
+
+    if (created) {
+        record(new AddItemsCommand(this, {created}, i18n("Draw")));
+        // A new text box takes the focus while it is still being dragged out.
+        if (textSession.isTracking(created)) {
+            textSession.begin({created});
+        }
+    }
+    if (mouseGesture.isTracking() && event->buttons() == Qt::NoButton) {
+        record(mouseGesture.finish(this, reshaping ? i18n("Reshape") : i18n("Move")));
+    }
 }
 
 void SnapshotCanvas::resizeEvent(QResizeEvent *event)
@@ -261,10 +401,14 @@ void SnapshotCanvas::moveSelectedItemOnTop()
     if (items.isEmpty()) {
         return;
     }
-    QGraphicsItem *item = items.first();
+    VistrelGraphicsItem *item = items.first();
+    const QList<VistrelGraphicsItem *> before = annotationOrder();
     zOrderList.remove(item);
     zOrderList.push_back(item);
     rebuildZIndexOrder();
+    if (annotationOrder() != before) {
+        record(new RestackCommand(this, item, before, annotationOrder(), i18n("Move on top")));
+    }
 }
 
 void SnapshotCanvas::moveSelectedItemOnBottom()
@@ -273,10 +417,14 @@ void SnapshotCanvas::moveSelectedItemOnBottom()
     if (items.isEmpty()) {
         return;
     }
-    QGraphicsItem *item = items.first();
+    VistrelGraphicsItem *item = items.first();
+    const QList<VistrelGraphicsItem *> before = annotationOrder();
     zOrderList.remove(item);
     zOrderList.push_front(item);
     rebuildZIndexOrder();
+    if (annotationOrder() != before) {
+        record(new RestackCommand(this, item, before, annotationOrder(), i18n("Move on bottom")));
+    }
 }
 
 void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
@@ -286,6 +434,8 @@ void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QGraphicsItem *item = hit->topLevelItem();
+    // The press that opened the menu drags nothing.
+    mouseGesture.cancel();
     graphicsScene->clearSelection();
     item->setSelected(true);
 
@@ -315,6 +465,7 @@ void SnapshotCanvas::paste()
         return;
     }
     QList<VistrelGraphicsItem *> nextCopies;
+    QList<VistrelGraphicsItem *> pasted;
     while (!copiedItems.isEmpty()) {
         VistrelGraphicsItem *item = copiedItems.takeFirst();
         if (!item) {
@@ -322,9 +473,13 @@ void SnapshotCanvas::paste()
         }
         item->setPos(item->pos() + pasteOffset);
         addItemToScene(item);
+        pasted.append(item);
         nextCopies.append(item->copy());
     }
     copiedItems = nextCopies;
+    if (!pasted.isEmpty()) {
+        record(new AddItemsCommand(this, pasted, i18n("Paste")));
+    }
 }
 
 void SnapshotCanvas::removeSelectedItems()
@@ -333,21 +488,78 @@ void SnapshotCanvas::removeSelectedItems()
     if (items.isEmpty()) {
         return;
     }
-    for (VistrelGraphicsItem *item : items) {
-        zOrderList.remove(item);
-        if (creatingItem == item) {
-            creatingItem = nullptr;
-        }
-        delete item;
-    }
-    rebuildZIndexOrder();
+    // The command takes the items out and keeps them for undo.
+    history->push(new RemoveItemsCommand(this, items, i18n("Delete")));
 }
 
 void SnapshotCanvas::moveSelectedItemsBy(int dx, int dy)
 {
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+    ItemChangeTracker change;
+    change.begin(items);
     for (VistrelGraphicsItem *item : items) {
         item->moveBy(dx, dy);
+    }
+    // Steps on one selection undo together.
+    record(change.finish(this, i18n("Move"), QStringLiteral("keys %1").arg(selectionChanges)));
+}
+
+QList<VistrelGraphicsItem *> SnapshotCanvas::annotationOrder() const
+{
+    QList<VistrelGraphicsItem *> order;
+    for (QGraphicsItem *item : zOrderList) {
+        order.append(static_cast<VistrelGraphicsItem *>(item->toGraphicsObject()));
+    }
+    return order;
+}
+
+void SnapshotCanvas::setAnnotationOrder(const QList<VistrelGraphicsItem *> &order)
+{
+    zOrderList.assign(order.cbegin(), order.cend());
+    rebuildZIndexOrder();
+}
+
+void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
+{
+    if (!graphicsScene) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    auto place = zOrderList.begin();
+    std::advance(place, qBound(0, stackIndex, int(zOrderList.size())));
+    zOrderList.insert(place, item);
+    rebuildZIndexOrder();
+    graphicsScene->addItem(item);
+}
+
+void SnapshotCanvas::takeAnnotation(VistrelGraphicsItem *item)
+{
+    const QScopedValueRollback<bool> guard(restoring, true);
+    zOrderList.remove(item);
+    if (creatingItem == item) {
+        creatingItem = nullptr;
+    }
+    if (item->scene()) {
+        item->scene()->removeItem(item);
+    }
+    rebuildZIndexOrder();
+}
+
+void SnapshotCanvas::applyState(VistrelGraphicsItem *item, const ItemState &state)
+{
+    const QScopedValueRollback<bool> guard(restoring, true);
+    state.applyTo(item);
+}
+
+void SnapshotCanvas::selectAnnotations(const QList<VistrelGraphicsItem *> &items)
+{
+    if (!graphicsScene) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    graphicsScene->clearSelection();
+    for (VistrelGraphicsItem *item : items) {
+        item->setSelected(true);
     }
 }
 

@@ -35,6 +35,15 @@ bool VistrelGraphicsItem::isDynamicShape() const
     return true;
 }
 
+QVariant VistrelGraphicsItem::shapeState() const
+{
+    return QVariant();
+}
+
+void VistrelGraphicsItem::setShapeState(const QVariant &)
+{
+}
+
 QRectF VistrelGraphicsItem::boundingRect() const
 {
     return shape->boundingRect();

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "itemstate.h"
+
+#include <QList>
+#include <QString>
+#include <QUndoCommand>
+
+class AnnotationStore;
+class VistrelGraphicsItem;
+
+/**
+ * Items that stay on the canvas but changed: moved, reshaped, given another
+ * property value or another text. Undo and redo give them back their whole
+ * state from before or after, selection included.
+ *
+ * Commands with the same non-empty merge key on the same items fold into one,
+ * so that arrow-key steps or the values of one slider drag undo together.
+ */
+class ChangeItemsCommand : public QUndoCommand
+{
+public:
+    static constexpr int commandId = 1;
+
+    // The items have already changed from the states before to those after.
+    ChangeItemsCommand(AnnotationStore *store,
+                       const QList<VistrelGraphicsItem *> &items,
+                       const QList<ItemState> &before,
+                       const QList<ItemState> &after,
+                       const QString &text,
+                       const QString &mergeKey = QString());
+
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void apply(const QList<ItemState> &states);
+
+    AnnotationStore *store;
+    QList<VistrelGraphicsItem *> items;
+    QList<ItemState> before;
+    QList<ItemState> after;
+    QString mergeKey;
+    bool pushed = false;
+};
