@@ -237,7 +237,7 @@ void SnapshotCanvas::updateItemProperty(const QString &name, const QVariant &val
     }
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
     ItemChangeTracker change;
-    change.begin(items);
+    change.begin(this, items);
     toolkit->updateItemsPropertyValue(items, name.toLocal8Bit().constData(), value);
     // The values of one slider drag undo together.
     const int gesture = toolkit->propertyChangeGesture(name);
@@ -281,7 +281,7 @@ void SnapshotCanvas::beginTextEdit(BoxTextGraphicsItem *textBox)
     if (textSession.isTracking()) {
         record(textSession.finish(this, i18n("Edit text")));
     }
-    textSession.begin({textBox});
+    textSession.begin(this, {textBox});
 }
 
 void SnapshotCanvas::endTextEdit(BoxTextGraphicsItem *textBox)
@@ -308,7 +308,7 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
                     items.append(annotation);
                 }
             }
-            mouseGesture.begin(items);
+            mouseGesture.begin(this, items);
         }
         return;
     }
@@ -369,10 +369,10 @@ void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
     QGraphicsView::mouseReleaseEvent(event);
 
     if (created) {
-        record(new AddItemsCommand(this, {created}, i18n("Draw")));
+        record(new AddItemsCommand(this, {created}, selectedAnnotationItems(), i18n("Draw")));
         // A new text box takes the focus while it is still being dragged out.
         if (textSession.isTracking(created)) {
-            textSession.begin({created});
+            textSession.begin(this, {created});
         }
     }
     if (mouseGesture.isTracking() && event->buttons() == Qt::NoButton) {
@@ -407,7 +407,7 @@ void SnapshotCanvas::moveSelectedItemOnTop()
     zOrderList.push_back(item);
     rebuildZIndexOrder();
     if (annotationOrder() != before) {
-        record(new RestackCommand(this, item, before, annotationOrder(), i18n("Move on top")));
+        record(new RestackCommand(this, before, items, i18n("Move on top")));
     }
 }
 
@@ -423,7 +423,7 @@ void SnapshotCanvas::moveSelectedItemOnBottom()
     zOrderList.push_front(item);
     rebuildZIndexOrder();
     if (annotationOrder() != before) {
-        record(new RestackCommand(this, item, before, annotationOrder(), i18n("Move on bottom")));
+        record(new RestackCommand(this, before, items, i18n("Move on bottom")));
     }
 }
 
@@ -478,7 +478,7 @@ void SnapshotCanvas::paste()
     }
     copiedItems = nextCopies;
     if (!pasted.isEmpty()) {
-        record(new AddItemsCommand(this, pasted, i18n("Paste")));
+        record(new AddItemsCommand(this, pasted, selectedAnnotationItems(), i18n("Paste")));
     }
 }
 
@@ -489,14 +489,14 @@ void SnapshotCanvas::removeSelectedItems()
         return;
     }
     // The command takes the items out and keeps them for undo.
-    history->push(new RemoveItemsCommand(this, items, i18n("Delete")));
+    history->push(new RemoveItemsCommand(this, items, items, i18n("Delete")));
 }
 
 void SnapshotCanvas::moveSelectedItemsBy(int dx, int dy)
 {
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
     ItemChangeTracker change;
-    change.begin(items);
+    change.begin(this, items);
     for (VistrelGraphicsItem *item : items) {
         item->moveBy(dx, dy);
     }
@@ -549,6 +549,11 @@ void SnapshotCanvas::applyState(VistrelGraphicsItem *item, const ItemState &stat
 {
     const QScopedValueRollback<bool> guard(restoring, true);
     state.applyTo(item);
+}
+
+QList<VistrelGraphicsItem *> SnapshotCanvas::selectedAnnotations() const
+{
+    return selectedAnnotationItems();
 }
 
 void SnapshotCanvas::selectAnnotations(const QList<VistrelGraphicsItem *> &items)

@@ -88,6 +88,7 @@ private:
     void insertAnnotation(VistrelGraphicsItem *item, int stackIndex) override;
     void takeAnnotation(VistrelGraphicsItem *item) override;
     void applyState(VistrelGraphicsItem *item, const ItemState &state) override;
+    QList<VistrelGraphicsItem *> selectedAnnotations() const override;
     void selectAnnotations(const QList<VistrelGraphicsItem *> &items) override;
 
     QPointF startPoint;

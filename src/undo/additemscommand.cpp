@@ -7,9 +7,11 @@
 #include "stackplaces.h"
 #include "vistrelgraphicsitem.h"
 
-AddItemsCommand::AddItemsCommand(AnnotationStore *store, const QList<VistrelGraphicsItem *> &items, const QString &text)
-    : QUndoCommand(text)
-    , store(store)
+AddItemsCommand::AddItemsCommand(AnnotationStore *store,
+                                 const QList<VistrelGraphicsItem *> &items,
+                                 const QList<VistrelGraphicsItem *> &selectionBefore,
+                                 const QString &text)
+    : CanvasCommand(store, selectionBefore, text)
     , items(items)
     , stackIndexes(stackIndexesOf(store, items))
 {
@@ -22,22 +24,16 @@ AddItemsCommand::~AddItemsCommand()
     }
 }
 
-void AddItemsCommand::undo()
+void AddItemsCommand::apply()
 {
-    for (VistrelGraphicsItem *item : qAsConst(items)) {
-        store->takeAnnotation(item);
-    }
-    onCanvas = false;
-    store->selectAnnotations({});
+    insertAtStackIndexes(store(), items, stackIndexes);
+    onCanvas = true;
 }
 
-void AddItemsCommand::redo()
+void AddItemsCommand::revert()
 {
-    if (onCanvas) {
-        // Pushed right after the items were added.
-        return;
+    for (VistrelGraphicsItem *item : qAsConst(items)) {
+        store()->takeAnnotation(item);
     }
-    insertAtStackIndexes(store, items, stackIndexes);
-    onCanvas = true;
-    store->selectAnnotations({});
+    onCanvas = false;
 }

@@ -3,28 +3,26 @@
 
 #pragma once
 
-#include <QList>
-#include <QUndoCommand>
-
-class AnnotationStore;
-class VistrelGraphicsItem;
+#include "canvascommand.h"
 
 /**
  * Items that were added on top of the stack: drawn or pasted. Undoing takes
  * them out again; while undone the command owns them.
  */
-class AddItemsCommand : public QUndoCommand
+class AddItemsCommand : public CanvasCommand
 {
 public:
-    // The items are already on the canvas, the topmost ones in the given order.
-    AddItemsCommand(AnnotationStore *store, const QList<VistrelGraphicsItem *> &items, const QString &text);
+    // The items are already on the canvas.
+    AddItemsCommand(AnnotationStore *store,
+                    const QList<VistrelGraphicsItem *> &items,
+                    const QList<VistrelGraphicsItem *> &selectionBefore,
+                    const QString &text);
     ~AddItemsCommand() override;
 
-    void undo() override;
-    void redo() override;
-
 private:
-    AnnotationStore *store;
+    void apply() override;
+    void revert() override;
+
     QList<VistrelGraphicsItem *> items;
     QList<int> stackIndexes;
     bool onCanvas = true;

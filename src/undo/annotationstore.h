@@ -26,6 +26,7 @@ public:
     // Takes an item out of the scene and the stack without destroying it.
     virtual void takeAnnotation(VistrelGraphicsItem *item) = 0;
     virtual void applyState(VistrelGraphicsItem *item, const ItemState &state) = 0;
+    virtual QList<VistrelGraphicsItem *> selectedAnnotations() const = 0;
     // Makes exactly these items the selection.
     virtual void selectAnnotations(const QList<VistrelGraphicsItem *> &items) = 0;
 };

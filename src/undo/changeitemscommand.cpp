@@ -9,30 +9,15 @@ ChangeItemsCommand::ChangeItemsCommand(AnnotationStore *store,
                                        const QList<VistrelGraphicsItem *> &items,
                                        const QList<ItemState> &before,
                                        const QList<ItemState> &after,
+                                       const QList<VistrelGraphicsItem *> &selectionBefore,
                                        const QString &text,
                                        const QString &mergeKey)
-    : QUndoCommand(text)
-    , store(store)
+    : CanvasCommand(store, selectionBefore, text)
     , items(items)
     , before(before)
     , after(after)
     , mergeKey(mergeKey)
 {
-}
-
-void ChangeItemsCommand::undo()
-{
-    apply(before);
-}
-
-void ChangeItemsCommand::redo()
-{
-    if (!pushed) {
-        // Pushed right after the change happened.
-        pushed = true;
-        return;
-    }
-    apply(after);
 }
 
 int ChangeItemsCommand::id() const
@@ -42,20 +27,21 @@ int ChangeItemsCommand::id() const
 
 bool ChangeItemsCommand::mergeWith(const QUndoCommand *other)
 {
-    const auto next = static_cast<const ChangeItemsCommand *>(other);
+    const auto later = static_cast<const ChangeItemsCommand *>(other);
     // The scene may list the same selection in another order.
-    if (next->mergeKey != mergeKey || next->items.size() != items.size()) {
+    if (later->mergeKey != mergeKey || later->items.size() != items.size()) {
         return false;
     }
     QList<ItemState> merged;
     for (VistrelGraphicsItem *item : qAsConst(items)) {
-        const int index = next->items.indexOf(item);
+        const int index = later->items.indexOf(item);
         if (index < 0) {
             return false;
         }
-        merged.append(next->after.at(index));
+        merged.append(later->after.at(index));
     }
     after = merged;
+    takeSelectionAfter(later);
     bool changed = false;
     for (int i = 0; i < items.size() && !changed; ++i) {
         changed = !before.at(i).sameContent(after.at(i));
@@ -65,14 +51,19 @@ bool ChangeItemsCommand::mergeWith(const QUndoCommand *other)
     return true;
 }
 
-void ChangeItemsCommand::apply(const QList<ItemState> &states)
+void ChangeItemsCommand::apply()
 {
-    QList<VistrelGraphicsItem *> selected;
+    applyStates(after);
+}
+
+void ChangeItemsCommand::revert()
+{
+    applyStates(before);
+}
+
+void ChangeItemsCommand::applyStates(const QList<ItemState> &states)
+{
     for (int i = 0; i < items.size(); ++i) {
-        store->applyState(items.at(i), states.at(i));
-        if (states.at(i).isSelected()) {
-            selected.append(items.at(i));
-        }
+        store()->applyState(items.at(i), states.at(i));
     }
-    store->selectAnnotations(selected);
 }

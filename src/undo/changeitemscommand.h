@@ -3,24 +3,21 @@
 
 #pragma once
 
+#include "canvascommand.h"
 #include "itemstate.h"
 
-#include <QList>
 #include <QString>
-#include <QUndoCommand>
-
-class AnnotationStore;
-class VistrelGraphicsItem;
 
 /**
  * Items that stay on the canvas but changed: moved, reshaped, given another
  * property value or another text. Undo and redo give them back their whole
- * state from before or after, selection included.
+ * state from before or after.
  *
- * Commands with the same non-empty merge key on the same items fold into one,
- * so that arrow-key steps or the values of one slider drag undo together.
+ * A later command with the same non-empty merge key on the same items folds
+ * into this one, so that arrow-key steps or the values of one slider drag
+ * undo together.
  */
-class ChangeItemsCommand : public QUndoCommand
+class ChangeItemsCommand : public CanvasCommand
 {
 public:
     static constexpr int commandId = 1;
@@ -30,21 +27,20 @@ public:
                        const QList<VistrelGraphicsItem *> &items,
                        const QList<ItemState> &before,
                        const QList<ItemState> &after,
+                       const QList<VistrelGraphicsItem *> &selectionBefore,
                        const QString &text,
                        const QString &mergeKey = QString());
 
-    void undo() override;
-    void redo() override;
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    void apply(const QList<ItemState> &states);
+    void apply() override;
+    void revert() override;
+    void applyStates(const QList<ItemState> &states);
 
-    AnnotationStore *store;
     QList<VistrelGraphicsItem *> items;
     QList<ItemState> before;
     QList<ItemState> after;
     QString mergeKey;
-    bool pushed = false;
 };

@@ -3,12 +3,17 @@
 
 #include "itemchangetracker.h"
 
+#include "annotationstore.h"
 #include "changeitemscommand.h"
 #include "vistrelgraphicsitem.h"
 
-void ItemChangeTracker::begin(const QList<VistrelGraphicsItem *> &trackedItems)
+void ItemChangeTracker::begin(const AnnotationStore *store, const QList<VistrelGraphicsItem *> &trackedItems)
 {
     cancel();
+    const QList<VistrelGraphicsItem *> selection = store->selectedAnnotations();
+    for (VistrelGraphicsItem *item : selection) {
+        selectionBefore.append(item);
+    }
     for (VistrelGraphicsItem *item : trackedItems) {
         if (item && !isTracking(item)) {
             items.append(item);
@@ -22,6 +27,7 @@ void ItemChangeTracker::cancel()
 {
     items.clear();
     before.clear();
+    selectionBefore.clear();
     tracking = false;
 }
 
@@ -67,9 +73,15 @@ ChangeItemsCommand *ItemChangeTracker::finish(AnnotationStore *store, const QStr
             changedAfter.append(after);
         }
     }
+    QList<VistrelGraphicsItem *> selection;
+    for (VistrelGraphicsItem *item : qAsConst(selectionBefore)) {
+        if (item) {
+            selection.append(item);
+        }
+    }
     cancel();
     if (changed.isEmpty()) {
         return nullptr;
     }
-    return new ChangeItemsCommand(store, changed, changedBefore, changedAfter, text, mergeKey);
+    return new ChangeItemsCommand(store, changed, changedBefore, changedAfter, selection, text, mergeKey);
 }

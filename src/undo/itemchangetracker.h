@@ -20,8 +20,8 @@ class VistrelGraphicsItem;
 class ItemChangeTracker
 {
 public:
-    // Remembers the items' states now; whatever was tracked before is dropped.
-    void begin(const QList<VistrelGraphicsItem *> &items);
+    // Remembers the items' states and the selection now; whatever was tracked before is dropped.
+    void begin(const AnnotationStore *store, const QList<VistrelGraphicsItem *> &items);
     void cancel();
     bool isTracking() const;
     bool isTracking(const VistrelGraphicsItem *item) const;
@@ -34,5 +34,6 @@ public:
 private:
     QList<QPointer<VistrelGraphicsItem>> items;
     QList<ItemState> before;
+    QList<QPointer<VistrelGraphicsItem>> selectionBefore;
     bool tracking = false;
 };

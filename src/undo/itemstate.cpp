@@ -19,7 +19,6 @@ ItemState ItemState::of(const VistrelGraphicsItem *item)
         state.properties.append({QByteArray(property.name()), property.read(item)});
     }
     state.shape = item->shapeState();
-    state.selected = item->isSelected();
     return state;
 }
 
@@ -32,11 +31,6 @@ void ItemState::applyTo(VistrelGraphicsItem *item) const
     item->setPos(position);
     item->setRotation(rotation);
     item->setShapeState(shape);
-}
-
-bool ItemState::isSelected() const
-{
-    return selected;
 }
 
 bool ItemState::sameContent(const ItemState &other) const

@@ -14,8 +14,8 @@ class VistrelGraphicsItem;
 /**
  * Everything about one annotation item that an edit can change and undo has
  * to put back: position, rotation, the item's own properties in declaration
- * order, its shape and text, and whether it is selected. The stacking order
- * is kept by the canvas, not here.
+ * order, its shape and text. The stacking order and the selection are the
+ * canvas's.
  */
 class ItemState
 {
@@ -23,11 +23,7 @@ public:
     ItemState() = default;
     static ItemState of(const VistrelGraphicsItem *item);
 
-    // Gives the item this state, the selection left aside.
     void applyTo(VistrelGraphicsItem *item) const;
-
-    bool isSelected() const;
-    // Same place, shape and properties; the selection does not count.
     bool sameContent(const ItemState &other) const;
 
 private:
@@ -35,5 +31,4 @@ private:
     qreal rotation = 0;
     QList<QPair<QByteArray, QVariant>> properties;
     QVariant shape;
-    bool selected = false;
 };

@@ -7,9 +7,11 @@
 #include "stackplaces.h"
 #include "vistrelgraphicsitem.h"
 
-RemoveItemsCommand::RemoveItemsCommand(AnnotationStore *store, const QList<VistrelGraphicsItem *> &items, const QString &text)
-    : QUndoCommand(text)
-    , store(store)
+RemoveItemsCommand::RemoveItemsCommand(AnnotationStore *store,
+                                       const QList<VistrelGraphicsItem *> &items,
+                                       const QList<VistrelGraphicsItem *> &selectionBefore,
+                                       const QString &text)
+    : CanvasCommand(store, selectionBefore, text)
     , items(items)
     , stackIndexes(stackIndexesOf(store, items))
 {
@@ -22,17 +24,21 @@ RemoveItemsCommand::~RemoveItemsCommand()
     }
 }
 
-void RemoveItemsCommand::undo()
+bool RemoveItemsCommand::isAppliedWhenPushed() const
 {
-    insertAtStackIndexes(store, items, stackIndexes);
-    onCanvas = true;
-    store->selectAnnotations(items);
+    return false;
 }
 
-void RemoveItemsCommand::redo()
+void RemoveItemsCommand::apply()
 {
     for (VistrelGraphicsItem *item : qAsConst(items)) {
-        store->takeAnnotation(item);
+        store()->takeAnnotation(item);
     }
     onCanvas = false;
+}
+
+void RemoveItemsCommand::revert()
+{
+    insertAtStackIndexes(store(), items, stackIndexes);
+    onCanvas = true;
 }

@@ -3,28 +3,27 @@
 
 #pragma once
 
-#include <QList>
-#include <QUndoCommand>
-
-class AnnotationStore;
-class VistrelGraphicsItem;
+#include "canvascommand.h"
 
 /**
- * Selected items deleted. Doing it takes them out of the canvas, and the
- * command owns them until it is undone; undoing puts them back where they lay
- * in the stack, selected.
+ * Items deleted. Pushing the command takes them out of the canvas, and it
+ * owns them until it is undone; undoing puts them back where they lay in the
+ * stack.
  */
-class RemoveItemsCommand : public QUndoCommand
+class RemoveItemsCommand : public CanvasCommand
 {
 public:
-    RemoveItemsCommand(AnnotationStore *store, const QList<VistrelGraphicsItem *> &items, const QString &text);
+    RemoveItemsCommand(AnnotationStore *store,
+                       const QList<VistrelGraphicsItem *> &items,
+                       const QList<VistrelGraphicsItem *> &selectionBefore,
+                       const QString &text);
     ~RemoveItemsCommand() override;
 
-    void undo() override;
-    void redo() override;
-
 private:
-    AnnotationStore *store;
+    bool isAppliedWhenPushed() const override;
+    void apply() override;
+    void revert() override;
+
     QList<VistrelGraphicsItem *> items;
     QList<int> stackIndexes;
     bool onCanvas = true;

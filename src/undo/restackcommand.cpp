@@ -6,31 +6,21 @@
 #include "annotationstore.h"
 
 RestackCommand::RestackCommand(AnnotationStore *store,
-                               VistrelGraphicsItem *item,
                                const QList<VistrelGraphicsItem *> &orderBefore,
-                               const QList<VistrelGraphicsItem *> &orderAfter,
+                               const QList<VistrelGraphicsItem *> &selectionBefore,
                                const QString &text)
-    : QUndoCommand(text)
-    , store(store)
-    , item(item)
+    : CanvasCommand(store, selectionBefore, text)
     , orderBefore(orderBefore)
-    , orderAfter(orderAfter)
+    , orderAfter(store->annotationOrder())
 {
 }
 
-void RestackCommand::undo()
+void RestackCommand::apply()
 {
-    store->setAnnotationOrder(orderBefore);
-    store->selectAnnotations({item});
+    store()->setAnnotationOrder(orderAfter);
 }
 
-void RestackCommand::redo()
+void RestackCommand::revert()
 {
-    if (!pushed) {
-        // Pushed right after the canvas restacked, with the selection the user made.
-        pushed = true;
-        return;
-    }
-    store->setAnnotationOrder(orderAfter);
-    store->selectAnnotations({item});
+    store()->setAnnotationOrder(orderBefore);
 }

@@ -3,29 +3,22 @@
 
 #pragma once
 
-#include <QList>
-#include <QUndoCommand>
+#include "canvascommand.h"
 
-class AnnotationStore;
-class VistrelGraphicsItem;
-
-// An item moved on top or on bottom of the stack; it is selected after undo and redo.
-class RestackCommand : public QUndoCommand
+// The stacking order changed: an item moved on top or on bottom.
+class RestackCommand : public CanvasCommand
 {
 public:
+    // The canvas is already in the order after.
     RestackCommand(AnnotationStore *store,
-                   VistrelGraphicsItem *item,
                    const QList<VistrelGraphicsItem *> &orderBefore,
-                   const QList<VistrelGraphicsItem *> &orderAfter,
+                   const QList<VistrelGraphicsItem *> &selectionBefore,
                    const QString &text);
 
-    void undo() override;
-    void redo() override;
-
 private:
-    AnnotationStore *store;
-    VistrelGraphicsItem *item;
+    void apply() override;
+    void revert() override;
+
     QList<VistrelGraphicsItem *> orderBefore;
     QList<VistrelGraphicsItem *> orderAfter;
-    bool pushed = false;
 };
