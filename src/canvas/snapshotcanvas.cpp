@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -313,7 +314,9 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
 
-    // A press on the bare image.
+    // A press on the bare image. It ends the typing in a text box, which the
+    // scene gives the focus back to whenever the canvas regains it.
+    graphicsScene->setFocusItem(nullptr, Qt::MouseFocusReason);
     const bool selectionCleared = !graphicsScene->selectedItems().isEmpty();
     if (selectionCleared) {
         graphicsScene->clearSelection();
@@ -378,6 +381,18 @@ void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
     if (mouseGesture.isTracking() && event->buttons() == Qt::NoButton) {
         record(mouseGesture.finish(this, reshaping ? i18n("Reshape") : i18n("Move")));
     }
+}
+
+void SnapshotCanvas::focusInEvent(QFocusEvent *event)
+{
+    // The focus tabbing in (also when the current tool's button is disabled
+    // under it) would make the scene start typing in the first text box.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent other(event->type(), Qt::OtherFocusReason);
+        QGraphicsView::focusInEvent(&other);
+        return;
+    }
+    QGraphicsView::focusInEvent(event);
 }
 
 void SnapshotCanvas::resizeEvent(QResizeEvent *event)

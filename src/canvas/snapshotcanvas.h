@@ -69,6 +69,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
     void addItemToScene(VistrelGraphicsItem *item);
     void tryToConnectTextItem(VistrelGraphicsItem *item);
