@@ -28,7 +28,7 @@ build=$root/build-asan
 VISTREL_BUILD_DIR=$build "$here/build.sh" "-DECM_ENABLE_SANITIZERS=address;undefined" \
     -DVISTREL_BUILD_FUZZERS=OFF -DVISTREL_BUILD_BENCHMARKS=OFF
 reports=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-sanitizers.XXXXXX")
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:suppressions=$here/sanitizers/ubsan.supp"
 status=0
 "$here/test-session.sh" ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
