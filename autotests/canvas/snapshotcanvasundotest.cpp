@@ -3,13 +3,13 @@
 
 #include "toolkitwindow.h"
 
+#include "canvascontextmenu.h"
 #include "handlegraphicsitem.h"
 #include "scale.h"
 #include "textgraphicsitem.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyleOptionSlider>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <functional>
@@ -125,31 +124,6 @@ void dragSlider(QSlider *slider, int steps)
     const QPoint from = sliderHandleCentre(slider);
     InputDriver input = InputDriver::forWidget(slider);
     input.drag(from, from - QPoint(0, steps * pixelsPerStep), 8);
-}
-
-// Opens the canvas's context menu at a scene point and chooses the entry with the given text.
-bool chooseFromContextMenu(ToolkitWindow &window, const QPointF &scenePos, const QString &entry)
-{
-    bool chosen = false;
-    auto menu = window.snapshotCanvas->findChild<QMenu *>();
-    const QMetaObject::Connection connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [&chosen, menu, entry] {
-        QTimer::singleShot(0, menu, [&chosen, menu, entry] {
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *action : actions) {
-                if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
-                    action->trigger();
-                    chosen = true;
-                }
-            }
-            menu->close();
-        });
-    });
-    QWidget *viewport = window.snapshotCanvas->viewport();
-    const QPoint pos = window.snapshotCanvas->mapFromScene(scenePos);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
-    QApplication::sendEvent(viewport, &event);
-    QObject::disconnect(connection);
-    return chosen;
 }
 
 // A box, an ellipse over its right side, an arrow, a numbered circle and a text
@@ -270,12 +244,12 @@ private Q_SLOTS:
         QTest::newRow("box restacked over the ellipse") << Step([](Fixture &f) {
             f.select({boxOutline});
         }) << Step([](Fixture &f) {
-            QVERIFY(chooseFromContextMenu(f.window, boxOutline, QStringLiteral("Move on top")));
+            QVERIFY(chooseFromCanvasContextMenu(f.window.snapshotCanvas, boxOutline, QStringLiteral("Move on top")));
         });
         QTest::newRow("ellipse restacked under the box") << Step([](Fixture &f) {
             f.select({ellipseOutline});
         }) << Step([](Fixture &f) {
-            QVERIFY(chooseFromContextMenu(f.window, ellipseOutline, QStringLiteral("Move on bottom")));
+            QVERIFY(chooseFromCanvasContextMenu(f.window.snapshotCanvas, ellipseOutline, QStringLiteral("Move on bottom")));
         });
         QTest::newRow("colour of two items changed") << Step([](Fixture &f) {
             f.select({boxOutline, ellipseOutline});
@@ -361,7 +335,7 @@ private Q_SLOTS:
         f.window.input.click(f.arrow->mapToScene(QPointF(-8, 0)));
         // A press and a release on an item without moving.
         f.window.input.click(boxOutline);
-        QVERIFY(chooseFromContextMenu(f.window, boxOutline, QStringLiteral("Nothing of that name")) == false);
+        QVERIFY(chooseFromCanvasContextMenu(f.window.snapshotCanvas, boxOutline, QStringLiteral("Nothing of that name")) == false);
         // Copying is no edit either.
         f.window.input.key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(f.stack()->count(), commands);
@@ -442,10 +416,10 @@ private Q_SLOTS:
         QVERIFY(box && textBox);
         QTest::keyClicks(window.snapshotCanvas, QStringLiteral("typed"));
         // The context menu's Undo: the typing is the latest edit.
-        QVERIFY(chooseFromContextMenu(window, QPointF(100, 140), QStringLiteral("Undo")));
+        QVERIFY(chooseFromCanvasContextMenu(window.snapshotCanvas, QPointF(100, 140), QStringLiteral("Undo")));
         QCOMPARE(textBox->textItem()->toPlainText(), QString());
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
-        QVERIFY(chooseFromContextMenu(window, QPointF(100, 140), QStringLiteral("Redo")));
+        QVERIFY(chooseFromCanvasContextMenu(window.snapshotCanvas, QPointF(100, 140), QStringLiteral("Redo")));
         QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("typed"));
     }
 
@@ -483,8 +457,8 @@ private Q_SLOTS:
 
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         QVERIFY(undo->isEnabled() && !redo->isEnabled());
-        QVERIFY(!chooseFromContextMenu(window, QPointF(100, 150), QStringLiteral("Redo")));
-        QVERIFY(chooseFromContextMenu(window, QPointF(100, 150), QStringLiteral("Undo")));
+        QVERIFY(!chooseFromCanvasContextMenu(window.snapshotCanvas, QPointF(100, 150), QStringLiteral("Redo")));
+        QVERIFY(chooseFromCanvasContextMenu(window.snapshotCanvas, QPointF(100, 150), QStringLiteral("Undo")));
         QVERIFY(!undo->isEnabled() && redo->isEnabled());
         QVERIFY(!box->scene());
 

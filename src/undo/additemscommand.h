@@ -3,27 +3,15 @@
 
 #pragma once
 
-#include "canvascommand.h"
+#include "itempresencecommand.h"
 
-/**
- * Items that were added on top of the stack: drawn or pasted. Undoing takes
- * them out again; while undone the command owns them.
- */
-class AddItemsCommand : public CanvasCommand
+// Items drawn or pasted, already on top of the stack when pushed.
+class AddItemsCommand : public ItemPresenceCommand
 {
 public:
-    // The items are already on the canvas.
-    AddItemsCommand(AnnotationStore *store,
-                    const QList<VistrelGraphicsItem *> &items,
-                    const QList<VistrelGraphicsItem *> &selectionBefore,
-                    const QString &text);
-    ~AddItemsCommand() override;
+    using ItemPresenceCommand::ItemPresenceCommand;
 
 private:
     void apply() override;
     void revert() override;
-
-    QList<VistrelGraphicsItem *> items;
-    QList<int> stackIndexes;
-    bool onCanvas = true;
 };

@@ -3,28 +3,16 @@
 
 #pragma once
 
-#include "canvascommand.h"
+#include "itempresencecommand.h"
 
-/**
- * Items deleted. Pushing the command takes them out of the canvas, and it
- * owns them until it is undone; undoing puts them back where they lay in the
- * stack.
- */
-class RemoveItemsCommand : public CanvasCommand
+// Items deleted: pushing the command takes them off the canvas.
+class RemoveItemsCommand : public ItemPresenceCommand
 {
 public:
-    RemoveItemsCommand(AnnotationStore *store,
-                       const QList<VistrelGraphicsItem *> &items,
-                       const QList<VistrelGraphicsItem *> &selectionBefore,
-                       const QString &text);
-    ~RemoveItemsCommand() override;
+    using ItemPresenceCommand::ItemPresenceCommand;
 
 private:
     bool isAppliedWhenPushed() const override;
     void apply() override;
     void revert() override;
-
-    QList<VistrelGraphicsItem *> items;
-    QList<int> stackIndexes;
-    bool onCanvas = true;
 };
