@@ -12,6 +12,7 @@
 #include "grabber.h"
 #include "modaldialoganswerer.h"
 #include "settings.h"
+#include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
@@ -26,6 +27,7 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -79,6 +81,16 @@ SnapshotPreview *findEditor()
     return nullptr;
 }
 
+int editorCount()
+{
+    int count = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        count += qobject_cast<SnapshotPreview *>(window) ? 1 : 0;
+    }
+    return count;
+}
+
 Grabber *findShownGrabber()
 {
     const auto windows = QApplication::topLevelWidgets();
@@ -120,6 +132,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // The application's deferred start runs before the first case.
+        QTest::qWait(10);
     }
 
     void init()
@@ -166,6 +180,18 @@ private Q_SLOTS:
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), pattern(QSize(200, 120)));
     }
 
+    void titleShowsTheProgramOnce()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        SnapshotPreview *editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // What the window manager reads: both the new and the old property.
+        const QString expected = QStringLiteral("\"Vistrel - Editor\"");
+        QTRY_COMPARE(windowProperty(editor, "_NET_WM_NAME"), expected);
+        QCOMPARE(windowProperty(editor, "WM_NAME"), expected);
+    }
+
     void captureReplacesThePictureInTheOpenWindow()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
@@ -183,6 +209,65 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(editor->geometry().topLeft(), placed.topLeft());
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), second);
+    }
+
+    void escOnTheReplaceQuestionKeepsThePicture()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+        CanvasMouse::drag(canvas, QPointF(30, 20), QPointF(150, 100));
+        canvas->deselectItems();
+        QCOMPARE(canvas->stackingOrder().size(), 1);
+        const QImage annotated = editor->getFinalPixmap().toImage();
+        QCOMPARE(ShownPixels::waitForScene(canvas, annotated), QString());
+        QTest::qWait(200);
+        const QRect placed = editor->geometry();
+
+        answerer->expectKey(QStringLiteral("Escape"));
+        regionGrabbed(pattern(QSize(260, 90)).mirrored(true, false), QPoint(600, 500));
+        QVERIFY(answerer->allAnswered());
+        QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
+
+        // The one editor, with its picture, its box and its unsaved state.
+        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(editorCount(), 1);
+        QCOMPARE(canvas->stackingOrder().size(), 1);
+        QVERIFY(editor->isImageModified());
+        QVERIFY(editor->getFinalPixmap().toImage() == annotated);
+        QCOMPARE(ShownPixels::waitForScene(canvas, annotated), QString());
+        QCOMPARE(editor->geometry(), placed);
+    }
+
+    void largerPictureFitsTheOpenWindow()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(100, 80));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QTest::qWait(200);
+
+        const QImage larger = pattern(QSize(700, 460)).mirrored(true, false);
+        answerer->expectButton(QStringLiteral("Discard"));
+        regionGrabbed(larger, QPoint(300, 300));
+        QCOMPARE(findEditor(), editor.data());
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        // The whole picture on screen, without scroll bars.
+        QCOMPARE(ShownPixels::waitForScene(canvas, larger), QString());
+        QVERIFY(canvas->viewport()->width() >= larger.width() && canvas->viewport()->height() >= larger.height());
+        const QSize replacedSize = editor->size();
+
+        // A fresh window for the same picture takes the same size.
+        answerer->expectButton(QStringLiteral("Discard"));
+        QVERIFY(editor->close());
+        QTRY_VERIFY(!editor);
+        regionGrabbed(larger, QPoint(300, 300));
+        QVERIFY(findEditor());
+        QVERIFY(QTest::qWaitForWindowExposed(findEditor()));
+        QCOMPARE(findEditor()->size(), replacedSize);
     }
 
     void closedEditorIsMadeAnew()
@@ -381,6 +466,18 @@ private:
     void regionGrabbed(const QImage &image, const QPoint &topLeft)
     {
         QVERIFY(QMetaObject::invokeMethod(app, "slotRegionGrabbed", Q_ARG(QPixmap, QPixmap::fromImage(image)), Q_ARG(QPoint, topLeft)));
+    }
+
+    /// The value of an X property of the window, as xprop prints it.
+    QString windowProperty(QWidget *window, const char *name)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(name)});
+        if (!xprop.waitForFinished(5000)) {
+            return QString();
+        }
+        const QString output = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        return output.mid(output.indexOf(QLatin1String(" = ")) + 3);
     }
 
     void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons)

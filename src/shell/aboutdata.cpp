@@ -17,6 +17,7 @@ KAboutData vistrelAboutData()
                          i18n("Vistrel grabs the screen, a window or a rectangle of it, lets you annotate the picture and saves or uploads it."),
                          QString(),
                          maintainerAddress);
+    aboutData.setLicense(KAboutLicense::GPL_V2, KAboutLicense::OrLaterVersions);
     aboutData.addAuthor(i18n("Vistrel contributors"), i18n("Author"), maintainerAddress);
     return aboutData;
 }

@@ -210,7 +210,10 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
         editorWindow->setAttribute(Qt::WA_DeleteOnClose);
         created = true;
     }
-    editorWindow->setPixmap(pixmap);
+    if (!editorWindow->setPixmap(pixmap)) {
+        // The user keeps the picture the editor holds; the new one is dropped.
+        return true;
+    }
     editorWindow->adjustSize();
     editorWindow->show();
     editorWindow->raise();
