@@ -33,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace
 {
@@ -295,21 +296,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("name");
         const QByteArray png = encoded(pattern(QSize(210, 130)), "png");
         const QByteArray jpeg = encoded(pattern(QSize(210, 130)), "jpeg");
-        QTest::newRow("png opens in the editor") << png << QString();
-        QTest::newRow("jpeg opens in the editor") << jpeg << QString();
-        QTest::newRow("text file") << QByteArray("no picture here") << QStringLiteral("is not a valid image file");
-        QTest::newRow("truncated png") << png.left(png.size() / 2) << QStringLiteral("is not a valid image file");
-        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() * 2 / 3) << QStringLiteral("is damaged or incomplete");
-        QTest::newRow("png declaring 100000 x 100000 pixels") << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened");
+        QTest::newRow("png opens in the editor") << png << QString() << QString();
+        QTest::newRow("jpeg opens in the editor") << jpeg << QString() << QString();
+        QTest::newRow("text file") << QByteArray("no picture here") << QStringLiteral("is not a valid image file") << QString();
+        QTest::newRow("truncated png") << png.left(png.size() / 2) << QStringLiteral("is not a valid image file") << QString();
+        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() * 2 / 3) << QStringLiteral("is damaged or incomplete") << QString();
+        QTest::newRow("png declaring 100000 x 100000 pixels") << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened") << QString();
+        // Names that look like markup are shown as they are.
+        QTest::newRow("name with tags") << QByteArray("no picture") << QStringLiteral("is not a valid image file") << QStringLiteral("<h1>draft <u>2.png");
+        QTest::newRow("name with a less-than sign") << QByteArray("no picture") << QStringLiteral("is not a valid image file")
+                                                    << QStringLiteral("notes<today.png");
+        QTest::newRow("name with an ampersand, too large")
+            << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened") << QStringLiteral("a&amp;b.png");
     }
     void openEntryLoadsImageFiles()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, error);
-        const QString path =
-            dir.filePath(QStringLiteral("picture-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QFETCH(QString, name);
+        const QString path = dir.filePath(
+            !name.isEmpty() ? name
+                            : QStringLiteral("picture-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
         QVERIFY(writeFile(path, contents));
 
         QString startFolder;
@@ -339,7 +349,11 @@ private Q_SLOTS:
         } else {
             QVERIFY(!findEditor());
             const QString box = answerer->seen.last();
-            QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path)) && box.contains(error), qPrintable(box));
+            QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path.toHtmlEscaped())) && box.contains(error), qPrintable(box));
+            // The text the box shows names the file exactly.
+            QTextDocument shown;
+            shown.setHtml(box.mid(box.indexOf(QLatin1String(" | ")) + 3));
+            QVERIFY2(shown.toPlainText().startsWith(path + QLatin1Char(' ')), qPrintable(shown.toPlainText()));
         }
     }
 

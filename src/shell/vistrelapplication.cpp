@@ -192,7 +192,7 @@ void VistrelApplication::slotOpenImageFileBrowser()
     if (!loader.load()) {
         message = loader.errorMessage();
     } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint())) {
-        message = i18n("<b>%1</b> is not a valid image file", path);
+        message = i18n("<b>%1</b> is not a valid image file", path.toHtmlEscaped());
     }
     if (!message.isEmpty()) {
         KMessageBox::error(nullptr, message, QString());
