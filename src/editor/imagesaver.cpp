@@ -41,6 +41,16 @@ QString displayText(const QUrl &url)
     return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
 }
 
+/// An error text for the "Reason: <b>%1</b>." line of a message box.
+QString reasonText(QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 QUrl fileInDirectory(const QUrl &directory, const QString &name)
 {
     QUrl file = directory;
@@ -106,10 +116,16 @@ bool ImageSaver::saveToChosenLocation()
     if (settings->dontAskSaveLocation()) {
         const QString location = settings->defaultSaveLocationUrl();
         directory = urlFromSetting(location);
-        if (!directory.isValid()) {
+        // A path that is not absolute (~/shots) names no folder: the file
+        // would land relative to wherever the program was started, or fail in
+        // the network layer with a malformed address.
+        const bool relative = directory.isValid() && (directory.isRelative() || (directory.isLocalFile() && !QDir::isAbsolutePath(directory.toLocalFile())));
+        if (!directory.isValid() || relative) {
+            const QString reason =
+                relative ? i18n("The default folder setting is not a valid folder: it must be an absolute path or a URL") : directory.errorString();
             const QString message = directory.isEmpty()
                 ? i18n("No location has been choosen, check your settings.")
-                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), directory.errorString().toHtmlEscaped());
+                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), reasonText(reason));
             KMessageBox::error(window, message, i18n("Invalid location"), KMessageBox::Notify);
             return false;
         }
@@ -159,9 +175,7 @@ bool ImageSaver::saveToChosenLocation()
     if (!written) {
         qCDebug(VISTREL_EDITOR) << "Saving to" << fileUrl.toDisplayString() << "failed:" << lastError;
         KMessageBox::error(window,
-                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>",
-                                displayText(fileUrl),
-                                lastError.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))),
+                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(fileUrl), reasonText(lastError)),
                            i18n("Unable to Save Image"),
                            KMessageBox::Notify);
         return false;

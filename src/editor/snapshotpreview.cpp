@@ -8,6 +8,7 @@
 #include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
+#include "plainwindowtitle.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "uploadprogressdialog.h"
@@ -120,18 +121,26 @@ void SnapshotPreview::init()
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
 }
 
-void SnapshotPreview::setPixmap(const QPixmap &pixmap)
+bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
 {
-    saveAndContinueAction(ReplaceImage);
+    if (!saveAndContinueAction(ReplaceImage)) {
+        return false;
+    }
     form->snapshotCanvas->setPixmap(pixmap);
     setToolbarsMaxSize();
+    // The window's size limits follow the new picture now, not at the next
+    // layout pass, so that fitting the window to it is not held to the old ones.
+    layout()->activate();
     form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
     savedImage = QImage();
+    return true;
 }
 
 void SnapshotPreview::setToolbarsMaxSize()
 {
+    // The column keeps its limits cached when only the canvas's limits change.
+    form->centralLayout->invalidate();
     const int height = std::max({form->leftToolbar->layout()->minimumSize().height(),
                                  form->rightToolbar->layout()->minimumSize().height(),
                                  form->centralLayout->maximumSize().height()});
@@ -191,11 +200,21 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
         return answer == KMessageBox::SecondaryAction;
     }
     case ReplaceImage:
-        // The old picture goes only once it is written or the user discards it.
+        // The old picture goes only once it is written or the user discards
+        // it; Esc keeps it and drops the new one, Enter saves.
         for (;;) {
-            const auto answer =
-                KMessageBox::warningTwoActions(this, text, caption, KStandardGuiItem::save(), KStandardGuiItem::discard(), QString(), KMessageBox::Dangerous);
-            if (answer != KMessageBox::PrimaryAction || saveToChosenLocation()) {
+            const auto answer = KMessageBox::warningTwoActionsCancel(this,
+                                                                     text,
+                                                                     caption,
+                                                                     KStandardGuiItem::save(),
+                                                                     KStandardGuiItem::discard(),
+                                                                     KStandardGuiItem::cancel(),
+                                                                     QString(),
+                                                                     KMessageBox::Notify);
+            if (answer == KMessageBox::Cancel) {
+                return false;
+            }
+            if (answer == KMessageBox::SecondaryAction || saveToChosenLocation()) {
                 return true;
             }
         }
@@ -221,6 +240,15 @@ void SnapshotPreview::closeEvent(QCloseEvent *event)
 void SnapshotPreview::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
+    showPlainWindowTitle(this);
+}
+
+void SnapshotPreview::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) {
+        showPlainWindowTitle(this);
+    }
 }
 
 QString SnapshotPreview::generateScreenFilename() const
