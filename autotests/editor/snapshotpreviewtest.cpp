@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImageReader>
@@ -28,8 +29,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -216,6 +219,47 @@ private Q_SLOTS:
         // The tool bar is narrow: the number must still fit beside the arrows.
         QVERIFY2(spinBox->width() >= spinBox->minimumSizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
+    }
+
+    // Clicks and keys through the X server, as a user gives them: the tool
+    // button takes the keyboard focus from the canvas and gives it back.
+    void switchingToolEndsTheTyping()
+    {
+        showPreview();
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        xdotoolClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")));
+        xdotoolDrag(QPointF(20, 20), QPointF(160, 70));
+        QTRY_COMPARE(annotations().size(), 1);
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(firstAnnotation());
+        QVERIFY(textBox);
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        xdotool({QStringLiteral("type"), QStringLiteral("note")});
+        QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+
+        // Another tool, and a box drawn with it away from the text.
+        xdotoolClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")));
+        xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
+        QTRY_COMPARE(annotations().size(), 2);
+        QVERIFY(!textBox->textItem()->hasFocus());
+        QVERIFY(canvas()->scene()->focusItem() != textBox->textItem());
+
+        // No cursor blinks in the text box: its pixels stay as they are over
+        // more than a blink, and keys no longer reach the text.
+        const QRect textOnScreen(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(20, 20))), QSize(141, 51));
+        QScreen *screen = canvas()->screen();
+        QTest::qWait(100); // the repaints of the drawing reach the screen
+        const QImage first = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1.5 * QApplication::cursorFlashTime()) {
+            QTest::qWait(100);
+            const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+            QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
+        }
+        xdotool({QStringLiteral("type"), QStringLiteral("x")});
+        QTest::qWait(100);
+        QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
     }
 
     void finalPixmapIsTheSceneWithoutSelection()
@@ -741,6 +785,37 @@ private:
     {
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
         InputDriver::forScene(canvas()).drag(from, to);
+    }
+
+    /// Runs xdotool and lets the program take the events meanwhile.
+    static void xdotool(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), arguments);
+        (void)QTest::qWaitFor(
+            [&process] {
+                return process.state() == QProcess::NotRunning;
+            },
+            5000);
+        QTest::qWait(50);
+    }
+
+    static void xdotoolClick(QWidget *widget)
+    {
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    /// A drag on the canvas between two scene points.
+    void xdotoolDrag(const QPointF &from, const QPointF &to)
+    {
+        const auto global = [this](const QPointF &scenePoint) {
+            const QPoint at = canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+            return QStringList{QString::number(at.x()), QString::number(at.y())};
+        };
+        xdotool(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+        xdotool(QStringList{QStringLiteral("mousemove")} + global((from + to) / 2));
+        xdotool(QStringList{QStringLiteral("mousemove")} + global(to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
     void useDefaultLocation(const QString &path)

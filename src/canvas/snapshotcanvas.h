@@ -60,6 +60,8 @@ protected:
 
 private:
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
+    /// Takes the keyboard focus from a text that is being edited, for good.
+    void endTextEditing();
 
     QPointF startPoint;
     VistrelGraphicsItem *creatingItem = nullptr;
