@@ -12,6 +12,8 @@
 #include <KFileWidget>
 #include <KUrlComboBox>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,7 +101,54 @@ private Q_SLOTS:
         }
     }
 
+    // Return in the empty name line, typed through the X server, chooses
+    // the folder shown, as Open does.
+    void returnWithAnEmptyNameChoosesTheFolderShown()
+    {
+        const QString target = dir.filePath(QStringLiteral("by-return"));
+        QVERIFY(QDir().mkpath(target));
+        bool nameLineWasEmpty = false;
+        ModalDialogAnswerer answerer;
+        answerer.expect([&](QWidget *widget) {
+            auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
+            QVERIFY(dialog);
+            QTest::qWait(300);
+            dialog->setUrl(QUrl::fromLocalFile(target));
+            QTest::qWait(300);
+            KUrlComboBox *nameLine = dialog->fileWidget()->locationEdit();
+            nameLineWasEmpty = nameLine->currentText().isEmpty();
+            const QPoint at = nameLine->mapToGlobal(nameLine->rect().center());
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            QTRY_VERIFY(nameLine->lineEdit()->hasFocus());
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            // Still open after a while: the key did nothing.
+            if (!QTest::qWaitFor(
+                    [dialog] {
+                        return !dialog->isVisible();
+                    },
+                    3000)) {
+                dialog->reject();
+            }
+        });
+        const QUrl chosen = SaveImageDirSelectDialog::selectDirectory(QUrl::fromLocalFile(dir.path()), false, nullptr, QString());
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(nameLineWasEmpty);
+        QCOMPARE(chosen.adjusted(QUrl::StripTrailingSlash), QUrl::fromLocalFile(target));
+    }
+
 private:
+    /// Runs xdotool while the dialog takes the events.
+    static void xdotool(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), arguments);
+        (void)QTest::qWaitFor(
+            [&process] {
+                return process.state() == QProcess::NotRunning;
+            },
+            5000);
+    }
+
     QTemporaryDir dir;
 };
 
