@@ -5,6 +5,7 @@
 
 #include "modaldialoganswerer.h"
 #include "settings.h"
+#include "xdotool.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -13,7 +14,6 @@
 #include <KUrlComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -69,9 +69,7 @@ private Q_SLOTS:
         answerer.expect([&](QWidget *widget) {
             auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
             QVERIFY(dialog);
-            QTest::qWait(300);
-            dialog->setUrl(QUrl::fromLocalFile(target));
-            QTest::qWait(300);
+            showFolder(dialog, target);
             dialog->findChild<QCheckBox *>(QStringLiteral("dontAskCheckBox"))->setChecked(tick);
             if (accept) {
                 // The folder shown is chosen with the dialog's own button.
@@ -112,15 +110,13 @@ private Q_SLOTS:
         answerer.expect([&](QWidget *widget) {
             auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
             QVERIFY(dialog);
-            QTest::qWait(300);
-            dialog->setUrl(QUrl::fromLocalFile(target));
-            QTest::qWait(300);
+            showFolder(dialog, target);
             KUrlComboBox *nameLine = dialog->fileWidget()->locationEdit();
             nameLineWasEmpty = nameLine->currentText().isEmpty();
             const QPoint at = nameLine->mapToGlobal(nameLine->rect().center());
-            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            Xdotool::click(at);
             QTRY_VERIFY(nameLine->lineEdit()->hasFocus());
-            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            Xdotool::key(QStringLiteral("Return"));
             // Still open after a while: the key did nothing.
             if (!QTest::qWaitFor(
                     [dialog] {
@@ -137,16 +133,12 @@ private Q_SLOTS:
     }
 
 private:
-    /// Runs xdotool while the dialog takes the events.
-    static void xdotool(const QStringList &arguments)
+    /// Lets the dialog settle and shows @p folder in it.
+    static void showFolder(SaveImageDirSelectDialog *dialog, const QString &folder)
     {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        (void)QTest::qWaitFor(
-            [&process] {
-                return process.state() == QProcess::NotRunning;
-            },
-            5000);
+        QTest::qWait(300);
+        dialog->setUrl(QUrl::fromLocalFile(folder));
+        QTest::qWait(300);
     }
 
     QTemporaryDir dir;

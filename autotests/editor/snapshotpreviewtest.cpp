@@ -13,6 +13,7 @@
 #include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "textgraphicsitem.h"
+#include "xdotool.h"
 
 #include <KColorButton>
 #include <KLineEdit>
@@ -29,7 +30,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -228,17 +228,17 @@ private Q_SLOTS:
         showPreview();
         preview->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(preview));
-        xdotoolClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")));
+        clickButton(QStringLiteral("textBtn"));
         xdotoolDrag(QPointF(20, 20), QPointF(160, 70));
         QTRY_COMPARE(annotations().size(), 1);
         auto textBox = qobject_cast<BoxTextGraphicsItem *>(firstAnnotation());
         QVERIFY(textBox);
         QTRY_VERIFY(textBox->textItem()->hasFocus());
-        xdotool({QStringLiteral("type"), QStringLiteral("note")});
+        Xdotool::run({QStringLiteral("type"), QStringLiteral("note")});
         QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
 
         // Another tool, and a box drawn with it away from the text.
-        xdotoolClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")));
+        clickButton(QStringLiteral("boxBtn"));
         xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
         QTRY_COMPARE(annotations().size(), 2);
         QVERIFY(!textBox->textItem()->hasFocus());
@@ -257,7 +257,7 @@ private Q_SLOTS:
             const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
             QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
         }
-        xdotool({QStringLiteral("type"), QStringLiteral("x")});
+        Xdotool::run({QStringLiteral("type"), QStringLiteral("x")});
         QTest::qWait(100);
         QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
     }
@@ -787,23 +787,11 @@ private:
         InputDriver::forScene(canvas()).drag(from, to);
     }
 
-    /// Runs xdotool and lets the program take the events meanwhile.
-    static void xdotool(const QStringList &arguments)
+    void clickButton(const QString &name)
     {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        (void)QTest::qWaitFor(
-            [&process] {
-                return process.state() == QProcess::NotRunning;
-            },
-            5000);
+        auto button = preview->findChild<QPushButton *>(name);
+        Xdotool::click(button->mapToGlobal(button->rect().center()));
         QTest::qWait(50);
-    }
-
-    static void xdotoolClick(QWidget *widget)
-    {
-        const QPoint at = widget->mapToGlobal(widget->rect().center());
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
 
     /// A drag on the canvas between two scene points.
@@ -813,9 +801,10 @@ private:
             const QPoint at = canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
             return QStringList{QString::number(at.x()), QString::number(at.y())};
         };
-        xdotool(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
-        xdotool(QStringList{QStringLiteral("mousemove")} + global((from + to) / 2));
-        xdotool(QStringList{QStringLiteral("mousemove")} + global(to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global((from + to) / 2));
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTest::qWait(50);
     }
 
     void useDefaultLocation(const QString &path)

@@ -6,13 +6,13 @@
 #include "itemtesthelpers.h"
 #include "textgraphicsitem.h"
 #include "viewdriver.h"
+#include "xdotool.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QPen>
-#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextCursor>
@@ -218,10 +218,6 @@ void BoxTextGraphicsItemTest::textArrivingOtherwiseGrowsTheBox()
     const auto global = [&driver](const QPointF &scenePoint) {
         return driver.view.viewport()->mapToGlobal(driver.view.mapFromScene(scenePoint));
     };
-    const auto clickAt = [](const QPoint &at, int button) {
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
-    };
 
     if (road == QLatin1String("api")) {
         box->textItem()->setPlainText(words);
@@ -241,17 +237,14 @@ void BoxTextGraphicsItemTest::textArrivingOtherwiseGrowsTheBox()
             const auto actions = menu->actions();
             for (QAction *action : actions) {
                 if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
-                    const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
-                    QProcess::startDetached(
-                        QStringLiteral("xdotool"),
-                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                    Xdotool::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
                     return;
                 }
             }
             menu->close();
         });
         menuWatch.start();
-        clickAt(global(insideText(*box)), 3);
+        Xdotool::click(global(insideText(*box)), 3);
         QTRY_COMPARE(box->textItem()->toPlainText(), words);
     }
 

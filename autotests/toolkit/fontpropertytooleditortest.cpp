@@ -4,6 +4,7 @@
 #include "fontpropertytooleditor.h"
 
 #include "modaldialoganswerer.h"
+#include "xdotool.h"
 
 #include <KFontChooser>
 #include <KFontChooserDialog>
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -141,10 +141,10 @@ private Q_SLOTS:
             families->scrollToItem(found.first());
             QTest::qWait(50);
             const QPoint at = families->viewport()->mapToGlobal(families->visualItemRect(found.first()).center());
-            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            Xdotool::click(at);
             QTRY_COMPARE(families->currentItem()->text(), family);
             styleAfterFamily = styles->currentItem() ? styles->currentItem()->text() : QString();
-            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            Xdotool::key(QStringLiteral("Return"));
         });
         QTest::mouseClick(&button, Qt::LeftButton);
 
@@ -157,19 +157,6 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(chosen).family(), family);
         QVERIFY(QFontInfo(chosen).bold());
         QCOMPARE(chosen.pointSize(), 10);
-    }
-
-private:
-    /// Runs xdotool while the program takes the events.
-    static void xdotool(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        (void)QTest::qWaitFor(
-            [&process] {
-                return process.state() == QProcess::NotRunning;
-            },
-            5000);
     }
 };
 
