@@ -221,45 +221,62 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
     }
 
-    // Clicks and keys through the X server, as a user gives them: the tool
-    // button takes the keyboard focus from the canvas and gives it back.
+    // Clicks and keys through the X server, as a user gives them. The chosen
+    // tool's button is disabled under the click, which sends the keyboard
+    // focus on to the next button; Tab brings it back to the canvas, as does
+    // a click on the canvas.
     void switchingToolEndsTheTyping()
     {
         showPreview();
         preview->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(preview));
+        clickButton(QStringLiteral("boxBtn"));
+        xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
+        QTRY_COMPARE(annotations().size(), 1);
         clickButton(QStringLiteral("textBtn"));
         xdotoolDrag(QPointF(20, 20), QPointF(160, 70));
-        QTRY_COMPARE(annotations().size(), 1);
-        auto textBox = qobject_cast<BoxTextGraphicsItem *>(firstAnnotation());
+        QTRY_COMPARE(annotations().size(), 2);
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
         QVERIFY(textBox);
         QTRY_VERIFY(textBox->textItem()->hasFocus());
         Xdotool::run({QStringLiteral("type"), QStringLiteral("note")});
         QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
 
-        // Another tool, and a box drawn with it away from the text.
-        clickButton(QStringLiteral("boxBtn"));
-        xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
-        QTRY_COMPARE(annotations().size(), 2);
-        QVERIFY(!textBox->textItem()->hasFocus());
-        QVERIFY(canvas()->scene()->focusItem() != textBox->textItem());
-
         // No cursor blinks in the text box: its pixels stay as they are over
         // more than a blink, and keys no longer reach the text.
         const QRect textOnScreen(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(20, 20))), QSize(141, 51));
-        QScreen *screen = canvas()->screen();
-        QTest::qWait(100); // the repaints of the drawing reach the screen
-        const QImage first = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1.5 * QApplication::cursorFlashTime()) {
+        const auto checkTypingEnded = [&] {
+            QScreen *screen = canvas()->screen();
+            QTest::qWait(100); // the repaints reach the screen
+            const QImage first = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1.5 * QApplication::cursorFlashTime()) {
+                QTest::qWait(100);
+                const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+                QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
+            }
+            Xdotool::run({QStringLiteral("type"), QStringLiteral("x")});
             QTest::qWait(100);
-            const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
-            QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
+            QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+            QVERIFY(!textBox->textItem()->hasFocus());
+        };
+
+        clickButton(QStringLiteral("arrowBtn"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != canvas(); ++i) {
+            Xdotool::key(QStringLiteral("Tab"));
+            QTest::qWait(20);
         }
-        Xdotool::run({QStringLiteral("type"), QStringLiteral("x")});
-        QTest::qWait(100);
-        QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+        QCOMPARE(QApplication::focusWidget(), canvas());
+        checkTypingEnded();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // A click on the box's outline selects it and gives the text nothing.
+        Xdotool::click(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(200, 150))));
+        QTRY_VERIFY(firstAnnotation()->isSelected());
+        QVERIFY(canvas()->hasFocus());
+        checkTypingEnded();
     }
 
     void finalPixmapIsTheSceneWithoutSelection()
