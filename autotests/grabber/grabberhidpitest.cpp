@@ -6,12 +6,15 @@
 
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "plainxconnection.h"
 #include "testwindow.h"
 
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
 
 using namespace GrabberTestUtil;
 
@@ -49,14 +52,23 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void overlayShowsTheDesktopSharp();
-    void rectangleHoldsExactlyThePhysicalPixels();
+    void rectangleHoldsTheDevicePixelsFromPressToRelease_data();
+    void rectangleHoldsTheDevicePixelsFromPressToRelease();
     void windowCaptureHoldsTheWindowsPixels();
+    void pickedWindowHoldsExactlyItsDevicePixels_data();
+    void pickedWindowHoldsExactlyItsDevicePixels();
 
 private:
     QPixmap confirm(QPoint *topLeft);
+    // Return through the X server, after the input sent before it.
+    QPixmap confirmByKey(QPoint *topLeft);
 
     std::unique_ptr<CheckerWindow> checker;
+    PlainXConnection x;
+    // Plain X clients whose areas start at device pixels of both parities.
+    std::array<xcb_window_t, 2> plainWindows = {};
     std::unique_ptr<Grabber> grabber;
     QImage desktop;
 };
@@ -68,6 +80,23 @@ void GrabberHiDpiTest::initTestCase()
     }
     checker = std::make_unique<CheckerWindow>(Qt::black, QRect(150, 100, 301, 201), QStringLiteral("checker"));
     QVERIFY(checker->showManaged());
+    QVERIFY(x.isValid());
+    // Whatever the window manager's frame adds, one of the two starts at an
+    // odd column and an even row, the other at an even column and an odd row.
+    plainWindows = {x.createWindow(QRect(1000, 100, 301, 201), 0x2080c0, "plain odd"), x.createWindow(QRect(1401, 501, 300, 200), 0xc08020, "plain even")};
+    QVERIFY(plainWindows[0] && plainWindows[1]);
+    const QRect first = x.clientArea(plainWindows[0]);
+    const QRect second = x.clientArea(plainWindows[1]);
+    QVERIFY(first.left() % 2 != second.left() % 2 && first.top() % 2 != second.top() % 2);
+}
+
+void GrabberHiDpiTest::cleanupTestCase()
+{
+    for (xcb_window_t window : plainWindows) {
+        if (window) {
+            x.destroyWindow(window);
+        }
+    }
 }
 
 void GrabberHiDpiTest::init()
@@ -95,6 +124,17 @@ QPixmap GrabberHiDpiTest::confirm(QPoint *topLeft)
     return spy.first().at(0).value<QPixmap>();
 }
 
+QPixmap GrabberHiDpiTest::confirmByKey(QPoint *topLeft)
+{
+    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
+    XInput::xdotool(QStringLiteral("key Return"));
+    if (spy.isEmpty() && !spy.wait(5000)) {
+        return QPixmap();
+    }
+    *topLeft = spy.first().at(1).toPoint();
+    return spy.first().at(0).value<QPixmap>();
+}
+
 void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
 {
     const QRect client = checker->clientRect();
@@ -107,17 +147,36 @@ void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
     QCOMPARE(differingPixels(overlay.copy(sample), desktop.copy(sample)), 0);
 }
 
-void GrabberHiDpiTest::rectangleHoldsExactlyThePhysicalPixels()
+void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease_data()
 {
-    const QRect seen(QPoint(170, 130), QPoint(269, 179));
-    Input::drag(grabber.get(), seen.topLeft(), seen.bottomRight());
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    // Over the checkerboard of single device pixels.
+    QTest::newRow("even to odd") << QPoint(400, 300) << QPoint(799, 559);
+    QTest::newRow("odd to even") << QPoint(401, 301) << QPoint(800, 560);
+    QTest::newRow("odd to odd") << QPoint(401, 301) << QPoint(799, 559);
+    QTest::newRow("even to even") << QPoint(400, 300) << QPoint(800, 560);
+    QTest::newRow("up and to the left") << QPoint(799, 559) << QPoint(400, 300);
+}
+
+void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    // The overlay takes pointer and keyboard right after it is mapped.
+    QTest::qWait(200);
+    // The pointer in device pixels, as the X server moves it.
+    XInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                        .arg(XInput::at(press), XInput::at((press + release) / 2), XInput::at(release)));
+    // Released on a corner of the new rectangle.
+    QTRY_COMPARE(grabber->cursor().shape(), Qt::OpenHandCursor);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
-    QCOMPARE(topLeft, seen.topLeft());
+    const QPixmap picture = confirmByKey(&topLeft);
+    const QRect chosen = QRect(press, release).normalized();
     QCOMPARE(picture.devicePixelRatio(), 1.0);
-    const QRect device(seen.topLeft() * 2, seen.size() * 2);
-    QCOMPARE(picture.size(), device.size());
-    QCOMPARE(differingPixels(picture.toImage(), desktop.copy(device)), 0);
+    QCOMPARE(picture.size(), chosen.size());
+    QCOMPARE(differingPixels(picture.toImage(), desktop.copy(chosen)), 0);
+    QCOMPARE(topLeft, QPoint(chosen.left() / 2, chosen.top() / 2));
 }
 
 void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
@@ -131,6 +190,39 @@ void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
     QCOMPARE(topLeft, client.topLeft() / 2);
     QCOMPARE(picture.size(), client.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(client)), 0);
+}
+
+void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("frame");
+    // offset: the clicked device pixel from the client area's top-left one.
+    QTest::newRow("first window, odd offset into the client") << 0 << QPoint(31, 31) << false;
+    QTest::newRow("second window, even offset into the client") << 1 << QPoint(30, 30) << false;
+    QTest::newRow("first window, its first client pixel") << 0 << QPoint(0, 0) << false;
+    QTest::newRow("second window, its first client pixel") << 1 << QPoint(0, 0) << false;
+    QTest::newRow("first window, title bar") << 0 << QPoint(20, -5) << true;
+    QTest::newRow("second window, title bar") << 1 << QPoint(21, -4) << true;
+}
+
+void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels()
+{
+    QFETCH(int, window);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, frame);
+    const QRect client = x.clientArea(plainWindows[window]);
+    const QRect expected = frame ? x.frameArea(plainWindows[window]) : client;
+    const QPoint pixel = client.topLeft() + offset;
+    QVERIFY(expected.contains(pixel));
+    QTest::qWait(200);
+    XInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(XInput::at(pixel + QPoint(1, 1)), XInput::at(pixel)));
+    QPoint topLeft;
+    const QPixmap picture = confirmByKey(&topLeft);
+    QCOMPARE(picture.size(), expected.size());
+    // Captured live, once the window is on top: what the screen shows now.
+    QCOMPARE(differingPixels(picture.toImage(), x.read(expected)), 0);
+    QCOMPARE(topLeft, QPoint(expected.left() / 2, expected.top() / 2));
 }
 
 QTEST_MAIN(GrabberHiDpiTest)
