@@ -10,6 +10,7 @@
 #include "grabber.h"
 #include "modaldialoganswerer.h"
 #include "plainxconnection.h"
+#include "realinput.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
@@ -157,7 +158,7 @@ QPixmap EditorShowsCaptureTest::confirm(Grabber *grabber, QPoint *topLeft)
         grabbed = pixmap;
         *topLeft = at;
     });
-    XInput::xdotool(QStringLiteral("key Return"));
+    RealInput::xdotool(QStringLiteral("key Return"));
     (void)QTest::qWaitFor([&] {
         return !grabbed.isNull();
     });
@@ -197,8 +198,8 @@ void EditorShowsCaptureTest::rectangleOverOtherProgramsIsShownAsCaptured()
 
     Grabber *grabber = startCapture();
     QVERIFY(grabber);
-    XInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
-                        .arg(XInput::at(region.topLeft()), XInput::at(region.center()), XInput::at(region.bottomRight())));
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(region.topLeft()), RealInput::at(region.center()), RealInput::at(region.bottomRight())));
     QPoint topLeft;
     const QPixmap grabbed = confirm(grabber, &topLeft);
     QCOMPARE(topLeft, region.topLeft());
@@ -214,7 +215,7 @@ void EditorShowsCaptureTest::pickedWindowOfAnotherProgramIsShownAsCaptured()
     Grabber *grabber = startCapture();
     QVERIFY(grabber);
     const QPoint inside = clientArea.center();
-    XInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(XInput::at(inside - QPoint(1, 1)), XInput::at(inside)));
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(RealInput::at(inside - QPoint(1, 1)), RealInput::at(inside)));
     QPoint topLeft;
     const QPixmap grabbed = confirm(grabber, &topLeft);
     QCOMPARE(QRect(topLeft, grabbed.size()), clientArea);

@@ -6,7 +6,9 @@
 
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "plainxconnection.h"
+#include "realinput.h"
 #include "testwindow.h"
 
 #include <QPainter>
@@ -61,7 +63,6 @@ private Q_SLOTS:
     void pickedWindowHoldsExactlyItsDevicePixels();
 
 private:
-    QPixmap confirm(QPoint *topLeft);
     // Return through the X server, after the input sent before it.
     QPixmap confirmByKey(QPoint *topLeft);
 
@@ -70,6 +71,7 @@ private:
     // Plain X clients whose areas start at device pixels of both parities.
     std::array<xcb_window_t, 2> plainWindows = {};
     std::unique_ptr<Grabber> grabber;
+    InputDriver input;
     QImage desktop;
 };
 
@@ -105,6 +107,7 @@ void GrabberHiDpiTest::init()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
     QCOMPARE(grabber->size() * 2, desktop.size());
 }
 
@@ -113,21 +116,10 @@ void GrabberHiDpiTest::cleanup()
     grabber.reset();
 }
 
-QPixmap GrabberHiDpiTest::confirm(QPoint *topLeft)
-{
-    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
-    if (spy.isEmpty() && !spy.wait(2000)) {
-        return QPixmap();
-    }
-    *topLeft = spy.first().at(1).toPoint();
-    return spy.first().at(0).value<QPixmap>();
-}
-
 QPixmap GrabberHiDpiTest::confirmByKey(QPoint *topLeft)
 {
     QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
-    XInput::xdotool(QStringLiteral("key Return"));
+    RealInput::xdotool(QStringLiteral("key Return"));
     if (spy.isEmpty() && !spy.wait(5000)) {
         return QPixmap();
     }
@@ -139,7 +131,7 @@ void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
 {
     const QRect client = checker->clientRect();
     const QPoint inside = client.topLeft() / 2 + QPoint(40, 40);
-    Input::move(grabber.get(), inside);
+    input.move(inside);
     const QImage overlay = grabber->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(overlay.size(), desktop.size());
     // Inside the pointed window every device pixel is the desktop's own.
@@ -166,8 +158,8 @@ void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease()
     // The overlay takes pointer and keyboard right after it is mapped.
     QTest::qWait(200);
     // The pointer in device pixels, as the X server moves it.
-    XInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
-                        .arg(XInput::at(press), XInput::at((press + release) / 2), XInput::at(release)));
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(press), RealInput::at((press + release) / 2), RealInput::at(release)));
     // Released on a corner of the new rectangle.
     QTRY_COMPARE(grabber->cursor().shape(), Qt::OpenHandCursor);
     QPoint topLeft;
@@ -183,10 +175,10 @@ void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
 {
     const QRect client = checker->clientRect();
     const QPoint inside = client.topLeft() / 2 + QPoint(30, 30);
-    Input::move(grabber.get(), inside);
-    Input::click(grabber.get(), inside);
+    input.move(inside);
+    input.click(inside);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, client.topLeft() / 2);
     QCOMPARE(picture.size(), client.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(client)), 0);
@@ -216,7 +208,7 @@ void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels()
     const QPoint pixel = client.topLeft() + offset;
     QVERIFY(expected.contains(pixel));
     QTest::qWait(200);
-    XInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(XInput::at(pixel + QPoint(1, 1)), XInput::at(pixel)));
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(RealInput::at(pixel + QPoint(1, 1)), RealInput::at(pixel)));
     QPoint topLeft;
     const QPixmap picture = confirmByKey(&topLeft);
     QCOMPARE(picture.size(), expected.size());

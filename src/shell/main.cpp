@@ -9,7 +9,6 @@
 int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
-    VistrelApplication app(argc, argv, aboutData);
+    VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

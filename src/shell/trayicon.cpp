@@ -3,7 +3,7 @@
 
 #include "trayicon.h"
 
-#include "vistrelapplication.h"
+#include "programicon.h"
 
 #include <KAboutData>
 #include <KHelpMenu>
@@ -15,61 +15,20 @@
 TrayIcon::TrayIcon(QObject *parent)
     : KStatusNotifierItem(parent)
 {
-    setIconByName(QStringLiteral("ksnapshot"));
+    setIconByName(programIconName());
     setCategory(KStatusNotifierItem::ApplicationStatus);
     setStatus(KStatusNotifierItem::Active);
-    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
+    setToolTip(programIconName(), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
     setStandardActionsEnabled(false);
 
-    auto app = qobject_cast<VistrelApplication *>(qApp);
     QMenu *menu = contextMenu();
-
-    auto openAction = KStandardAction::open(
-        this,
-        [app] {
-            if (app) {
-                app->slotOpenImageFileBrowser();
-            }
-        },
-        this);
-    menu->addAction(openAction);
+    menu->addAction(KStandardAction::open(this, &TrayIcon::openRequested, this));
     menu->addSeparator();
-
-    auto preferencesAction = KStandardAction::preferences(
-        this,
-        [app] {
-            if (app) {
-                app->slotConfigVistrel();
-            }
-        },
-        this);
-    menu->addAction(preferencesAction);
-
-    auto keyBindingsAction = KStandardAction::keyBindings(
-        this,
-        [app] {
-            if (app) {
-                app->slotConfigShortcuts();
-            }
-        },
-        this);
-    menu->addAction(keyBindingsAction);
+    menu->addAction(KStandardAction::preferences(this, &TrayIcon::configureRequested, this));
+    menu->addAction(KStandardAction::keyBindings(this, &TrayIcon::configureShortcutsRequested, this));
     menu->addSeparator();
-
     auto helpMenu = new KHelpMenu(menu, KAboutData::applicationData(), false);
     menu->addMenu(helpMenu->menu());
     menu->addSeparator();
-
-    // An unsaved image is asked about first; the item's own quit slot then
-    // asks for confirmation before it quits.
-    auto quitAction = KStandardAction::quit(
-        this,
-        [this, app] {
-            if (app && !app->closeEditor()) {
-                return;
-            }
-            QMetaObject::invokeMethod(this, "maybeQuit");
-        },
-        this);
-    menu->addAction(quitAction);
+    menu->addAction(KStandardAction::quit(this, &TrayIcon::quitRequested, this));
 }

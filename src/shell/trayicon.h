@@ -7,8 +7,8 @@
 
 /**
  * The program's tray item. Its activation shows the associated window, the
- * current grabber; its context menu opens images, the settings and the
- * shortcut dialog, and quits the program.
+ * current grabber; its context menu asks to open images, the settings and
+ * the shortcut dialog, or to quit, through its signals.
  */
 class TrayIcon : public KStatusNotifierItem
 {
@@ -16,4 +16,10 @@ class TrayIcon : public KStatusNotifierItem
 
 public:
     explicit TrayIcon(QObject *parent);
+
+Q_SIGNALS:
+    void openRequested();
+    void configureRequested();
+    void configureShortcutsRequested();
+    void quitRequested();
 };

@@ -6,9 +6,13 @@
 #include "commandline.h"
 #include "grabber.h"
 #include "imagefileloader.h"
+#include "programicon.h"
+#include "settings.h"
 #include "shell_debug.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
+#include "uploadpasswordstore.h"
+#include "vistrelsettingsdialog.h"
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -25,14 +29,22 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QTimer>
 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
+    : VistrelApplication(argc, argv, [aboutData] {
+        return aboutData;
+    })
+{
+}
+
+VistrelApplication::VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData)
     : QApplication(argc, argv)
 {
-    KAboutData about(aboutData);
+    KAboutData about = makeAboutData();
     KAboutData::setApplicationData(about);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("ksnapshot")));
+    setWindowIcon(QIcon::fromTheme(programIconName()));
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
@@ -52,6 +64,15 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         newInstance(arguments);
     });
+    // The desktop file's actions, and the global shortcut once the installed
+    // registration owns it, arrive as D-Bus action activations.
+    connect(dbusService, &KDBusService::activateActionRequested, this, [this](const QString &name, const QVariant &) {
+        if (QAction *action = actionCollection ? actionCollection->action(name) : nullptr) {
+            action->trigger();
+        } else {
+            qCWarning(VISTREL_SHELL) << "Ignoring the activation of an unknown action" << name;
+        }
+    });
 
     initGUI();
     setupActions();
@@ -70,11 +91,6 @@ VistrelApplication::~VistrelApplication()
     QWidget *grabber = trayIcon->associatedWidget();
     delete trayIcon;
     delete grabber;
-}
-
-bool VistrelApplication::closeEditor()
-{
-    return !editorWindow || editorWindow->close();
 }
 
 TrayIcon *VistrelApplication::tray() const
@@ -122,15 +138,43 @@ void VistrelApplication::slotQuitGrabber()
     setupTrayIcon();
 }
 
+// The user is asked whether to quit first; only then the editor asks about an
+// unsaved image, and cancelling that keeps both the program and the image.
+void VistrelApplication::slotQuit()
+{
+    if (!confirmQuit()) {
+        return;
+    }
+    if (editorWindow && !editorWindow->close()) {
+        return;
+    }
+    quit();
+}
+
+bool VistrelApplication::confirmQuit()
+{
+    const QString text = i18n("<qt>Are you sure you want to quit <b>%1</b>?</qt>", applicationDisplayName().toHtmlEscaped());
+    const KGuiItem quitItem(i18nc("@action:button", "Quit"), QStringLiteral("application-exit"));
+    return KMessageBox::questionTwoActions(nullptr, text, i18nc("@title:window", "Confirm Quit From System Tray"), quitItem, KStandardGuiItem::cancel())
+        == KMessageBox::PrimaryAction;
+}
+
 void VistrelApplication::initObject()
 {
     editorWindow.clear();
+    UploadPasswordStore::self()->migrateFromConfig(Settings::self()->config());
 }
 
 void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
+    connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
+        slotConfigVistrel();
+    });
+    connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
+    connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
     setupTrayIcon();
 }
 
@@ -150,6 +194,15 @@ void VistrelApplication::setupActions()
 
     auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
     actionCollection->addAction(QStringLiteral("capture"), captureAction);
+    // Installed, the action joins the component of the installed registration
+    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcut
+    // before the first start and starts the program with it. Uninstalled, the
+    // action has a component of its own, since the daemon sends the presses of
+    // a desktop-file component to the desktop file only.
+    const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty()) {
+        captureAction->setProperty("componentName", desktopFile);
+    }
     const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
     KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
     // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
@@ -164,7 +217,19 @@ void VistrelApplication::slotConfigShortcuts()
 
 void VistrelApplication::slotConfigVistrel(const QString &page)
 {
-    qCInfo(VISTREL_SHELL) << "The settings dialog is not there yet; asked for page" << page;
+    const QString name = QStringLiteral("settings");
+    // Not KConfigDialog::exists(): it names the oldest dialog until that one
+    // is deleted, so one requested before then would stay open.
+    const auto windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto previous = qobject_cast<VistrelSettingsDialog *>(window);
+        if (previous && previous->objectName() == name) {
+            previous->close();
+            previous->deleteLater();
+        }
+    }
+    auto dialog = new VistrelSettingsDialog(nullptr, name, Settings::self());
+    dialog->show(page);
 }
 
 void VistrelApplication::slotOpenImageFileBrowser()

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <functional>
+
 class KAboutData;
 class KActionCollection;
 class KDBusService;
@@ -25,14 +27,15 @@ class VistrelApplication : public QApplication
     Q_OBJECT
 
 public:
+    /// The about data is made once the application object exists: texts
+    /// translated before that stay untranslated.
+    VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData);
+    /// For about data without translated texts.
     VistrelApplication(int &argc, char **argv, const KAboutData &aboutData);
     ~VistrelApplication() override;
 
     /// Handles the command line of one start of the program, the first included.
     int newInstance(const QStringList &arguments);
-
-    /// Closes the editor window, asking about an unsaved image first; false when the user keeps it.
-    bool closeEditor();
 
     TrayIcon *tray() const;
     KActionCollection *actions() const;
@@ -47,12 +50,14 @@ private Q_SLOTS:
     void slotQuitGrabber();
     void initObject();
     void captureScreen();
+    void slotQuit();
 
 private:
     void initGUI();
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    bool confirmQuit();
 
     KDBusService *dbusService = nullptr;
     TrayIcon *trayIcon = nullptr;
