@@ -11,12 +11,16 @@
 #include "realinput.h"
 #include "testwindow.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <vector>
 
 using namespace GrabberTestUtil;
 
@@ -44,6 +48,91 @@ protected:
         QPainter(this).drawImage(0, 0, image);
     }
 };
+
+// The light pixels of an image: the text of the overlay's boxes on their dark ground.
+struct LightMask {
+    QSize size;
+    std::vector<bool> light;
+
+    explicit LightMask(const QImage &image)
+        : size(image.size())
+    {
+        light.reserve(size.width() * size.height());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                light.push_back(qGray(image.pixel(x, y)) > 140);
+            }
+        }
+    }
+    bool at(int x, int y) const
+    {
+        return light[y * size.width() + x];
+    }
+};
+
+// One line of the size box's text in device pixels, light on black.
+LightMask sizeBoxLine(const QString &line, const QFont &overlayFont)
+{
+    const QFont font(overlayFont.family(), 8, QFont::Bold, false);
+    const QSize size = QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, line).size();
+    QImage image(size * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(218, 218, 218));
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, line);
+    return LightMask(image);
+}
+
+// The fewest pixels in which line differs from the screen anywhere in area.
+int bestMatch(const LightMask &screen, const LightMask &line)
+{
+    int best = std::numeric_limits<int>::max();
+    for (int top = 0; top + line.size.height() <= screen.size.height(); ++top) {
+        for (int left = 0; left + line.size.width() <= screen.size.width(); ++left) {
+            int differing = 0;
+            for (int y = 0; y < line.size.height() && differing < best; ++y) {
+                for (int x = 0; x < line.size.width(); ++x) {
+                    differing += screen.at(left + x, top + y) != line.at(x, y);
+                }
+            }
+            best = std::min(best, differing);
+        }
+    }
+    return best;
+}
+
+// Whether the size box that the overlay shows next to the device pixel
+// anchor (the cross, or the chosen window's corner) reads size, rather than a
+// size one or two pixels larger.
+bool sizeBoxReads(const QFont &overlayFont, const QPoint &anchor, const QSize &size, QString *seen)
+{
+    const auto text = [](const QSize &s) {
+        return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height());
+    };
+    const LightMask expected = sizeBoxLine(text(size), overlayFont);
+    const std::array<LightMask, 3> others = {sizeBoxLine(text(size + QSize(1, 0)), overlayFont),
+                                             sizeBoxLine(text(size + QSize(2, 0)), overlayFont),
+                                             sizeBoxLine(text(size + QSize(2, 2)), overlayFont)};
+    // The box starts 15 overlay pixels right of and below the anchor, the
+    // text after the window's icon.
+    const QRect area(anchor + QPoint(20, 20), QSize(360, 90));
+    bool reads = false;
+    // Until the overlay has been painted.
+    (void)QTest::qWaitFor([&] {
+        const LightMask screen(desktopNow().copy(area));
+        const int match = bestMatch(screen, expected);
+        int closestOther = std::numeric_limits<int>::max();
+        for (const LightMask &other : others) {
+            closestOther = std::min(closestOther, bestMatch(screen, other));
+        }
+        *seen = QStringLiteral("\"%1\" differs in %2 pixels, a larger size in %3").arg(text(size)).arg(match).arg(closestOther);
+        reads = match < closestOther && match * 8 < expected.size.width() * expected.size.height();
+        return reads;
+    });
+    return reads;
+}
 }
 
 class GrabberHiDpiTest : public QObject
@@ -162,9 +251,11 @@ void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease()
                            .arg(RealInput::at(press), RealInput::at((press + release) / 2), RealInput::at(release)));
     // Released on a corner of the new rectangle.
     QTRY_COMPARE(grabber->cursor().shape(), Qt::OpenHandCursor);
+    const QRect chosen = QRect(press, release).normalized();
+    QString seen;
+    QVERIFY2(sizeBoxReads(grabber->font(), release, chosen.size(), &seen), qPrintable(seen));
     QPoint topLeft;
     const QPixmap picture = confirmByKey(&topLeft);
-    const QRect chosen = QRect(press, release).normalized();
     QCOMPARE(picture.devicePixelRatio(), 1.0);
     QCOMPARE(picture.size(), chosen.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(chosen)), 0);
@@ -209,6 +300,9 @@ void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels()
     QVERIFY(expected.contains(pixel));
     QTest::qWait(200);
     RealInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(RealInput::at(pixel + QPoint(1, 1)), RealInput::at(pixel)));
+    QString seen;
+    // Next to the window's corner once it is chosen.
+    QVERIFY2(sizeBoxReads(grabber->font(), expected.topLeft(), expected.size(), &seen), qPrintable(seen));
     QPoint topLeft;
     const QPixmap picture = confirmByKey(&topLeft);
     QCOMPARE(picture.size(), expected.size());

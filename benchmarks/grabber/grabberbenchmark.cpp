@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // Prints what a capture costs on the current X screen: the desktop grab, the
-// picture handed out, the grey copies, init() up to the overlay being painted, and the CPU time of one
-// mouse move while a rectangle is dragged (and the part of it spent in the
-// paint handler).
+// picture handed out, the grey copies, init() up to the overlay being
+// painted, and the CPU time of one mouse move while a rectangle is dragged
+// (and the part of it spent in the paint handler).
 //
 //   VISTREL_TEST_SCREEN=3840x2160x24 scripts/test-session.sh build/bin/grabberbenchmark [ROUNDS [drag]]
 //
