@@ -10,6 +10,7 @@
 #include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
+#include "pixelategraphicsitem.h"
 #include "removeitemscommand.h"
 #include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
@@ -107,6 +108,7 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     graphicsScene->setBackgroundBrush(QBrush(QColor(180, 180, 180, 255)));
     connect(graphicsScene, &QGraphicsScene::selectionChanged, this, &SnapshotCanvas::slotSelectionChanged);
 
+    picture = pixmap.toImage();
     pixmapItem = new QGraphicsPixmapItem(pixmap);
     auto shadow = new CachedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
@@ -252,6 +254,10 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
         return;
     }
     tryToConnectTextItem(item);
+    // Blocks are made of the captured picture, whatever lies on it.
+    if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
+        pixelate->setPicture(picture);
+    }
     item->setZValue(static_cast<qreal>(zOrderList.size()));
     zOrderList.push_back(item);
     graphicsScene->addItem(item);
