@@ -21,11 +21,13 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGraphicsEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -632,4 +634,69 @@ void SnapshotCanvas::keyPressEvent(QKeyEvent *event)
         paste();
     }
     event->accept();
+}
+
+QPixmap SnapshotCanvas::finalPixmap()
+{
+    deselectItems();
+    QGraphicsScene *canvasScene = scene();
+    if (!canvasScene) {
+        return QPixmap();
+    }
+    // No text cursor in the file.
+    canvasScene->clearFocus();
+    const QRectF area = canvasScene->sceneRect();
+    const QSize size(int(area.width()), int(area.height()));
+
+    // The picture itself, when it fills the scene without transparency: the
+    // annotations are painted straight onto a copy of it, which gives the same
+    // pixels as rendering the whole scene at a fraction of the cost.
+    QGraphicsPixmapItem *background = nullptr;
+    const auto items = canvasScene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
+        if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
+            && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
+            background = pixmapItem;
+        }
+        break; // only the bottom item can be the picture
+    }
+
+    QPixmap pixmap;
+    if (background) {
+        pixmap = background->pixmap();
+        const QBrush backgroundBrush = canvasScene->backgroundBrush();
+        background->hide();
+        canvasScene->setBackgroundBrush(Qt::NoBrush);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+        }
+        canvasScene->setBackgroundBrush(backgroundBrush);
+        background->show();
+        return pixmap;
+    }
+
+    // Otherwise the whole scene, without the shadow around the picture.
+    QList<QGraphicsEffect *> hiddenEffects;
+    for (QGraphicsItem *item : items) {
+        if (!item->parentItem() && qgraphicsitem_cast<QGraphicsPixmapItem *>(item) && item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
+            item->graphicsEffect()->setEnabled(false);
+            hiddenEffects.append(item->graphicsEffect());
+        }
+    }
+    pixmap = QPixmap(size);
+    // Opaque: the scene's background is painted under everything anyway, and
+    // a picture without alpha is written faster and smaller.
+    pixmap.fill(Qt::white);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    }
+    for (QGraphicsEffect *effect : std::as_const(hiddenEffects)) {
+        effect->setEnabled(true);
+    }
+    return pixmap;
 }

@@ -42,6 +42,9 @@ public:
     // The annotation items from the bottom of the stack to the top.
     QList<QGraphicsItem *> stackingOrder() const;
 
+    // The picture with its annotations flattened in, at the scene's size,
+    // without selection handles or a text cursor (it deselects the items).
+    QPixmap finalPixmap();
     // The edits of the current image; a new image starts an empty one.
     QUndoStack *undoStack() const;
     // Undo and Redo with the standard shortcuts, enabled while there is something to undo or redo.
