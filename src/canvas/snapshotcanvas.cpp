@@ -10,6 +10,7 @@
 #include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
+#include "pixelategraphicsitem.h"
 #include "removeitemscommand.h"
 #include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
@@ -124,7 +125,10 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     graphicsScene->setBackgroundBrush(QBrush(backgroundColor));
     connect(graphicsScene, &QGraphicsScene::selectionChanged, this, &SnapshotCanvas::slotSelectionChanged);
 
-    pixmapItem = new QGraphicsPixmapItem(onBackground(pixmap));
+    const QPixmap shown = onBackground(pixmap);
+    // Pixelation blocks are made of what is shown.
+    picture = shown.toImage();
+    pixmapItem = new QGraphicsPixmapItem(shown);
     auto shadow = new CachedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setOffset(0, 0);
@@ -269,6 +273,10 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
         return;
     }
     tryToConnectTextItem(item);
+    // Blocks are made of the captured picture, whatever lies on it.
+    if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
+        pixelate->setPicture(picture);
+    }
     item->setZValue(static_cast<qreal>(zOrderList.size()));
     zOrderList.push_back(item);
     graphicsScene->addItem(item);
