@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -99,7 +100,9 @@ void SnapshotPreview::init()
     saver = new ImageSaver(
         this,
         [this] {
-            return getFinalPixmap();
+            const QPixmap picture = getFinalPixmap();
+            writtenEditIndex = form->snapshotCanvas->undoStack()->index();
+            return picture;
         },
         [this] {
             return filenameFromLineEdit();
@@ -129,13 +132,15 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
         return false;
     }
     form->snapshotCanvas->setPixmap(pixmap);
+    // A new picture has not been saved in any state of its edits.
+    form->snapshotCanvas->undoStack()->resetClean();
+    writtenEditIndex = -1;
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
     // layout pass, so that fitting the window to it is not held to the old ones.
     layout()->activate();
     form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
-    savedImage = QImage();
     return true;
 }
 
@@ -165,11 +170,7 @@ bool SnapshotPreview::isImageModified() const
     if (!hasImage) {
         return false;
     }
-    if (savedImage.isNull()) {
-        return true;
-    }
-    // Any edit since the save shows in the flattened picture.
-    return getFinalPixmap().toImage() != savedImage;
+    return !form->snapshotCanvas->undoStack()->isClean() || form->snapshotCanvas->hasUnrecordedEdit();
 }
 
 QString SnapshotPreview::lastErrorString() const
@@ -293,7 +294,12 @@ bool SnapshotPreview::saveToChosenLocation()
 
 void SnapshotPreview::markImageSaved()
 {
-    savedImage = saver->lastWrittenImage().toImage();
+    // Edits made while an upload ran are not in the file: the picture stays
+    // unsaved until it is written again.
+    QUndoStack *edits = form->snapshotCanvas->undoStack();
+    if (edits->index() == writtenEditIndex) {
+        edits->setClean();
+    }
 }
 
 void SnapshotPreview::slotUpload()

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QFrame>
-#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -60,8 +59,9 @@ public:
     /// the line is corrected to show the name used.
     QString filenameFromLineEdit();
 
-    /// Whether the picture differs from what was last saved: no save yet, or
-    /// annotations changed since.
+    /// Whether the edits are not where the last successful save or upload
+    /// left them: no save yet, or edits made, undone or redone since. It
+    /// changes nothing on screen.
     bool isImageModified() const;
 
     QString lastErrorString() const;
@@ -93,6 +93,7 @@ private:
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
-    /// What the last successful save or upload wrote, to tell later edits apart; null before one.
-    QImage savedImage;
+    /// The undo stack's index when the picture was last written; a successful
+    /// save or upload makes it the stack's clean state.
+    int writtenEditIndex = -1;
 };
