@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -159,6 +160,12 @@ private Q_SLOTS:
         QTest::newRow("save") << "saveBtn"
                               << "QPushButton"
                               << "";
+        QTest::newRow("copy") << "copyBtn"
+                              << "QPushButton"
+                              << "Put the picture on the clipboard";
+        QTest::newRow("drag handle") << "dragHandle"
+                                     << "QLabel"
+                                     << "Drag the picture into another application";
     }
     void formHasNamedWidgets()
     {
@@ -189,6 +196,13 @@ private Q_SLOTS:
         QCOMPARE(slider->maximum(), 9);
         QCOMPARE(slider->value(), 5);
         QCOMPARE(preview->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Close"));
+        // Copy to Clipboard stands beside Save.
+        auto bar = preview->findChild<QWidget *>(QStringLiteral("bottomToolbar"))->layout();
+        auto copy = preview->findChild<QPushButton *>(QStringLiteral("copyBtn"));
+        QCOMPARE(copy->text(), QStringLiteral("Copy to Clipboard"));
+        QVERIFY(!copy->icon().isNull());
+        QVERIFY(!preview->findChild<QLabel *>(QStringLiteral("dragHandle"))->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(bar->indexOf(copy) + 1, bar->indexOf(preview->findChild<QPushButton *>(QStringLiteral("saveBtn"))));
     }
 
     void startsWithTheArrowToolAndItsIcons()

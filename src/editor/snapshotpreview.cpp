@@ -3,11 +3,14 @@
 
 #include "snapshotpreview.h"
 
+#include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
 #include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
+#include "picturedragsource.h"
+#include "picturemimedata.h"
 #include "plainwindowtitle.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
@@ -18,9 +21,12 @@
 #include <KLocalizedString>
 #include <KMessageBox>
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -81,6 +87,8 @@ void SnapshotPreview::init()
     form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
+    form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 
     DrawingToolWidgets toolWidgets;
@@ -124,6 +132,15 @@ void SnapshotPreview::init()
     connect(form->cancelBtn, &QPushButton::clicked, this, &SnapshotPreview::close);
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
+
+    auto copyAction = new QAction(i18n("Copy to Clipboard"), this);
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &SnapshotPreview::copyToClipboard);
+    connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
+    new PictureDragSource(form->bottomToolbar, [this] {
+        return dragData();
+    });
 }
 
 bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
@@ -171,6 +188,38 @@ bool SnapshotPreview::isImageModified() const
         return false;
     }
     return !form->snapshotCanvas->undoStack()->isClean() || form->snapshotCanvas->hasUnrecordedEdit();
+}
+
+void SnapshotPreview::copyToClipboard()
+{
+    if (!hasImage) {
+        return;
+    }
+    // The clipboard owns the data: the picture stays after this window closes.
+    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+}
+
+QMimeData *SnapshotPreview::dragData()
+{
+    if (!hasImage) {
+        return nullptr;
+    }
+    const QImage picture = getFinalPixmap().toImage();
+    const QByteArray png = PictureMimeData::encodedPng(picture);
+    auto data = new PictureMimeData(picture, png);
+    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
+    if (name.isEmpty()) {
+        name = generateScreenFilename();
+    }
+    QString error;
+    const QString path = DragOutFolder::instance()->write(png, name + QStringLiteral(".png"), &error);
+    if (path.isEmpty()) {
+        // The picture itself still goes.
+        qCWarning(VISTREL_EDITOR) << "No file for the dragged picture:" << error;
+    } else {
+        data->setUrls({QUrl::fromLocalFile(path)});
+    }
+    return data;
 }
 
 QString SnapshotPreview::lastErrorString() const

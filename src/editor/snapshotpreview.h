@@ -12,6 +12,7 @@ class ImageSaver;
 class ImageUploader;
 class KJob;
 class QIODevice;
+class QMimeData;
 class Ui_SnapshotPreview;
 class VistrelGraphicsToolkit;
 
@@ -66,6 +67,10 @@ public:
 
     QString lastErrorString() const;
 
+public Q_SLOTS:
+    /// Puts the final image on the clipboard as image/png, the pixels Save writes.
+    void copyToClipboard();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -87,6 +92,8 @@ private:
     /// The picture last written counts as saved.
     void markImageSaved();
     void connectUploadJob(KJob *job);
+    /// The final image for a drag: image/png and a PNG file in the drag-out folder.
+    QMimeData *dragData();
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
