@@ -8,6 +8,7 @@
 #include "vistrelgraphicstoolkit.h"
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -82,6 +83,8 @@ protected:
 
 private:
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
+    /// Takes the keyboard focus from a text that is being edited, for good.
+    void endTextEditing();
     // Pushes an edit the canvas has already made; null is ignored.
     void record(QUndoCommand *command);
     void beginTextEdit(BoxTextGraphicsItem *textBox);
@@ -100,6 +103,8 @@ private:
     QGraphicsScene *graphicsScene = nullptr;
     bool mousePressed = false;
     QGraphicsPixmapItem *pixmapItem = nullptr;
+    // The image as it was given, read by the Pixelate items.
+    QImage picture;
     QList<VistrelGraphicsItem *> copiedItems;
     bool captureKeyboardEvents = true;
     QPointer<VistrelGraphicsToolkit> toolkit;
