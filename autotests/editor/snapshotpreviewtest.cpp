@@ -137,6 +137,10 @@ private Q_SLOTS:
         QTest::newRow("number") << "numberedBtn"
                                 << "QPushButton"
                                 << "Draw a number in a circle";
+        QTest::newRow("pixelate")
+            << "pixelateBtn"
+            << "QPushButton"
+            << "Pixelate an area\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
         QTest::newRow("colour") << "colorBtn"
                                 << "KColorButton"
                                 << "Edit item color";
@@ -194,7 +198,8 @@ private Q_SLOTS:
                                 QStringLiteral("boxBtn"),
                                 QStringLiteral("ellipseBtn"),
                                 QStringLiteral("textBtn"),
-                                QStringLiteral("numberedBtn")};
+                                QStringLiteral("numberedBtn"),
+                                QStringLiteral("pixelateBtn")};
         for (const QString &name : tools) {
             auto button = preview->findChild<QPushButton *>(name);
             QCOMPARE(button->isChecked(), name == QLatin1String("arrowBtn"));

@@ -76,6 +76,7 @@ void SnapshotPreview::init()
     form->ellipseBtn->setIcon(toolIcon(QStringLiteral("toolbox_ellipse")));
     form->textBtn->setIcon(toolIcon(QStringLiteral("toolbox_text")));
     form->numberedBtn->setIcon(toolIcon(QStringLiteral("toolbox_number")));
+    form->pixelateBtn->setIcon(toolIcon(QStringLiteral("toolbox_pixelate")));
     form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
@@ -87,6 +88,7 @@ void SnapshotPreview::init()
     toolWidgets.ellipseBtn = form->ellipseBtn;
     toolWidgets.numberedBtn = form->numberedBtn;
     toolWidgets.textBtn = form->textBtn;
+    toolWidgets.pixelateBtn = form->pixelateBtn;
     toolWidgets.propertyToolbar = form->propertyToolbar;
     toolWidgets.colorBtn = form->colorBtn;
     toolWidgets.widthSlider = form->widthSlider;

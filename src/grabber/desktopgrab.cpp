@@ -180,6 +180,22 @@ bool shmReadableRoot(RootWindow *root)
     return true;
 }
 
+void copyOpaque(const QRgb *in, QRgb *out, int count)
+{
+    constexpr QRgb opaque = 0xff000000;
+    int i = 0;
+    // Four at a time, which the compiler turns into one vector operation.
+    for (; i + 4 <= count; i += 4) {
+        out[i] = in[i] | opaque;
+        out[i + 1] = in[i + 1] | opaque;
+        out[i + 2] = in[i + 2] | opaque;
+        out[i + 3] = in[i + 3] | opaque;
+    }
+    for (; i < count; ++i) {
+        out[i] = in[i] | opaque;
+    }
+}
+
 bool readRoot(const RootWindow &root, Segment *segment)
 {
     xcb_generic_error_t *rawError = nullptr;
@@ -260,5 +276,28 @@ QPixmap grabDesktop()
         image.setDevicePixelRatio(screen->devicePixelRatio());
     }
     return QPixmap::fromImage(std::move(image));
+}
+
+QImage opaqueCopy(const QPixmap &grab, const QRect &rect)
+{
+    const QRect part = rect.intersected(grab.rect());
+    if (part.isEmpty()) {
+        return {};
+    }
+    const QImage image = grab.toImage();
+    if (image.format() != QImage::Format_RGB32) {
+        QImage copy = image.copy(part);
+        copy.setDevicePixelRatio(1.0);
+        return copy;
+    }
+    QImage copy(part.size(), QImage::Format_RGB32);
+    if (copy.isNull()) {
+        return {};
+    }
+    for (int y = 0; y < part.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(part.top() + y)) + part.left();
+        copyOpaque(in, reinterpret_cast<QRgb *>(copy.scanLine(y)), part.width());
+    }
+    return copy;
 }
 }
