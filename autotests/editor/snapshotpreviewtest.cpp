@@ -13,6 +13,7 @@
 #include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "textgraphicsitem.h"
+#include "xdotool.h"
 
 #include <KColorButton>
 #include <KLineEdit>
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImageReader>
@@ -28,8 +30,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -159,6 +163,12 @@ private Q_SLOTS:
         QTest::newRow("save") << "saveBtn"
                               << "QPushButton"
                               << "";
+        QTest::newRow("copy") << "copyBtn"
+                              << "QPushButton"
+                              << "Put the picture on the clipboard";
+        QTest::newRow("drag handle") << "dragHandle"
+                                     << "QLabel"
+                                     << "Drag the picture into another application";
     }
     void formHasNamedWidgets()
     {
@@ -189,6 +199,13 @@ private Q_SLOTS:
         QCOMPARE(slider->maximum(), 9);
         QCOMPARE(slider->value(), 5);
         QCOMPARE(preview->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Close"));
+        // Copy to Clipboard stands beside Save.
+        auto bar = preview->findChild<QWidget *>(QStringLiteral("bottomToolbar"))->layout();
+        auto copy = preview->findChild<QPushButton *>(QStringLiteral("copyBtn"));
+        QCOMPARE(copy->text(), QStringLiteral("Copy to Clipboard"));
+        QVERIFY(!copy->icon().isNull());
+        QVERIFY(!preview->findChild<QLabel *>(QStringLiteral("dragHandle"))->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(bar->indexOf(copy) + 1, bar->indexOf(preview->findChild<QPushButton *>(QStringLiteral("saveBtn"))));
     }
 
     void startsWithTheArrowToolAndItsIcons()
@@ -223,6 +240,64 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
     }
 
+    // Clicks and keys through the X server, as a user gives them. The chosen
+    // tool's button is disabled under the click, which sends the keyboard
+    // focus on to the next button; Tab brings it back to the canvas, as does
+    // a click on the canvas.
+    void switchingToolEndsTheTyping()
+    {
+        showPreview();
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        clickButton(QStringLiteral("boxBtn"));
+        xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
+        QTRY_COMPARE(annotations().size(), 1);
+        clickButton(QStringLiteral("textBtn"));
+        xdotoolDrag(QPointF(20, 20), QPointF(160, 70));
+        QTRY_COMPARE(annotations().size(), 2);
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
+        QVERIFY(textBox);
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        Xdotool::run({QStringLiteral("type"), QStringLiteral("note")});
+        QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+
+        // No cursor blinks in the text box: its pixels stay as they are over
+        // more than a blink, and keys no longer reach the text.
+        const QRect textOnScreen(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(20, 20))), QSize(141, 51));
+        const auto checkTypingEnded = [&] {
+            QScreen *screen = canvas()->screen();
+            QTest::qWait(100); // the repaints reach the screen
+            const QImage first = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1.5 * QApplication::cursorFlashTime()) {
+                QTest::qWait(100);
+                const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+                QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
+            }
+            Xdotool::run({QStringLiteral("type"), QStringLiteral("x")});
+            QTest::qWait(100);
+            QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+            QVERIFY(!textBox->textItem()->hasFocus());
+        };
+
+        clickButton(QStringLiteral("arrowBtn"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != canvas(); ++i) {
+            Xdotool::key(QStringLiteral("Tab"));
+            QTest::qWait(20);
+        }
+        QCOMPARE(QApplication::focusWidget(), canvas());
+        checkTypingEnded();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // A click on the box's outline selects it and gives the text nothing.
+        Xdotool::click(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(200, 150))));
+        QTRY_VERIFY(firstAnnotation()->isSelected());
+        QVERIFY(canvas()->hasFocus());
+        checkTypingEnded();
+    }
+
     void finalPixmapIsTheSceneWithoutSelection()
     {
         showPreview();
@@ -251,6 +326,24 @@ private Q_SLOTS:
         }
         const QColor onStroke = final.pixelColor(int(box.left()), int(box.center().y()));
         QVERIFY2(onStroke.red() > 200 && onStroke.green() < 60 && onStroke.blue() < 60, qPrintable(onStroke.name()));
+    }
+
+    void flatteningLeavesTheScreenAsItWas()
+    {
+        showPreview();
+        drawBox(QPointF(40, 40), QPointF(140, 120));
+        canvas()->scene()->clearSelection();
+        QTest::qWait(100);
+        const QImage before = ShownPixels::viewportOnScreen(canvas());
+        // The picture's shadow darkens the grey beside it.
+        const QPoint besidePicture = canvas()->mapFromScene(QPointF(-4, imageSize.height() / 2.0));
+        QVERIFY(QColor(before.pixel(besidePicture)).red() < 170);
+
+        (void)preview->getFinalPixmap();
+        canvas()->viewport()->update();
+        QTest::qWait(100);
+        const QString difference = ShownPixels::firstDifference(ShownPixels::viewportOnScreen(canvas()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void finalPixmapOfTransparentPictureHasNoShadow()
@@ -494,8 +587,9 @@ private Q_SLOTS:
         QTest::newRow("item moved with the mouse") << Edit([this](SnapshotPreview *) {
             InputDriver::forScene(canvas()).drag(QPointF(20, 50), QPointF(35, 65));
         }) << true;
-        QTest::newRow("item reshaped") << Edit([this](SnapshotPreview *) {
-            firstAnnotation()->createShape(QPointF(20, 20), QPointF(150, 110));
+        QTest::newRow("item reshaped by a handle") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            InputDriver::forScene(canvas()).drag(QPointF(20, 20), QPointF(5, 10));
         }) << true;
         QTest::newRow("item restacked") << Edit([this](SnapshotPreview *) {
             selectFirst();
@@ -515,13 +609,32 @@ private Q_SLOTS:
             auto colorButton = preview->findChild<KColorButton *>(QStringLiteral("colorBtn"));
             colorButton->setColor(Qt::blue);
         }) << true;
-        QTest::newRow("text changed") << Edit([this](SnapshotPreview *) {
-            const auto items = annotations();
-            for (QGraphicsObject *item : items) {
-                if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
-                    textBox->textItem()->setPlainText(QStringLiteral("changed"));
-                }
-            }
+        QTest::newRow("text typed, still being edited") << Edit([this](SnapshotPreview *) {
+            typeIntoTextBox(QStringLiteral("changed"));
+        }) << true;
+        QTest::newRow("text typed and left") << Edit([this](SnapshotPreview *) {
+            typeIntoTextBox(QStringLiteral("changed"));
+            QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("arrowBtn")), Qt::LeftButton);
+        }) << true;
+        QTest::newRow("edit undone") << Edit([this](SnapshotPreview *) {
+            drawBox(QPointF(200, 20), QPointF(260, 60));
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        }) << false;
+        QTest::newRow("edit undone and redone") << Edit([this](SnapshotPreview *) {
+            drawBox(QPointF(200, 20), QPointF(260, 60));
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }) << true;
+        QTest::newRow("saved edit undone") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        }) << true;
+        QTest::newRow("saved edit undone and redone") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }) << false;
+        QTest::newRow("saved edit undone, another made") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            drawBox(QPointF(200, 20), QPointF(260, 60));
         }) << true;
     }
     void editingAfterSaveMarksUnsaved()
@@ -550,6 +663,69 @@ private Q_SLOTS:
         } else {
             QVERIFY(preview->close());
         }
+    }
+
+    void undoAndRedoKeysWorkAnywhereInTheWindow()
+    {
+        showPreview();
+        drawBox(QPointF(20, 20), QPointF(120, 100));
+        canvas()->deselectItems();
+        const QImage boxShown = preview->getFinalPixmap().toImage();
+        // The keys pressed on another part of the window.
+        formatBox()->setFocus();
+        QTest::keyClick(formatBox(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(annotations().isEmpty());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), pattern()), QString());
+        QTest::keyClick(formatBox(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(annotations().size(), 1);
+        QCOMPARE(ShownPixels::waitForScene(canvas(), boxShown), QString());
+
+        // In the name line they undo its typing, not the picture's edits.
+        nameLine()->setFocus();
+        nameLine()->clear();
+        QTest::keyClicks(nameLine(), QStringLiteral("shot"));
+        QTest::keyClick(nameLine(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(nameLine()->text() != QLatin1String("shot"));
+        QCOMPARE(annotations().size(), 1);
+    }
+
+    void cancelInTheCloseQuestionKeepsTheSelectionAndTheTyping()
+    {
+        showPreview();
+        drawBox(QPointF(20, 20), QPointF(120, 100));
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")), Qt::LeftButton);
+        InputDriver::forScene(canvas()).drag(QPointF(290, 190), QPointF(150, 130));
+        canvas()->deselectItems();
+        useDefaultLocation(dir->path());
+        clickSave();
+        // An edit since the save, the box staying selected.
+        InputDriver::forScene(canvas()).click(QPointF(20, 60));
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        QVERIFY(firstAnnotation()->isSelected());
+        const QImage selected = ShownPixels::sceneOnScreen(canvas());
+        // Asking changes nothing on screen.
+        QVERIFY(preview->isImageModified());
+        QVERIFY(firstAnnotation()->isSelected());
+        QCOMPARE(ShownPixels::firstDifference(ShownPixels::sceneOnScreen(canvas()), selected), QString());
+
+        answerer->expectButton(QStringLiteral("Cancel"));
+        QVERIFY(!preview->close());
+        QVERIFY(firstAnnotation()->isSelected());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
+
+        // The same with a text being typed: the cursor stays and the typing goes on.
+        typeIntoTextBox(QStringLiteral("ab"));
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
+        QVERIFY(textBox);
+        answerer->expectButton(QStringLiteral("Cancel"));
+        QVERIFY(!preview->close());
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        QTest::keyClicks(canvas(), QStringLiteral("c"));
+        QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("abc"));
+        // Ending the typing makes it one edit, undone at once.
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("arrowBtn")), Qt::LeftButton);
+        QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textBox->textItem()->toPlainText(), QString());
     }
 
     void newImageReplacesAfterAsking_data()
@@ -742,10 +918,44 @@ private:
         firstAnnotation()->setSelected(true);
     }
 
+    // Clicks into the text box and types, as the user does; the typing goes on.
+    void typeIntoTextBox(const QString &text)
+    {
+        const auto items = annotations();
+        for (QGraphicsObject *item : items) {
+            if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
+                InputDriver::forScene(canvas()).click(textBox->textItem()->sceneBoundingRect().center());
+                QTest::keyClicks(canvas(), text);
+                QVERIFY(textBox->textItem()->hasFocus());
+                QVERIFY(textBox->textItem()->toPlainText().contains(text));
+            }
+        }
+    }
+
     void drawBox(const QPointF &from, const QPointF &to)
     {
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
         InputDriver::forScene(canvas()).drag(from, to);
+    }
+
+    void clickButton(const QString &name)
+    {
+        auto button = preview->findChild<QPushButton *>(name);
+        Xdotool::click(button->mapToGlobal(button->rect().center()));
+        QTest::qWait(50);
+    }
+
+    /// A drag on the canvas between two scene points.
+    void xdotoolDrag(const QPointF &from, const QPointF &to)
+    {
+        const auto global = [this](const QPointF &scenePoint) {
+            const QPoint at = canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+            return QStringList{QString::number(at.x()), QString::number(at.y())};
+        };
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global((from + to) / 2));
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTest::qWait(50);
     }
 
     void useDefaultLocation(const QString &path)
