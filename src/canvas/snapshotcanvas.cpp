@@ -103,6 +103,23 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
     this->toolkit = toolkit;
     connect(toolkit, &VistrelGraphicsToolkit::propertyValueChanged, this, &SnapshotCanvas::updateItemProperty);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::deselectItems);
+    connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::endTextEditing);
+}
+
+void SnapshotCanvas::endTextEditing()
+{
+    if (!graphicsScene) {
+        return;
+    }
+    // While the view is without the keyboard (a tool button took it) the
+    // scene remembers its focus item and gives it back when the view regains
+    // the keyboard: take the focus back, drop it and let the scene remember none.
+    const bool hadFocus = graphicsScene->hasFocus();
+    graphicsScene->setFocus();
+    graphicsScene->setFocusItem(nullptr);
+    if (!hadFocus) {
+        graphicsScene->clearFocus();
+    }
 }
 
 void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
