@@ -328,6 +328,24 @@ private Q_SLOTS:
         QVERIFY2(onStroke.red() > 200 && onStroke.green() < 60 && onStroke.blue() < 60, qPrintable(onStroke.name()));
     }
 
+    void flatteningLeavesTheScreenAsItWas()
+    {
+        showPreview();
+        drawBox(QPointF(40, 40), QPointF(140, 120));
+        canvas()->scene()->clearSelection();
+        QTest::qWait(100);
+        const QImage before = ShownPixels::viewportOnScreen(canvas());
+        // The picture's shadow darkens the grey beside it.
+        const QPoint besidePicture = canvas()->mapFromScene(QPointF(-4, imageSize.height() / 2.0));
+        QVERIFY(QColor(before.pixel(besidePicture)).red() < 170);
+
+        (void)preview->getFinalPixmap();
+        canvas()->viewport()->update();
+        QTest::qWait(100);
+        const QString difference = ShownPixels::firstDifference(ShownPixels::viewportOnScreen(canvas()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void finalPixmapOfTransparentPictureHasNoShadow()
     {
         QImage picture = pattern().convertToFormat(QImage::Format_ARGB32);

@@ -698,17 +698,22 @@ QPixmap SnapshotCanvas::finalPixmap()
 
     QPixmap pixmap;
     if (background) {
+        // Nothing in the scene changes: hiding the picture for the moment
+        // would make the next repaint blur all of it again for its shadow.
+        // Painted over the copy, the opaque picture gives its own pixels.
         pixmap = background->pixmap();
-        const QBrush backgroundBrush = canvasScene->backgroundBrush();
-        background->hide();
-        canvasScene->setBackgroundBrush(Qt::NoBrush);
+        auto shadow = qobject_cast<CachedDropShadowEffect *>(background->graphicsEffect());
+        if (shadow) {
+            shadow->setShadowLeftOut(true);
+        }
         {
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
             canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
         }
-        canvasScene->setBackgroundBrush(backgroundBrush);
-        background->show();
+        if (shadow) {
+            shadow->setShadowLeftOut(false);
+        }
         return pixmap;
     }
 

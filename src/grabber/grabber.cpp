@@ -24,7 +24,6 @@ using namespace SelectionGeometry;
 
 namespace
 {
-constexpr int initDelayMs = 50;
 constexpr int raiseDelayMs = 50;
 constexpr int windowIconSize = 32;
 }
@@ -34,6 +33,7 @@ Grabber::Grabber(QWidget *parent)
     , overlayPainter(font())
 {
     resetGrabberState();
+    connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
     setMouseTracking(true);
     // Every repaint covers its region with the desktop picture: neither Qt nor
     // the X server needs to clear it first.
@@ -234,7 +234,7 @@ void Grabber::showEvent(QShowEvent *event)
 {
     if (!initializing) {
         hide();
-        QTimer::singleShot(initDelayMs, this, &Grabber::init);
+        unmapWait.start();
     }
     QWidget::showEvent(event);
 }

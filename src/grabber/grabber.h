@@ -6,6 +6,7 @@
 #include "overlaylayout.h"
 #include "overlaypainter.h"
 #include "selectiongeometry.h"
+#include "unmapwait.h"
 #include "windowpicking.h"
 
 #include <QPixmap>
@@ -98,6 +99,8 @@ private:
     SelectionGeometry::Corner activeHandle = SelectionGeometry::Corner::None;
     QPoint crossCenterPosition;
     bool initializing = false;
+    // Between the hide on show and init().
+    UnmapWait unmapWait;
     SelectionGeometry::Corner crossCorner = SelectionGeometry::Corner::None;
     WindowPicking::WindowList windows;
     const KWindowInfo *selectedWindow = nullptr;

@@ -9,6 +9,9 @@
 int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
+    // Nothing here draws with OpenGL: without this the first window loads the
+    // GL integration, and with it Mesa and LLVM (about 50 MB resident).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

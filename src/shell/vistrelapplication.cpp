@@ -4,7 +4,9 @@
 #include "vistrelapplication.h"
 
 #include "commandline.h"
+#include "forwardedcommandline.h"
 #include "grabber.h"
+#include "heaptrimmer.h"
 #include "imagefileloader.h"
 #include "programicon.h"
 #include "settings.h"
@@ -51,8 +53,8 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     // Help and version are answered by this process; every other command line,
     // unknown options included, goes to the running instance untouched.
     if (parser.parse(arguments())
-        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("author"))
-            || parser.isSet(QStringLiteral("license")))) {
+        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version"))
+            || parser.isSet(QStringLiteral("author")) || parser.isSet(QStringLiteral("license")))) {
         parser.process(*this);
         about.processCommandLine(&parser);
     }
@@ -62,7 +64,11 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     parser.process(*this);
     about.processCommandLine(&parser);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
-        newInstance(arguments);
+        if (ForwardedCommandLine::belongsToStartingProcess(arguments)) {
+            dbusService->setExitValue(ForwardedCommandLine::answerInStartingProcess);
+            return;
+        }
+        dbusService->setExitValue(newInstance(arguments));
     });
     // The desktop file's actions, and the global shortcut once the installed
     // registration owns it, arrive as D-Bus action activations.
@@ -136,6 +142,7 @@ void VistrelApplication::slotQuitGrabber()
         grabber->close();
     }
     setupTrayIcon();
+    heapTrimmer->schedule();
 }
 
 // The user is asked whether to quit first; only then the editor asks about an
@@ -168,6 +175,7 @@ void VistrelApplication::initObject()
 void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
+    heapTrimmer = new HeapTrimmer(this);
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
     connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
@@ -273,6 +281,7 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
     if (!editorWindow) {
         editorWindow = new SnapshotPreview(nullptr);
         editorWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(editorWindow, &QObject::destroyed, heapTrimmer, &HeapTrimmer::schedule);
         created = true;
     }
     if (!editorWindow->setPixmap(pixmap)) {

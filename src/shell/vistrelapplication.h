@@ -11,6 +11,7 @@
 class KAboutData;
 class KActionCollection;
 class KDBusService;
+class HeapTrimmer;
 class QPixmap;
 class SnapshotPreview;
 class TrayIcon;
@@ -63,4 +64,5 @@ private:
     TrayIcon *trayIcon = nullptr;
     QPointer<SnapshotPreview> editorWindow;
     KActionCollection *actionCollection = nullptr;
+    HeapTrimmer *heapTrimmer = nullptr;
 };
