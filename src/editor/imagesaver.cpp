@@ -84,34 +84,45 @@ QPixmap ImageSaver::lastWrittenImage() const
     return lastWritten;
 }
 
-bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
+QPixmap ImageSaver::pictureToWrite()
 {
+    lastWritten = finalPicture();
+    return lastWritten;
+}
+
+ImageSaver::Encoded ImageSaver::encode(const QImage &picture, const QByteArray &format)
+{
+    Encoded encoded;
     if (format.compare("png", Qt::CaseInsensitive) == 0) {
-        lastWritten = finalPicture();
-        const QByteArray png = ParallelPng::encode(lastWritten.toImage());
-        if (png.isEmpty()) {
-            lastError = i18n("The picture could not be compressed.");
-            return false;
+        encoded.data = ParallelPng::encode(picture);
+        if (encoded.data.isEmpty()) {
+            encoded.error = i18n("The picture could not be compressed.");
         }
-        if (device->write(png) != png.size()) {
-            lastError = device->errorString();
-            return false;
-        }
-        return true;
+        return encoded;
     }
-    QImageWriter writer(device, format);
-    if (!writer.canWrite()) {
-        lastError = writer.errorString();
-        return false;
-    }
+    QBuffer buffer(&encoded.data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     if (format.compare("jpeg", Qt::CaseInsensitive) == 0 || format.compare("jpg", Qt::CaseInsensitive) == 0) {
         writer.setQuality(100);
     }
-    lastWritten = finalPicture();
-    if (!writer.write(lastWritten.toImage())) {
-        // The device usually knows the real reason (a full disk, say).
-        auto file = qobject_cast<QFileDevice *>(device);
-        lastError = file && file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
+    if (!writer.write(picture)) {
+        encoded.error = writer.errorString();
+        encoded.data.clear();
+    }
+    return encoded;
+}
+
+bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
+{
+    const Encoded encoded = encode(pictureToWrite().toImage(), format);
+    if (!encoded.error.isEmpty()) {
+        lastError = encoded.error;
+        return false;
+    }
+    if (device->write(encoded.data) != encoded.data.size()) {
+        // The device knows the reason (a full disk, say).
+        lastError = device->errorString();
         return false;
     }
     return true;
