@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "aboutdata.h"
+#include "capturetofile.h"
+#include "commandline.h"
 #include "vistrelapplication.h"
 
 #include <KLocalizedString>
@@ -10,6 +12,10 @@ int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
     const KAboutData aboutData = vistrelAboutData();
+    // A capture into a file needs neither the single instance nor the tray.
+    if (CommandLine::asksForFile(argc, argv)) {
+        return CaptureToFile::run(argc, argv, aboutData);
+    }
     VistrelApplication app(argc, argv, aboutData);
     return app.exec();
 }

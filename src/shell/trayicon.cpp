@@ -12,13 +12,21 @@
 
 #include <QMenu>
 
+namespace
+{
+QString idleToolTip()
+{
+    return i18n("Left click to start grabbing the screen");
+}
+}
+
 TrayIcon::TrayIcon(QObject *parent)
     : KStatusNotifierItem(parent)
 {
     setIconByName(QStringLiteral("ksnapshot"));
     setCategory(KStatusNotifierItem::ApplicationStatus);
     setStatus(KStatusNotifierItem::Active);
-    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), i18n("Left click to start grabbing the screen"));
+    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), idleToolTip());
     setStandardActionsEnabled(false);
 
     auto app = qobject_cast<VistrelApplication *>(qApp);
@@ -72,4 +80,20 @@ TrayIcon::TrayIcon(QObject *parent)
         },
         this);
     menu->addAction(quitAction);
+}
+
+void TrayIcon::showCountdown(int seconds)
+{
+    countingDown = seconds > 0;
+    setToolTipSubTitle(countingDown ? i18np("Capturing in 1 second; left click to cancel", "Capturing in %1 seconds; left click to cancel", seconds)
+                                    : idleToolTip());
+}
+
+void TrayIcon::activate(const QPoint &pos)
+{
+    if (countingDown) {
+        Q_EMIT countdownCancelRequested();
+        return;
+    }
+    KStatusNotifierItem::activate(pos);
 }

@@ -16,4 +16,19 @@ class TrayIcon : public KStatusNotifierItem
 
 public:
     explicit TrayIcon(QObject *parent);
+
+    /// Shows the seconds left before a delayed capture in the tool tip; 0
+    /// shows the usual text again.
+    void showCountdown(int seconds);
+
+public Q_SLOTS:
+    /// While a countdown shows, a click asks to call it off instead of
+    /// showing the grabber.
+    void activate(const QPoint &pos = QPoint()) override;
+
+Q_SIGNALS:
+    void countdownCancelRequested();
+
+private:
+    bool countingDown = false;
 };

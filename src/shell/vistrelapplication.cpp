@@ -3,7 +3,9 @@
 
 #include "vistrelapplication.h"
 
+#include "capturecountdown.h"
 #include "commandline.h"
+#include "directcapture.h"
 #include "grabber.h"
 #include "imagefileloader.h"
 #include "shell_debug.h"
@@ -27,6 +29,9 @@
 #include <QMimeDatabase>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
     : QApplication(argc, argv)
 {
@@ -36,19 +41,18 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
-    // Help and version are answered by this process; every other command line,
-    // unknown options included, goes to the running instance untouched.
-    if (parser.parse(arguments())
-        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("author"))
-            || parser.isSet(QStringLiteral("license")))) {
-        parser.process(*this);
-        about.processCommandLine(&parser);
+    // Help, version and every mistake are answered by this process: the
+    // running instance only hears of command lines it can carry out.
+    parser.process(*this);
+    about.processCommandLine(&parser);
+    const CaptureRequest request = CommandLine::request(parser);
+    if (!request.error.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vistrel: %1\n").arg(request.error)), stderr);
+        ::exit(EXIT_FAILURE);
     }
 
     // A second start hands its command line to the running instance and exits with 0 here.
     dbusService = new KDBusService(KDBusService::Unique, this);
-    parser.process(*this);
-    about.processCommandLine(&parser);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         newInstance(arguments);
     });
@@ -94,18 +98,66 @@ int VistrelApplication::newInstance(const QStringList &arguments)
     CommandLine::setup(parser, about);
     if (!parser.parse(arguments)) {
         qCWarning(VISTREL_SHELL) << "Ignoring a command line with an error:" << parser.errorText();
+        return 0;
     }
-    if (CommandLine::captureRequested(parser) && trayIcon) {
-        trayIcon->activate(QPoint(0, 0));
+    const CaptureRequest request = CommandLine::request(parser);
+    if (!request.error.isEmpty()) {
+        qCWarning(VISTREL_SHELL) << "Ignoring a command line with an error:" << request.error;
+    } else if (request.capturesSomething()) {
+        requestCapture(request);
     }
     return 0;
 }
 
 void VistrelApplication::captureScreen()
 {
-    if (trayIcon) {
-        trayIcon->activate(QPoint(0, 0));
+    CaptureRequest request;
+    request.interactive = true;
+    requestCapture(request);
+}
+
+void VistrelApplication::requestCapture(const CaptureRequest &request)
+{
+    // A request while a delayed capture waits calls the wait off.
+    if (countdown->isRunning()) {
+        cancelCountdown();
+        return;
     }
+    if (request.delay.count() > 0) {
+        delayedRequest = request;
+        countdown->start(request.delay);
+        return;
+    }
+    captureNow(request);
+}
+
+void VistrelApplication::cancelCountdown()
+{
+    countdown->cancel();
+    trayIcon->showCountdown(0);
+}
+
+void VistrelApplication::captureNow(const CaptureRequest &request)
+{
+    if (request.interactive) {
+        if (trayIcon) {
+            trayIcon->activate(QPoint(0, 0));
+        }
+        return;
+    }
+    if (!request.area) {
+        return;
+    }
+    // The overlay itself is not what anyone wants captured.
+    if (auto grabber = trayIcon->associatedWidget(); grabber && grabber->isVisible()) {
+        return;
+    }
+    DirectCapture capture(*request.area);
+    if (!capture.capture()) {
+        KMessageBox::error(nullptr, capture.errorString(), QString());
+        return;
+    }
+    openEditor(QPixmap::fromImage(capture.picture()), capture.topLeft());
 }
 
 void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft)
@@ -131,6 +183,13 @@ void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
+    countdown = new CaptureCountdown(this);
+    connect(countdown, &CaptureCountdown::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
+    connect(countdown, &CaptureCountdown::finished, this, [this] {
+        trayIcon->showCountdown(0);
+        captureNow(delayedRequest);
+    });
+    connect(trayIcon, &TrayIcon::countdownCancelRequested, this, &VistrelApplication::cancelCountdown);
     setupTrayIcon();
 }
 

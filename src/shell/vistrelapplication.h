@@ -3,10 +3,13 @@
 
 #pragma once
 
+#include "capturerequest.h"
+
 #include <QApplication>
 #include <QPointer>
 
 class KAboutData;
+class CaptureCountdown;
 class KActionCollection;
 class KDBusService;
 class QPixmap;
@@ -53,9 +56,16 @@ private:
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    /// Every capture request comes here: at once, after its delay, or as
+    /// the end of a delayed one that is waiting.
+    void requestCapture(const CaptureRequest &request);
+    void captureNow(const CaptureRequest &request);
+    void cancelCountdown();
 
     KDBusService *dbusService = nullptr;
     TrayIcon *trayIcon = nullptr;
     QPointer<SnapshotPreview> editorWindow;
     KActionCollection *actionCollection = nullptr;
+    CaptureCountdown *countdown = nullptr;
+    CaptureRequest delayedRequest;
 };
