@@ -81,14 +81,14 @@ private Q_SLOTS:
         QVERIFY(first && second && third);
         QCOMPARE(zValues({first, second, third}), (QList<qreal>{0, 1, 2}));
 
-        window.click(QPointF(300, 150));
+        window.input.click(QPointF(300, 150));
         QVERIFY(second->isSelected());
-        window.key(Qt::Key_Delete);
+        window.input.key(Qt::Key_Delete);
         QCOMPARE(window.snapshotCanvas->stackingOrder(), (QList<QGraphicsItem *>{first, third}));
         QCOMPARE(zValues({first, third}), (QList<qreal>{0, 1}));
         QCOMPARE(window.annotationItems().size(), 2);
 
-        window.click(QPointF(500, 150));
+        window.input.click(QPointF(500, 150));
         QCOMPARE(contextMenuAt(window, QPointF(500, 150), 1).shown, true);
         QCOMPARE(window.snapshotCanvas->stackingOrder(), (QList<QGraphicsItem *>{third, first}));
         QCOMPARE(zValues({third, first}), (QList<qreal>{0, 1}));
@@ -103,8 +103,8 @@ private Q_SLOTS:
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
         QVERIFY(window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200)));
-        window.click(QPointF(100, 150));
-        window.key(Qt::Key_Backspace, Qt::ShiftModifier);
+        window.input.click(QPointF(100, 150));
+        window.input.key(Qt::Key_Backspace, Qt::ShiftModifier);
         QVERIFY(window.snapshotCanvas->stackingOrder().isEmpty());
         QVERIFY(window.annotationItems().isEmpty());
     }
@@ -117,7 +117,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             items.append(window.draw(window.boxBtn, QPointF(100 + 150 * i, 100), QPointF(200 + 150 * i, 200)));
         }
-        window.key(Qt::Key_A, Qt::ControlModifier);
+        window.input.key(Qt::Key_A, Qt::ControlModifier);
         const QList<QGraphicsItem *> selection = window.scene()->selectedItems();
         QCOMPARE(selection.size(), 3);
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
-        window.click(QPointF(100, 150));
+        window.input.click(QPointF(100, 150));
         QVERIFY(box->isSelected());
         QVERIFY(!contextMenuAt(window, QPointF(400, 300)).shown);
         QVERIFY(box->isSelected());
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(window.showAndActivate());
         auto first = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         auto second = window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200));
-        window.key(Qt::Key_A, Qt::ControlModifier);
+        window.input.key(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(window.scene()->selectedItems().size(), 2);
         QVERIFY(contextMenuAt(window, QPointF(300, 150)).shown);
         QCOMPARE(window.scene()->selectedItems(), (QList<QGraphicsItem *>{second}));
@@ -211,12 +211,12 @@ private Q_SLOTS:
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
-        window.click(QPointF(100, 150));
-        window.key(Qt::Key_C, Qt::ControlModifier);
-        window.key(Qt::Key_Escape);
+        window.input.click(QPointF(100, 150));
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.key(Qt::Key_Escape);
         QVERIFY(window.scene()->selectedItems().isEmpty());
-        window.key(Qt::Key_C, Qt::ControlModifier);
-        window.key(Qt::Key_V, Qt::ControlModifier);
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.key(Qt::Key_V, Qt::ControlModifier);
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 2);
         auto pasted = qobject_cast<BoxGraphicsItem *>(order.last()->toGraphicsObject());
@@ -230,11 +230,11 @@ private Q_SLOTS:
         QVERIFY(window.showAndActivate());
         QVERIFY(window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200)));
         QVERIFY(window.draw(window.ellipseBtn, QPointF(300, 100), QPointF(400, 200)));
-        window.click(QPointF(100, 150));
-        window.key(Qt::Key_C, Qt::ControlModifier);
-        window.click(QPointF(300, 150));
-        window.key(Qt::Key_C, Qt::ControlModifier);
-        window.key(Qt::Key_V, Qt::ControlModifier);
+        window.input.click(QPointF(100, 150));
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.click(QPointF(300, 150));
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.key(Qt::Key_V, Qt::ControlModifier);
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 3);
         QVERIFY(qobject_cast<EllipseGraphicsItem *>(order.last()->toGraphicsObject()));
@@ -247,13 +247,13 @@ private Q_SLOTS:
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 160));
         QVERIFY(box);
         QCOMPARE(topLeftOnImage(box), QPointF(100, 100));
-        window.click(QPointF(100, 130));
-        window.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.click(QPointF(100, 130));
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
 
-        window.key(Qt::Key_V, Qt::ControlModifier);
+        window.input.key(Qt::Key_V, Qt::ControlModifier);
         auto firstPaste = qobject_cast<VistrelGraphicsItem *>(window.snapshotCanvas->stackingOrder().last()->toGraphicsObject());
         QCOMPARE(firstPaste->zValue(), 1.0);
-        window.key(Qt::Key_V, Qt::ControlModifier);
+        window.input.key(Qt::Key_V, Qt::ControlModifier);
         auto secondPaste = qobject_cast<VistrelGraphicsItem *>(window.snapshotCanvas->stackingOrder().last()->toGraphicsObject());
         QCOMPARE(secondPaste->zValue(), 2.0);
 
@@ -273,12 +273,12 @@ private Q_SLOTS:
         QVERIFY(arrow);
         const QPointF head = arrow->pos();
         const qreal rotation = arrow->rotation();
-        window.click(arrow->mapToScene(QPointF(-5, 0)));
+        window.input.click(arrow->mapToScene(QPointF(-5, 0)));
         QVERIFY(arrow->isSelected());
-        window.key(Qt::Key_C, Qt::ControlModifier);
-        window.key(Qt::Key_Delete);
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.key(Qt::Key_Delete);
         QVERIFY(window.snapshotCanvas->stackingOrder().isEmpty());
-        window.key(Qt::Key_V, Qt::ControlModifier);
+        window.input.key(Qt::Key_V, Qt::ControlModifier);
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 1);
         QCOMPARE(order.first()->pos(), head + QPointF(-10, 10));
@@ -293,9 +293,9 @@ private Q_SLOTS:
         auto circle = window.draw(window.numberedBtn, QPointF(200, 200), QPointF());
         QVERIFY(circle);
         const QPointF centre = circle->sceneBoundingRect().center();
-        window.click(QPointF(200, 200));
+        window.input.click(QPointF(200, 200));
         QVERIFY(circle->isSelected());
-        window.key(Qt::Key_C, Qt::ControlModifier);
+        window.input.key(Qt::Key_C, Qt::ControlModifier);
         const int number = window.numberSelector()->number();
 
         QPixmap image(400, 300);
@@ -338,14 +338,14 @@ private Q_SLOTS:
         auto first = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         auto second = window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200));
         auto third = window.draw(window.boxBtn, QPointF(500, 100), QPointF(600, 200));
-        window.click(QPointF(100, 150));
-        window.clickWithControl(QPointF(300, 150));
+        window.input.click(QPointF(100, 150));
+        window.input.click(QPointF(300, 150), Qt::LeftButton, Qt::ControlModifier);
 
-        window.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        window.input.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(first->pos(), offset);
         QCOMPARE(second->pos(), offset);
         QCOMPARE(third->pos(), QPointF(0, 0));
-        window.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        window.input.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(first->pos(), offset * 2);
     }
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         partly->setPos(50, 50);
         outside->setPos(-400, 0);
 
-        window.key(Qt::Key_A, Qt::ControlModifier);
+        window.input.key(Qt::Key_A, Qt::ControlModifier);
         QList<QGraphicsItem *> selected = window.scene()->selectedItems();
         std::sort(selected.begin(), selected.end());
         QList<QGraphicsItem *> expected{first, second, third, partly};
@@ -376,9 +376,9 @@ private Q_SLOTS:
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
-        window.click(QPointF(100, 150));
+        window.input.click(QPointF(100, 150));
         QVERIFY(box->isSelected());
-        window.key(Qt::Key_Escape);
+        window.input.key(Qt::Key_Escape);
         QVERIFY(!box->isSelected());
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
     }

@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
-        window.click(QPointF(100, 100));
+        window.input.click(QPointF(100, 100));
         QCOMPARE(window.scene()->items().size(), 1);
         QVERIFY(window.snapshotCanvas->stackingOrder().isEmpty());
     }
@@ -121,9 +121,9 @@ private Q_SLOTS:
         QVERIFY(window.draw(window.ellipseBtn, QPointF(150, 50), QPointF(190, 90)));
         QTest::mouseClick(window.boxBtn, Qt::LeftButton);
 
-        window.press(QPointF(300, 300));
+        window.input.press(QPointF(300, 300));
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
-        window.move(QPointF(301, 301));
+        window.input.move(QPointF(301, 301));
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 3);
         auto box = qobject_cast<BoxGraphicsItem *>(order.last()->toGraphicsObject());
@@ -131,8 +131,8 @@ private Q_SLOTS:
         QCOMPARE(box->scene(), window.scene());
         QCOMPARE(box->zValue(), 2.0);
         // Further moves shape the same item.
-        window.move(QPointF(340, 330));
-        window.release(QPointF(340, 330));
+        window.input.move(QPointF(340, 330));
+        window.input.release(QPointF(340, 330));
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 3);
         QCOMPARE(box->mapRectToScene(box->rect()), QRectF(300, 300, 40, 30));
         QCOMPARE(window.annotationItems().size(), 3);
@@ -143,16 +143,16 @@ private Q_SLOTS:
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
         QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
-        window.press(QPointF(200, 100));
+        window.input.press(QPointF(200, 100));
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 1);
         auto circle = qobject_cast<NumberedItem *>(order.first()->toGraphicsObject());
         QVERIFY(circle);
         QCOMPARE(circle->sceneBoundingRect().center(), QPointF(200, 100));
-        window.move(QPointF(260, 140));
+        window.input.move(QPointF(260, 140));
         QCOMPARE(circle->sceneBoundingRect().center(), QPointF(260, 140));
-        window.release(QPointF(260, 140));
-        window.move(QPointF(300, 300));
+        window.input.release(QPointF(260, 140));
+        window.input.move(QPointF(300, 300));
         QCOMPARE(circle->sceneBoundingRect().center(), QPointF(260, 140));
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
     }
@@ -164,15 +164,15 @@ private Q_SLOTS:
         auto circle = window.draw(window.numberedBtn, QPointF(200, 100), QPointF());
         QVERIFY(circle);
         QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
-        window.click(QPointF(200, 100));
+        window.input.click(QPointF(200, 100));
         QVERIFY(circle->isSelected());
         QCOMPARE(window.toolkit->currentClassName(), QStringLiteral("NumberedItem"));
 
-        window.click(QPointF(400, 300));
+        window.input.click(QPointF(400, 300));
         QVERIFY(window.scene()->selectedItems().isEmpty());
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
 
-        window.click(QPointF(400, 300));
+        window.input.click(QPointF(400, 300));
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
     }
 
@@ -183,13 +183,13 @@ private Q_SLOTS:
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         QVERIFY(box);
         QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
-        window.click(QPointF(100, 150));
+        window.input.click(QPointF(100, 150));
         QVERIFY(box->isSelected());
 
-        window.press(QPointF(400, 300));
+        window.input.press(QPointF(400, 300));
         QVERIFY(!box->isSelected());
-        window.move(QPointF(450, 350));
-        window.release(QPointF(450, 350));
+        window.input.move(QPointF(450, 350));
+        window.input.release(QPointF(450, 350));
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 2);
         QVERIFY(qobject_cast<BoxGraphicsItem *>(order.last()->toGraphicsObject()));
@@ -203,16 +203,16 @@ private Q_SLOTS:
         auto arrow = window.draw(window.arrowBtn, QPointF(300, 300), QPointF(450, 150));
         QVERIFY(box && arrow);
         QTest::mouseClick(window.ellipseBtn, Qt::LeftButton);
-        window.click(QPointF(100, 150));
-        window.clickWithControl(arrow->mapToScene(QPointF(-5, 0)));
+        window.input.click(QPointF(100, 150));
+        window.input.click(arrow->mapToScene(QPointF(-5, 0)), Qt::LeftButton, Qt::ControlModifier);
         QCOMPARE(window.scene()->selectedItems().size(), 2);
         QVERIFY(window.toolkit->currentClassName().isEmpty());
 
-        window.press(QPointF(500, 400));
+        window.input.press(QPointF(500, 400));
         QVERIFY(window.scene()->selectedItems().isEmpty());
         QCOMPARE(window.toolkit->currentClassName(), QStringLiteral("ArrowGraphicsItem"));
-        window.move(QPointF(600, 450));
-        window.release(QPointF(600, 450));
+        window.input.move(QPointF(600, 450));
+        window.input.release(QPointF(600, 450));
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 3);
         QVERIFY(qobject_cast<ArrowGraphicsItem *>(order.last()->toGraphicsObject()));
@@ -224,15 +224,15 @@ private Q_SLOTS:
         QVERIFY(window.showAndActivate());
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         QVERIFY(box);
-        window.click(QPointF(100, 150));
+        window.input.click(QPointF(100, 150));
         QVERIFY(box->isSelected());
 
-        window.press(QPointF(400, 300), Qt::RightButton);
+        window.input.press(QPointF(400, 300), Qt::RightButton);
         QVERIFY(!box->isSelected());
-        window.move(QPointF(450, 350));
-        window.release(QPointF(450, 350), Qt::RightButton);
-        window.press(QPointF(400, 300), Qt::RightButton);
-        window.release(QPointF(400, 300), Qt::RightButton);
+        window.input.move(QPointF(450, 350));
+        window.input.release(QPointF(450, 350), Qt::RightButton);
+        window.input.press(QPointF(400, 300), Qt::RightButton);
+        window.input.release(QPointF(400, 300), Qt::RightButton);
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
     }
 
@@ -242,10 +242,10 @@ private Q_SLOTS:
         QVERIFY(window.showAndActivate());
         auto box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
         QVERIFY(box);
-        window.press(QPointF(100, 150));
+        window.input.press(QPointF(100, 150));
         QVERIFY(box->isSelected());
-        window.move(QPointF(130, 170));
-        window.release(QPointF(130, 170));
+        window.input.move(QPointF(130, 170));
+        window.input.release(QPointF(130, 170));
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 1);
         QCOMPARE(box->pos(), QPointF(30, 20));
     }
@@ -259,15 +259,7 @@ private Q_SLOTS:
         canvas.setPixmap(image);
         canvas.show();
         QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-        const QPoint from = canvas.mapFromScene(QPointF(50, 50));
-        const QPoint to = canvas.mapFromScene(QPointF(90, 90));
-        QWidget *viewport = canvas.viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &release);
+        InputDriver::forScene(&canvas).drag(QPointF(50, 50), QPointF(90, 90));
         QCOMPARE(canvas.scene()->items().size(), 1);
         QVERIFY(canvas.stackingOrder().isEmpty());
     }
@@ -298,27 +290,27 @@ private Q_SLOTS:
 
         QTest::keyClicks(window.snapshotCanvas, QStringLiteral("abc"));
         QCOMPARE(text->toPlainText(), QStringLiteral("abc"));
-        window.key(Qt::Key_Backspace);
+        window.input.key(Qt::Key_Backspace);
         QCOMPARE(text->toPlainText(), QStringLiteral("ab"));
         QTextCursor cursor = text->textCursor();
         cursor.setPosition(0);
         text->setTextCursor(cursor);
-        window.key(Qt::Key_Delete);
+        window.input.key(Qt::Key_Delete);
         QCOMPARE(text->toPlainText(), QStringLiteral("b"));
         // Neither the arrows nor select-all reach the items while the text is edited.
-        window.key(Qt::Key_Left);
-        window.key(Qt::Key_A, Qt::ControlModifier);
+        window.input.key(Qt::Key_Left);
+        window.input.key(Qt::Key_A, Qt::ControlModifier);
         QVERIFY(window.scene()->selectedItems().isEmpty());
         QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
         QCOMPARE(textBox->pos(), QPointF(0, 0));
         QCOMPARE(box->pos(), QPointF(0, 0));
 
         // Selecting an item gives the keys back to the canvas.
-        window.click(QPointF(400, 150));
+        window.input.click(QPointF(400, 150));
         QVERIFY(box->isSelected());
-        window.key(Qt::Key_Right);
+        window.input.key(Qt::Key_Right);
         QCOMPARE(box->pos(), QPointF(2, 0));
-        window.key(Qt::Key_Delete);
+        window.input.key(Qt::Key_Delete);
         QCOMPARE(window.snapshotCanvas->stackingOrder(), (QList<QGraphicsItem *>{textBox}));
         QCOMPARE(text->toPlainText(), QStringLiteral("b"));
     }

@@ -7,9 +7,9 @@
 
 #include "vistrelapplication.h"
 
-#include "canvasmouse.h"
 #include "declaredsizepng.h"
 #include "grabber.h"
+#include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
@@ -347,7 +347,7 @@ private Q_SLOTS:
         auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
         QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
         const QRect box(40, 30, 120, 90);
-        CanvasMouse::drag(canvas, box.topLeft(), QPointF(box.left() + box.width(), box.top() + box.height()));
+        InputDriver::forScene(canvas).drag(box.topLeft(), QPointF(box.left() + box.width(), box.top() + box.height()));
 
         Settings::self()->setDontAskSaveLocation(true);
         Settings::self()->setDefaultSaveLocationUrl(QUrl::fromLocalFile(dir.path()).toString());

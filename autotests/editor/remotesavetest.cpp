@@ -5,7 +5,7 @@
 
 #include "snapshotpreview.h"
 
-#include "canvasmouse.h"
+#include "inputdriver.h"
 #include "loopbackftpserver.h"
 #include "modaldialoganswerer.h"
 #include "settings.h"
@@ -145,7 +145,7 @@ private:
     void drawBox(SnapshotPreview *preview)
     {
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
-        CanvasMouse::drag(preview->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas")), QPointF(40, 40), QPointF(200, 150));
+        InputDriver::forScene(preview->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))).drag(QPointF(40, 40), QPointF(200, 150));
     }
 
     void useDefaultLocation(const QUrl &url)

@@ -6,7 +6,7 @@
 
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
-#include "canvasmouse.h"
+#include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "privatemounts.h"
 #include "settings.h"
@@ -223,7 +223,7 @@ private Q_SLOTS:
         const QRectF box(40, 40, 100, 80);
         drawBox(box.topLeft(), box.bottomRight());
         QCOMPARE(annotations().size(), 1);
-        CanvasMouse::click(canvas(), QPointF(box.left(), box.center().y()));
+        InputDriver::forScene(canvas()).click(QPointF(box.left(), box.center().y()));
         QVERIFY(annotations().first()->isSelected());
 
         const QImage final = preview->getFinalPixmap().toImage();
@@ -474,7 +474,7 @@ private Q_SLOTS:
             QTest::keyClick(canvas(), Qt::Key_Right);
         }) << true;
         QTest::newRow("item moved with the mouse") << Edit([this](SnapshotPreview *) {
-            CanvasMouse::drag(canvas(), QPointF(20, 50), QPointF(35, 65));
+            InputDriver::forScene(canvas()).drag(QPointF(20, 50), QPointF(35, 65));
         }) << true;
         QTest::newRow("item reshaped") << Edit([this](SnapshotPreview *) {
             firstAnnotation()->createShape(QPointF(20, 20), QPointF(150, 110));
@@ -516,7 +516,7 @@ private Q_SLOTS:
         preview->findChild<KColorButton *>(QStringLiteral("colorBtn"))->setColor(Qt::green);
         drawBox(QPointF(160, 140), QPointF(60, 60));
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")), Qt::LeftButton);
-        CanvasMouse::drag(canvas(), QPointF(290, 190), QPointF(190, 150));
+        InputDriver::forScene(canvas()).drag(QPointF(290, 190), QPointF(190, 150));
         canvas()->deselectItems();
         QCOMPARE(annotations().size(), 3);
         useDefaultLocation(dir->path());
@@ -698,7 +698,7 @@ private:
     void drawBox(const QPointF &from, const QPointF &to)
     {
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
-        CanvasMouse::drag(canvas(), from, to);
+        InputDriver::forScene(canvas()).drag(from, to);
     }
 
     void useDefaultLocation(const QString &path)

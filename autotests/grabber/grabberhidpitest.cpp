@@ -6,6 +6,7 @@
 
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "testwindow.h"
 
 #include <QPainter>
@@ -54,10 +55,9 @@ private Q_SLOTS:
     void windowCaptureHoldsTheWindowsPixels();
 
 private:
-    QPixmap confirm(QPoint *topLeft);
-
     std::unique_ptr<CheckerWindow> checker;
     std::unique_ptr<Grabber> grabber;
+    InputDriver input;
     QImage desktop;
 };
 
@@ -76,6 +76,7 @@ void GrabberHiDpiTest::init()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
     QCOMPARE(grabber->size() * 2, desktop.size());
 }
 
@@ -84,22 +85,11 @@ void GrabberHiDpiTest::cleanup()
     grabber.reset();
 }
 
-QPixmap GrabberHiDpiTest::confirm(QPoint *topLeft)
-{
-    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
-    if (spy.isEmpty() && !spy.wait(2000)) {
-        return QPixmap();
-    }
-    *topLeft = spy.first().at(1).toPoint();
-    return spy.first().at(0).value<QPixmap>();
-}
-
 void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
 {
     const QRect client = checker->clientRect();
     const QPoint inside = client.topLeft() / 2 + QPoint(40, 40);
-    Input::move(grabber.get(), inside);
+    input.move(inside);
     const QImage overlay = grabber->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(overlay.size(), desktop.size());
     // Inside the pointed window every device pixel is the desktop's own.
@@ -110,9 +100,9 @@ void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
 void GrabberHiDpiTest::rectangleHoldsExactlyThePhysicalPixels()
 {
     const QRect seen(QPoint(170, 130), QPoint(269, 179));
-    Input::drag(grabber.get(), seen.topLeft(), seen.bottomRight());
+    input.drag(seen.topLeft(), seen.bottomRight());
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, seen.topLeft());
     QCOMPARE(picture.devicePixelRatio(), 1.0);
     const QRect device(seen.topLeft() * 2, seen.size() * 2);
@@ -124,10 +114,10 @@ void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
 {
     const QRect client = checker->clientRect();
     const QPoint inside = client.topLeft() / 2 + QPoint(30, 30);
-    Input::move(grabber.get(), inside);
-    Input::click(grabber.get(), inside);
+    input.move(inside);
+    input.click(inside);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, client.topLeft() / 2);
     QCOMPARE(picture.size(), client.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(client)), 0);

@@ -6,6 +6,7 @@
 #include "desktopgrab.h"
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "testwindow.h"
 
 #include <QScreen>
@@ -27,11 +28,10 @@ private Q_SLOTS:
     void windowOnTheSecondMonitorIsCapturedLive();
 
 private:
-    QPixmap confirm(QPoint *topLeft);
-
     std::unique_ptr<TestWindow> left;
     std::unique_ptr<TestWindow> right;
     std::unique_ptr<Grabber> grabber;
+    InputDriver input;
     QImage desktop;
 };
 
@@ -53,22 +53,12 @@ void GrabberMultiMonitorTest::init()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
 }
 
 void GrabberMultiMonitorTest::cleanup()
 {
     grabber.reset();
-}
-
-QPixmap GrabberMultiMonitorTest::confirm(QPoint *topLeft)
-{
-    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
-    if (spy.isEmpty() && !spy.wait(2000)) {
-        return QPixmap();
-    }
-    *topLeft = spy.first().at(1).toPoint();
-    return spy.first().at(0).value<QPixmap>();
 }
 
 void GrabberMultiMonitorTest::everyGrabCoversEveryMonitor()
@@ -84,9 +74,9 @@ void GrabberMultiMonitorTest::everyGrabCoversEveryMonitor()
 void GrabberMultiMonitorTest::rectangleAcrossTwoMonitorsIsCapturedWhole()
 {
     const QRect across(QPoint(1700, 250), QPoint(2600, 650));
-    Input::drag(grabber.get(), across.topLeft(), across.bottomRight());
+    input.drag(across.topLeft(), across.bottomRight());
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, across.topLeft());
     QCOMPARE(picture.size(), across.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(across)), 0);
@@ -96,10 +86,10 @@ void GrabberMultiMonitorTest::windowOnTheSecondMonitorIsCapturedLive()
 {
     const QRect client = right->clientRect();
     const QPoint inside = client.topLeft() + QPoint(40, 40);
-    Input::move(grabber.get(), inside);
-    Input::click(grabber.get(), inside);
+    input.move(inside);
+    input.click(inside);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, client.topLeft());
     QCOMPARE(picture.size(), client.size());
     QCOMPARE(QColor(picture.toImage().pixel(10, 10)), QColor(Qt::blue));

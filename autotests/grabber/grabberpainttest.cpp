@@ -3,6 +3,7 @@
 
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "testwindow.h"
 
 #include <QPainter>
@@ -135,6 +136,7 @@ private:
 
     std::unique_ptr<TestWindow> red;
     std::unique_ptr<Grabber> grabber;
+    InputDriver input;
     QImage desktop;
 };
 
@@ -150,6 +152,7 @@ void GrabberPaintTest::init()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
 }
 
 void GrabberPaintTest::cleanup()
@@ -161,7 +164,7 @@ void GrabberPaintTest::openingOverlayIsGreyWithCrossAndInstructions()
 {
     // Over the bare desktop no window is pointed at.
     const QPoint pointer(1500, 800);
-    Input::move(grabber.get(), pointer);
+    input.move(pointer);
     const QImage overlay = render();
     for (const QPoint p : {QPoint(1200, 600), QPoint(1000, 1000), red->clientRect().center()}) {
         QVERIFY2(near(rgb(overlay, p), veiled(rgb(desktop, p)), 1), qPrintable(describe(rgb(overlay, p))));
@@ -182,7 +185,7 @@ void GrabberPaintTest::pointedWindowInColourWithInnerOutline()
 {
     const QRect client = red->clientRect();
     const QPoint pointer = client.topLeft() + QPoint(150, 100);
-    Input::move(grabber.get(), pointer);
+    input.move(pointer);
     const QImage overlay = render();
 
     QCOMPARE(QColor(overlay.pixel(client.topLeft() + QPoint(50, 150))), QColor(Qt::red));
@@ -206,8 +209,8 @@ void GrabberPaintTest::pointedWindowInColourWithInnerOutline()
 void GrabberPaintTest::rectangleHasHandlesAndSizeBox()
 {
     const QRect s(QPoint(1000, 600), QPoint(1299, 799));
-    Input::drag(grabber.get(), s.topLeft(), s.bottomRight());
-    Input::move(grabber.get(), QPoint(1800, 300));
+    input.drag(s.topLeft(), s.bottomRight());
+    input.move(QPoint(1800, 300));
     const QImage overlay = render();
 
     // Each handle: the accent at alpha 100 over the desktop.
@@ -228,7 +231,7 @@ void GrabberPaintTest::sizeBoxPushedBackAtTheBottomRightCorner()
 {
     const QSize screen = grabber->size();
     const QPoint corner(screen.width() - 1, screen.height() - 1);
-    Input::drag(grabber.get(), QPoint(1500, 800), corner);
+    input.drag(QPoint(1500, 800), corner);
     const QImage overlay = render();
     // The box ends inside the 5-pixel margin: its last pixel is at
     // (width - 7, height - 7); beside it the margin shows the desktop.
@@ -248,9 +251,9 @@ void GrabberPaintTest::chosenWindowHasNoCrossLines()
 {
     const QRect client = red->clientRect();
     const QPoint pointer = client.topLeft() + QPoint(150, 100);
-    Input::move(grabber.get(), pointer);
-    Input::click(grabber.get(), pointer);
-    Input::move(grabber.get(), QPoint(1600, 900));
+    input.move(pointer);
+    input.click(pointer);
+    input.move(QPoint(1600, 900));
     const QImage overlay = render();
     QCOMPARE(QColor(overlay.pixel(pointer)), QColor(Qt::red));
     QVERIFY(near(rgb(overlay, QPoint(1600, 300)), veiled(rgb(desktop, QPoint(1600, 300))), 1));
@@ -261,16 +264,15 @@ void GrabberPaintTest::chosenWindowHasNoCrossLines()
 
 void GrabberPaintTest::crossFollowsTheDraggedCornerAfterARightClick()
 {
-    Grabber *g = grabber.get();
     // A rectangle, the pointer resting on its handle, then a right click.
-    Input::drag(g, QPoint(1000, 600), QPoint(1199, 799));
-    Input::move(g, QPoint(1195, 795));
-    QCOMPARE(g->cursor().shape(), Qt::SizeFDiagCursor);
-    Input::click(g, QPoint(1500, 300), Qt::RightButton);
+    input.drag(QPoint(1000, 600), QPoint(1199, 799));
+    input.move(QPoint(1195, 795));
+    QCOMPARE(grabber->cursor().shape(), Qt::SizeFDiagCursor);
+    input.click(QPoint(1500, 300), Qt::RightButton);
     // A new rectangle: the cross stays on its dragged corner when it moves.
-    Input::drag(g, QPoint(600, 500), QPoint(800, 700));
-    QTest::keyClick(g, Qt::Key_Left);
-    QTest::keyClick(g, Qt::Key_Left);
+    input.drag(QPoint(600, 500), QPoint(800, 700));
+    input.key(Qt::Key_Left);
+    input.key(Qt::Key_Left);
     const QImage overlay = render();
     QVERIFY(near(rgb(overlay, QPoint(797, 300)), accent.rgb(), 2));
     QVERIFY(near(rgb(overlay, QPoint(798, 300)), accent.rgb(), 2));
@@ -279,7 +281,6 @@ void GrabberPaintTest::crossFollowsTheDraggedCornerAfterARightClick()
 
 void GrabberPaintTest::partialRepaintsShowWhatAFullPaintShows()
 {
-    Grabber *g = grabber.get();
     const QRect client = red->clientRect();
     const auto shownMatchesFullPaint = [&](const char *step) {
         QTest::qWait(60);
@@ -292,45 +293,44 @@ void GrabberPaintTest::partialRepaintsShowWhatAFullPaintShows()
 
     QVERIFY(shownMatchesFullPaint("opened"));
     for (int i = 0; i < 12; ++i) {
-        Input::move(g, QPoint(100 + 37 * i, 900 - 13 * i));
+        input.move(QPoint(100 + 37 * i, 900 - 13 * i));
     }
     QVERIFY(shownMatchesFullPaint("hovering the desktop"));
-    Input::move(g, client.center());
+    input.move(client.center());
     QVERIFY(shownMatchesFullPaint("pointing at a window"));
-    Input::press(g, QPoint(900, 650));
+    input.press(QPoint(900, 650));
     for (int i = 1; i <= 15; ++i) {
-        Input::move(g, QPoint(900 + 23 * i, 650 + 11 * i), Qt::LeftButton);
+        input.move(QPoint(900 + 23 * i, 650 + 11 * i));
         QTest::qWait(5);
     }
-    Input::move(g, QPoint(800, 600), Qt::LeftButton);
+    input.move(QPoint(800, 600));
     QVERIFY(shownMatchesFullPaint("dragging a rectangle across its start"));
-    Input::release(g, QPoint(800, 600));
-    Input::move(g, QPoint(895, 645));
-    Input::press(g, QPoint(895, 645));
-    Input::move(g, QPoint(1010, 720), Qt::LeftButton);
-    Input::release(g, QPoint(1010, 720));
+    input.release(QPoint(800, 600));
+    input.move(QPoint(895, 645));
+    input.press(QPoint(895, 645));
+    input.move(QPoint(1010, 720));
+    input.release(QPoint(1010, 720));
     QVERIFY(shownMatchesFullPaint("resized by a handle"));
-    Input::move(g, QPoint(950, 690));
-    Input::press(g, QPoint(950, 690));
+    input.move(QPoint(950, 690));
+    input.press(QPoint(950, 690));
     for (int i = 1; i <= 8; ++i) {
-        Input::move(g, QPoint(950 + 40 * i, 690 + 30 * i), Qt::LeftButton);
+        input.move(QPoint(950 + 40 * i, 690 + 30 * i));
     }
-    Input::release(g, QPoint(1270, 930));
+    input.release(QPoint(1270, 930));
     QVERIFY(shownMatchesFullPaint("moved"));
     for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(g, Qt::Key_Left);
-        QTest::keyClick(g, Qt::Key_Up);
+        input.key(Qt::Key_Left);
+        input.key(Qt::Key_Up);
     }
     QVERIFY(shownMatchesFullPaint("moved with the keys"));
-    Input::click(g, client.center(), Qt::RightButton);
+    input.click(client.center(), Qt::RightButton);
     QVERIFY(shownMatchesFullPaint("right click"));
-    Input::click(g, client.center());
+    input.click(client.center());
     QVERIFY(shownMatchesFullPaint("window chosen"));
 }
 
 void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
 {
-    Grabber *g = grabber.get();
     const QRect client = red->clientRect();
     // The instructions box, and the size box next to the cross.
     const QRect instructions(0, 0, 700, 110);
@@ -346,28 +346,28 @@ void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
         return differing == 0;
     };
 
-    Input::move(g, QPoint(1500, 800));
+    input.move(QPoint(1500, 800));
     QVERIFY(shownEquals("over the desktop", layered(desktop, QRect(), false, QPoint(1500, 800)), QRegion(instructions)));
 
     const QPoint pointer = client.topLeft() + QPoint(150, 100);
-    Input::move(g, pointer);
+    input.move(pointer);
     QVERIFY(shownEquals("pointing at a window", layered(desktop, client, false, pointer), QRegion(instructions) + sizeBoxNear(pointer)));
 
     // Dragged over several moves, up and left across the start.
-    Input::move(g, QPoint(1100, 700));
-    Input::press(g, QPoint(1100, 700));
+    input.move(QPoint(1100, 700));
+    input.press(QPoint(1100, 700));
     for (int i = 1; i <= 10; ++i) {
-        Input::move(g, QPoint(1100 + 31 * i, 700 + 17 * i), Qt::LeftButton);
+        input.move(QPoint(1100 + 31 * i, 700 + 17 * i));
     }
     const QPoint end(1033, 655);
-    Input::move(g, end, Qt::LeftButton);
+    input.move(end);
     const QRect dragged(end, QPoint(1100, 700));
     QVERIFY(shownEquals("dragged rectangle", layered(desktop, dragged, true, end), QRegion(instructions) + sizeBoxNear(end)));
-    Input::release(g, end);
+    input.release(end);
 
-    Input::click(g, client.center(), Qt::RightButton);
-    Input::click(g, pointer);
-    Input::move(g, QPoint(1600, 900));
+    input.click(client.center(), Qt::RightButton);
+    input.click(pointer);
+    input.move(QPoint(1600, 900));
     QVERIFY(shownEquals("window chosen", layered(desktop, client, false, std::nullopt), QRegion(instructions) + sizeBoxNear(client.topLeft())));
 }
 

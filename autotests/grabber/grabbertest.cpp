@@ -3,7 +3,10 @@
 
 #include "grabber.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "testwindow.h"
+
+#include <KX11Extras>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,12 +42,12 @@ private Q_SLOTS:
     void cursorShapes();
 
 private:
-    QPixmap confirm(QPoint *topLeft);
     QPoint insideRed() const;
 
     std::unique_ptr<TestWindow> red;
     std::unique_ptr<TestWindow> blue;
     std::unique_ptr<Grabber> grabber;
+    InputDriver input;
     QImage desktop;
 };
 
@@ -64,6 +67,7 @@ void GrabberTest::init()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
     QCOMPARE(grabber->geometry(), QRect(QPoint(0, 0), desktop.size()));
 }
 
@@ -71,17 +75,6 @@ void GrabberTest::cleanup()
 {
     grabber.reset();
     QTest::qWait(50);
-}
-
-QPixmap GrabberTest::confirm(QPoint *topLeft)
-{
-    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
-    if (spy.isEmpty() && !spy.wait(2000)) {
-        return QPixmap();
-    }
-    *topLeft = spy.first().at(1).toPoint();
-    return spy.first().at(0).value<QPixmap>();
 }
 
 QPoint GrabberTest::insideRed() const
@@ -93,8 +86,8 @@ void GrabberTest::enterWithNothingChosenDoesNothing()
 {
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
     QSignalSpy quit(grabber.get(), &Grabber::quitRequested);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
-    QTest::keyClick(grabber.get(), Qt::Key_Enter);
+    input.key(Qt::Key_Return);
+    input.key(Qt::Key_Enter);
     QTest::qWait(150);
     QCOMPARE(grabbed.count(), 0);
     QCOMPARE(quit.count(), 0);
@@ -114,31 +107,30 @@ void GrabberTest::escapeLeavesInEveryState_data()
 void GrabberTest::escapeLeavesInEveryState()
 {
     QFETCH(int, state);
-    Grabber *g = grabber.get();
     switch (state) {
     case 0:
-        Input::move(g, insideRed());
+        input.move(insideRed());
         break;
     case 1:
-        Input::move(g, insideRed());
-        Input::click(g, insideRed());
+        input.move(insideRed());
+        input.click(insideRed());
         break;
     case 2:
-        Input::press(g, QPoint(700, 700));
-        Input::move(g, QPoint(800, 800), Qt::LeftButton);
+        input.press(QPoint(700, 700));
+        input.move(QPoint(800, 800));
         break;
     case 3:
-        Input::drag(g, QPoint(700, 700), QPoint(800, 800));
+        input.drag(QPoint(700, 700), QPoint(800, 800));
         break;
     case 4:
-        Input::drag(g, QPoint(700, 700), QPoint(800, 800));
-        Input::press(g, QPoint(750, 750));
-        Input::move(g, QPoint(760, 760), Qt::LeftButton);
+        input.drag(QPoint(700, 700), QPoint(800, 800));
+        input.press(QPoint(750, 750));
+        input.move(QPoint(760, 760));
         break;
     }
-    QSignalSpy quit(g, &Grabber::quitRequested);
-    QSignalSpy grabbed(g, &Grabber::regionGrabbed);
-    QTest::keyClick(g, Qt::Key_Escape);
+    QSignalSpy quit(grabber.get(), &Grabber::quitRequested);
+    QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
+    input.key(Qt::Key_Escape);
     QCOMPARE(quit.count(), 1);
     QCOMPARE(grabbed.count(), 0);
 }
@@ -159,9 +151,9 @@ void GrabberTest::dragCapturesBothEndPixels()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
-    Input::drag(grabber.get(), from, to);
+    input.drag(from, to);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     const QRect expected(QPoint(600, 620), QPoint(1000, 900));
     QCOMPARE(topLeft, expected.topLeft());
     QCOMPARE(picture.size(), expected.size());
@@ -170,9 +162,9 @@ void GrabberTest::dragCapturesBothEndPixels()
 
 void GrabberTest::dragPastTheEdgeStopsAtIt()
 {
-    Input::drag(grabber.get(), QPoint(1700, 900), QPoint(2600, 1500));
+    input.drag(QPoint(1700, 900), QPoint(2600, 1500));
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, QPoint(1700, 900));
     QCOMPARE(picture.size(), QSize(desktop.width() - 1700, desktop.height() - 900));
 }
@@ -182,11 +174,11 @@ void GrabberTest::clickOnWindowThenEnterCapturesItLive()
     // In the frozen picture blue covers part of red; the live capture raises red first.
     const QRect client = red->clientRect();
     QVERIFY(desktop.copy(client).pixel(client.width() - 5, client.height() - 5) != QColor(Qt::red).rgb());
-    Input::move(grabber.get(), insideRed());
-    Input::click(grabber.get(), insideRed());
+    input.move(insideRed());
+    input.click(insideRed());
 
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, client.topLeft());
     QCOMPARE(picture.size(), client.size());
     QImage allRed(client.size(), QImage::Format_RGB32);
@@ -203,17 +195,18 @@ void GrabberTest::closedChosenWindowIsCutFromTheFrozenPicture()
     desktop = desktopNow();
     grabber = startGrabber();
     QVERIFY(grabber);
+    input = InputDriver::forWidget(grabber.get());
 
     const QRect client = green->clientRect();
     const QPoint inside = client.topLeft() + QPoint(10, 10);
-    Input::move(grabber.get(), inside);
-    Input::click(grabber.get(), inside);
+    input.move(inside);
+    input.click(inside);
     const WId id = green->winId();
     green.reset();
     QTRY_VERIFY(!KX11Extras::hasWId(id));
 
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
+    input.key(Qt::Key_Return);
     QCOMPARE(grabbed.count(), 1);
     QCOMPARE(grabbed.first().at(1).toPoint(), client.topLeft());
     const QPixmap picture = grabbed.first().at(0).value<QPixmap>();
@@ -223,39 +216,39 @@ void GrabberTest::closedChosenWindowIsCutFromTheFrozenPicture()
 void GrabberTest::onePixelMoveAfterChoosingAWindowDrawsTwoByOne()
 {
     const QPoint p = insideRed();
-    Input::move(grabber.get(), p);
-    Input::click(grabber.get(), p);
-    Input::press(grabber.get(), p);
-    Input::move(grabber.get(), p + QPoint(1, 0), Qt::LeftButton);
-    Input::release(grabber.get(), p + QPoint(1, 0));
+    input.move(p);
+    input.click(p);
+    input.press(p);
+    input.move(p + QPoint(1, 0));
+    input.release(p + QPoint(1, 0));
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, p);
     QCOMPARE(picture.size(), QSize(2, 1));
 }
 
 void GrabberTest::clickOutsideTheChosenWindowDropsIt()
 {
-    Input::move(grabber.get(), insideRed());
-    Input::click(grabber.get(), insideRed());
-    Input::click(grabber.get(), QPoint(1500, 900));
+    input.move(insideRed());
+    input.click(insideRed());
+    input.click(QPoint(1500, 900));
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
     // The choice is gone and a click without movement draws no rectangle.
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
+    input.key(Qt::Key_Return);
     QTest::qWait(150);
     QVERIFY(grabbed.isEmpty());
 }
 
 void GrabberTest::clickInsideTheChosenWindowKeepsIt()
 {
-    Input::move(grabber.get(), insideRed());
-    Input::click(grabber.get(), insideRed());
+    input.move(insideRed());
+    input.click(insideRed());
     // Hovering changes nothing once a window is chosen; a click on its frame keeps it.
-    Input::move(grabber.get(), QPoint(1500, 900));
+    input.move(QPoint(1500, 900));
     const QPoint titleBar(red->clientRect().left() + 50, (red->frameRect().top() + red->clientRect().top()) / 2);
-    Input::click(grabber.get(), titleBar);
+    input.click(titleBar);
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, red->clientRect().topLeft());
     QCOMPARE(picture.size(), red->clientRect().size());
 }
@@ -264,10 +257,10 @@ void GrabberTest::rightClickReturnsToPointing()
 {
     // A rectangle over the blue window, then a right click on the red one.
     const QPoint inBlue = blue->clientRect().topLeft() + QPoint(60, 80);
-    Input::drag(grabber.get(), inBlue, inBlue + QPoint(100, 60));
-    Input::click(grabber.get(), insideRed(), Qt::RightButton);
+    input.drag(inBlue, inBlue + QPoint(100, 60));
+    input.click(insideRed(), Qt::RightButton);
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
+    input.key(Qt::Key_Return);
     QTest::qWait(150);
     QVERIFY(grabbed.isEmpty());
 
@@ -279,18 +272,18 @@ void GrabberTest::rightClickReturnsToPointing()
     QCOMPARE(old.red(), old.blue());
 
     // and a left click picks it.
-    Input::click(grabber.get(), insideRed());
+    input.click(insideRed());
     QPoint topLeft;
-    QCOMPARE(confirm(&topLeft).size(), red->clientRect().size());
+    QCOMPARE(confirm(grabber.get(), &topLeft).size(), red->clientRect().size());
 }
 
 void GrabberTest::pressOutsideDropsTheRectangle()
 {
-    Input::drag(grabber.get(), QPoint(1200, 700), QPoint(1400, 800));
-    Input::press(grabber.get(), QPoint(100, 1000));
-    Input::release(grabber.get(), QPoint(100, 1000));
+    input.drag(QPoint(1200, 700), QPoint(1400, 800));
+    input.press(QPoint(100, 1000));
+    input.release(QPoint(100, 1000));
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
+    input.key(Qt::Key_Return);
     QTest::qWait(150);
     QVERIFY(grabbed.isEmpty());
 }
@@ -318,53 +311,50 @@ void GrabberTest::arrowKeysMoveByOnePixel()
     QFETCH(int, modifiers);
     QFETCH(QRect, selection);
     QFETCH(QPoint, expectedTopLeft);
-    Input::drag(grabber.get(), selection.topLeft(), selection.bottomRight());
-    QTest::keyClick(grabber.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    input.drag(selection.topLeft(), selection.bottomRight());
+    input.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, expectedTopLeft);
     QCOMPARE(picture.size(), selection.size());
 }
 
 void GrabberTest::cornerHandleDraggedAcrossTheOppositeEdgeFlips()
 {
-    Grabber *g = grabber.get();
-    Input::drag(g, QPoint(600, 600), QPoint(799, 699));
+    input.drag(QPoint(600, 600), QPoint(799, 699));
     // Over the bottom-right handle, then across the top-left corner.
     const QPoint handle(795, 695);
-    Input::move(g, handle);
-    QCOMPARE(g->cursor().shape(), Qt::SizeFDiagCursor);
-    Input::press(g, handle);
-    Input::move(g, handle + QPoint(-300, -200), Qt::LeftButton);
-    Input::release(g, handle + QPoint(-300, -200));
+    input.move(handle);
+    QCOMPARE(grabber->cursor().shape(), Qt::SizeFDiagCursor);
+    input.press(handle);
+    input.move(handle + QPoint(-300, -200));
+    input.release(handle + QPoint(-300, -200));
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, QPoint(499, 499));
     QCOMPARE(picture.size(), QSize(102, 102));
 }
 
 void GrabberTest::movingTheRectangleKeepsItsSizeAndStopsAtTheEdge()
 {
-    Grabber *g = grabber.get();
-    Input::drag(g, QPoint(600, 600), QPoint(799, 699));
-    Input::move(g, QPoint(700, 650));
-    QCOMPARE(g->cursor().shape(), Qt::OpenHandCursor);
-    Input::press(g, QPoint(700, 650));
-    QCOMPARE(g->cursor().shape(), Qt::ClosedHandCursor);
-    Input::move(g, QPoint(100, 650), Qt::LeftButton);
-    Input::move(g, QPoint(-900, 640), Qt::LeftButton);
-    Input::release(g, QPoint(-900, 640));
+    input.drag(QPoint(600, 600), QPoint(799, 699));
+    input.move(QPoint(700, 650));
+    QCOMPARE(grabber->cursor().shape(), Qt::OpenHandCursor);
+    input.press(QPoint(700, 650));
+    QCOMPARE(grabber->cursor().shape(), Qt::ClosedHandCursor);
+    input.move(QPoint(100, 650));
+    input.move(QPoint(-900, 640));
+    input.release(QPoint(-900, 640));
     QPoint topLeft;
-    const QPixmap picture = confirm(&topLeft);
+    const QPixmap picture = confirm(grabber.get(), &topLeft);
     QCOMPARE(topLeft, QPoint(0, 590));
     QCOMPARE(picture.size(), QSize(200, 100));
 }
 
 void GrabberTest::cursorShapes()
 {
-    Grabber *g = grabber.get();
-    QCOMPARE(g->cursor().shape(), Qt::CrossCursor);
-    Input::drag(g, QPoint(600, 600), QPoint(799, 699));
+    QCOMPARE(grabber->cursor().shape(), Qt::CrossCursor);
+    input.drag(QPoint(600, 600), QPoint(799, 699));
     const std::pair<QPoint, Qt::CursorShape> expectations[] = {
         {QPoint(601, 601), Qt::SizeFDiagCursor},
         {QPoint(797, 601), Qt::SizeBDiagCursor},
@@ -374,8 +364,8 @@ void GrabberTest::cursorShapes()
         {QPoint(900, 650), Qt::CrossCursor},
     };
     for (const auto &[point, shape] : expectations) {
-        Input::move(g, point);
-        QCOMPARE(g->cursor().shape(), shape);
+        input.move(point);
+        QCOMPARE(grabber->cursor().shape(), shape);
     }
 }
 

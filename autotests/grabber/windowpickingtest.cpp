@@ -3,11 +3,13 @@
 
 #include "windowpicking.h"
 #include "grabbertestutil.h"
+#include "inputdriver.h"
 #include "testwindow.h"
 
 #include <KX11Extras>
 
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace WindowPicking;
@@ -159,16 +161,17 @@ void WindowPickingTest::pointNoWindowCoversKeepsThePointedWindow()
     const QImage desktop = GrabberTestUtil::desktopNow();
     auto grabber = GrabberTestUtil::startGrabber();
     QVERIFY(grabber);
+    InputDriver input = InputDriver::forWidget(grabber.get());
     const QPoint inside = lower->clientRect().topLeft() + QPoint(20, 60);
-    Input::move(grabber.get(), inside);
+    input.move(inside);
     // No window lies at the screen's far corner, not even a desktop window.
-    Input::move(grabber.get(), QPoint(1850, 1000));
+    input.move(QPoint(1850, 1000));
     const QImage overlay = grabber->grab().toImage();
     QCOMPARE(QColor(overlay.pixel(inside + QPoint(10, 10))), QColor(Qt::yellow));
 
     QSignalSpy grabbed(grabber.get(), &Grabber::regionGrabbed);
-    Input::click(grabber.get(), QPoint(1850, 1000));
-    QTest::keyClick(grabber.get(), Qt::Key_Return);
+    input.click(QPoint(1850, 1000));
+    input.key(Qt::Key_Return);
     QVERIFY(grabbed.wait(2000));
     QCOMPARE(grabbed.first().at(1).toPoint(), lower->clientRect().topLeft());
 }

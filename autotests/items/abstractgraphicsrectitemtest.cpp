@@ -302,11 +302,11 @@ void AbstractGraphicsRectItemTest::cornerDrags()
     QVERIFY(driver.show());
 
     // Selecting shows the handles, which then take the drag while the box stays put.
-    driver.click(QPointF(120, 150));
+    driver.input.click(QPointF(120, 150));
     QVERIFY(box->isSelected());
     const HandleGraphicsItem *handle = box->handles().at(handleIndex);
     QVERIFY(handle->isVisible());
-    driver.drag(handle->scenePos(), target, steps);
+    driver.input.drag(handle->scenePos(), target, steps);
 
     QCOMPARE(box->pos(), QPointF(20, 10));
     QVERIFY(box->isSelected());

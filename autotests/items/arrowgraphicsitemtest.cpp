@@ -298,8 +298,8 @@ void ArrowGraphicsItemTest::dragHead()
     arrow->setSelected(true);
     QVERIFY(arrow->headHandle()->isVisible());
 
-    driver.drag(QPointF(300, 100), QPointF(300, 300));
-    const QPointF head = driver.snapped(QPointF(300, 300));
+    driver.input.drag(QPointF(300, 100), QPointF(300, 300));
+    const QPointF head = driver.input.snapped(QPointF(300, 300));
     comparePoints(arrow->pos(), head);
     QCOMPARE(arrow->rotation(), ArrowGeometry::angle(QPointF(100, 100), head));
     comparePoints(arrow->tailHandle()->scenePos(), QPointF(100, 100));
@@ -317,8 +317,8 @@ void ArrowGraphicsItemTest::dragTail()
     QVERIFY(driver.show());
     arrow->setSelected(true);
 
-    driver.drag(QPointF(100, 100), QPointF(500, 200));
-    const QPointF tail = driver.snapped(QPointF(500, 200));
+    driver.input.drag(QPointF(100, 100), QPointF(500, 200));
+    const QPointF tail = driver.input.snapped(QPointF(500, 200));
     QCOMPARE(arrow->pos(), QPointF(300, 200));
     QCOMPARE(arrow->rotation(), -180.0);
     comparePoints(arrow->tailHandle()->scenePos(), tail);

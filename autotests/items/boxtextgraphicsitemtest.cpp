@@ -169,7 +169,7 @@ void BoxTextGraphicsItemTest::typingGrowsBoxAndDeletingKeepsIt()
     QVERIFY(driver.show());
     const QRectF start = box->rect();
 
-    driver.click(insideText(*box));
+    driver.input.click(insideText(*box));
     QTRY_VERIFY(box->textItem()->hasFocus());
 
     QTest::keyClicks(&driver.view, QStringLiteral("several words that need a few lines in this narrow box"));
@@ -200,13 +200,13 @@ void BoxTextGraphicsItemTest::clickIntoTextDeselects()
     QSignalSpy deselected(box, &BoxTextGraphicsItem::itemDeselected);
 
     // The outline selects the box.
-    driver.click(QPointF(100, 150));
+    driver.input.click(QPointF(100, 150));
     QVERIFY(box->isSelected());
     QVERIFY(box->handles().first()->isVisible());
     QVERIFY(!box->textItem()->hasFocus());
 
     // A click into the text starts typing and takes the box out of the selection.
-    driver.click(insideText(*box));
+    driver.input.click(insideText(*box));
     QTRY_VERIFY(box->textItem()->hasFocus());
     QVERIFY(!box->isSelected());
     QCOMPARE(deselected.count(), 1);
@@ -217,7 +217,7 @@ void BoxTextGraphicsItemTest::clickIntoTextDeselects()
     QCOMPARE(box->textItem()->toPlainText(), QStringLiteral("hello world"));
 
     // Selecting the box again ends the typing.
-    driver.click(QPointF(300, 150));
+    driver.input.click(QPointF(300, 150));
     QVERIFY(box->isSelected());
     QVERIFY(!box->textItem()->hasFocus());
     box->setSelected(false);

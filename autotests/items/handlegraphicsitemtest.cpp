@@ -94,12 +94,12 @@ void HandleGraphicsItemTest::hoverShowsRing()
     Owner owner(driver);
     QVERIFY(driver.show());
 
-    driver.move(QPointF(300, 300));
+    driver.input.move(QPointF(300, 300));
     QVERIFY(!owner.handle->ring().isVisible());
-    driver.move(QPointF(102, 101));
+    driver.input.move(QPointF(102, 101));
     QVERIFY(owner.handle->ring().isVisible());
     QCOMPARE(owner.handle->ring().mapRectToScene(owner.handle->ring().rect()), QRectF(88, 88, 24, 24));
-    driver.move(QPointF(300, 300));
+    driver.input.move(QPointF(300, 300));
     QVERIFY(!owner.handle->ring().isVisible());
 }
 
@@ -110,11 +110,11 @@ void HandleGraphicsItemTest::rightPressIsNotTaken()
     QVERIFY(driver.show());
     QSignalSpy moved(owner.handle, &HandleGraphicsItem::moved);
 
-    driver.press(QPointF(100, 100), Qt::RightButton);
+    driver.input.press(QPointF(100, 100), Qt::RightButton);
     QVERIFY(driver.scene.mouseGrabberItem() != owner.handle);
     QVERIFY(!owner.handle->isPressed());
-    driver.move(QPointF(130, 120));
-    driver.release(QPointF(130, 120), Qt::RightButton);
+    driver.input.move(QPointF(130, 120));
+    driver.input.release(QPointF(130, 120), Qt::RightButton);
     QCOMPARE(moved.count(), 0);
 }
 
@@ -126,19 +126,19 @@ void HandleGraphicsItemTest::leftDragReportsScenePositions()
     owner.item->setSelected(true);
     QSignalSpy moved(owner.handle, &HandleGraphicsItem::moved);
 
-    driver.press(QPointF(101, 101));
+    driver.input.press(QPointF(101, 101));
     QCOMPARE(driver.scene.mouseGrabberItem(), owner.handle);
     QVERIFY(owner.handle->isPressed());
     const QList<QPointF> path = {QPointF(110, 105), QPointF(140, 130), QPointF(60, 70)};
     for (const QPointF &point : path) {
-        driver.move(point);
+        driver.input.move(point);
     }
-    driver.release(QPointF(60, 70));
+    driver.input.release(QPointF(60, 70));
     QVERIFY(!owner.handle->isPressed());
 
     QCOMPARE(moved.count(), path.size());
     for (int i = 0; i < path.size(); ++i) {
-        QCOMPARE(moved.at(i).at(0).toPointF(), driver.snapped(path.at(i)));
+        QCOMPARE(moved.at(i).at(0).toPointF(), driver.input.snapped(path.at(i)));
     }
     // The handle reports; it moves neither itself nor its owner.
     QCOMPARE(owner.handle->pos(), QPointF(100, 100));
@@ -146,7 +146,7 @@ void HandleGraphicsItemTest::leftDragReportsScenePositions()
     QVERIFY(owner.item->isSelected());
 
     // Once released, moves are no longer reported.
-    driver.move(QPointF(200, 200));
+    driver.input.move(QPointF(200, 200));
     QCOMPARE(moved.count(), path.size());
 }
 

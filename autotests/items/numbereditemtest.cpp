@@ -309,7 +309,7 @@ void NumberedItemTest::noHandlesWhenSelected()
     driver.scene.addItem(item);
     const int children = item->childItems().size();
     QVERIFY(driver.show());
-    driver.click(QPointF(200, 190));
+    driver.input.click(QPointF(200, 190));
     QVERIFY(item->isSelected());
     QCOMPARE(item->childItems().size(), children);
     QVERIFY(item->handles().isEmpty());

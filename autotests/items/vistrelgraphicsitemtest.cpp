@@ -98,14 +98,14 @@ void VistrelGraphicsItemTest::selectionShowsHandles()
         QVERIFY(!handle->isVisible());
     }
 
-    driver.click(QPointF(100, 150));
+    driver.input.click(QPointF(100, 150));
     QVERIFY(item->isSelected());
     for (const HandleGraphicsItem *handle : item->handles()) {
         QVERIFY(handle->isVisible());
         QCOMPARE(handle->opacity(), 1.0);
     }
 
-    driver.click(QPointF(500, 350));
+    driver.input.click(QPointF(500, 350));
     QVERIFY(!item->isSelected());
     for (const HandleGraphicsItem *handle : item->handles()) {
         QVERIFY(!handle->isVisible());

@@ -68,7 +68,6 @@ void SettingsTest::defaultsInFreshHome_data()
     QTest::newRow("Port 21") << QVariant(Settings::port()) << QVariant(21u);
     QTest::newRow("Directory root") << QVariant(Settings::directory()) << QVariant(QStringLiteral("/"));
     QTest::newRow("Username empty") << QVariant(Settings::username()) << QVariant(QString());
-    QTest::newRow("Password empty") << QVariant(Settings::password()) << QVariant(QString());
     QTest::newRow("UseClipboard false") << QVariant(Settings::useClipboard()) << QVariant(false);
     QTest::newRow("ClipboardContents empty") << QVariant(Settings::clipboardContents()) << QVariant(QString());
 }
@@ -97,7 +96,6 @@ void SettingsTest::itemsInDeclaredOrder()
         QStringLiteral("ftp/Port"),
         QStringLiteral("ftp/Directory"),
         QStringLiteral("ftp/Username"),
-        QStringLiteral("ftp/Password"),
         QStringLiteral("ftp/UseClipboard"),
         QStringLiteral("ftp/ClipboardContents"),
     };
@@ -107,7 +105,8 @@ void SettingsTest::itemsInDeclaredOrder()
         items << item->group() + QLatin1Char('/') + item->key();
     }
     QCOMPARE(items, expected);
-    QVERIFY(dynamic_cast<KCoreConfigSkeleton::ItemPassword *>(Settings::self()->findItem(QStringLiteral("Password"))));
+    // The password is kept in the keyring, never in the file.
+    QVERIFY(!Settings::self()->findItem(QStringLiteral("Password")));
     auto type = dynamic_cast<KCoreConfigSkeleton::ItemEnum *>(Settings::self()->findItem(QStringLiteral("Type")));
     QVERIFY(type);
     QCOMPARE(type->choices().size(), 2);

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
         setNumber(window, 4);
 
-        window.click(QPointF(200, 150));
+        window.input.click(QPointF(200, 150));
         const QList<QGraphicsItem *> order = window.snapshotCanvas->stackingOrder();
         QCOMPARE(order.size(), 1);
         auto circle = qobject_cast<NumberedItem *>(order.last()->toGraphicsObject());
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QSignalSpy changed(window.toolkit, &VistrelGraphicsToolkit::propertyValueChanged);
         QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
 
-        window.click(QPointF(100, 150));
+        window.input.click(QPointF(100, 150));
         QVERIFY(box->isSelected());
         QCOMPARE(window.toolkit->currentClassName(), boxClass);
         QVERIFY(window.boxBtn->isChecked() && !window.boxBtn->isEnabled());
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(box->property("color").value<QColor>(), QColor(255, 0, 0));
 
         // An empty selection leaves a current tool and the tool bar as they are.
-        window.key(Qt::Key_Escape);
+        window.input.key(Qt::Key_Escape);
         QVERIFY(!box->isSelected());
         QCOMPARE(window.toolkit->currentClassName(), boxClass);
         QCOMPARE(window.colorBtn->color(), QColor(255, 0, 0));
@@ -239,8 +239,8 @@ private Q_SLOTS:
         auto second = window.draw(window.boxBtn, QPointF(300, 100), QPointF(400, 200));
         QVERIFY(first && second);
 
-        window.click(QPointF(100, 150));
-        window.clickWithControl(QPointF(300, 150));
+        window.input.click(QPointF(100, 150));
+        window.input.click(QPointF(300, 150), Qt::LeftButton, Qt::ControlModifier);
         const QList<QGraphicsItem *> selection = window.scene()->selectedItems();
         QCOMPARE(selection.size(), 2);
         auto last = qobject_cast<VistrelGraphicsItem *>(selection.last()->toGraphicsObject());
@@ -262,8 +262,8 @@ private Q_SLOTS:
         auto arrow = window.draw(window.arrowBtn, QPointF(300, 300), QPointF(450, 150));
         QVERIFY(box && arrow);
 
-        window.click(QPointF(100, 150));
-        window.clickWithControl(arrow->mapToScene(QPointF(-5, 0)));
+        window.input.click(QPointF(100, 150));
+        window.input.click(arrow->mapToScene(QPointF(-5, 0)), Qt::LeftButton, Qt::ControlModifier);
         const QList<QGraphicsItem *> selection = window.scene()->selectedItems();
         QCOMPARE(selection.size(), 2);
 
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
         // Clearing it falls back to the first tool.
         QSignalSpy selected(window.toolkit, &VistrelGraphicsToolkit::itemSelected);
-        window.key(Qt::Key_Escape);
+        window.input.key(Qt::Key_Escape);
         QCOMPARE(window.toolkit->currentClassName(), arrowClass);
         QVERIFY(window.arrowBtn->isChecked() && !window.arrowBtn->isEnabled());
         QCOMPARE(selected.count(), 1);
@@ -301,8 +301,8 @@ private Q_SLOTS:
         small.setPointSize(7);
         window.fontEditor->setValue(small);
 
-        window.click(QPointF(100, 150));
-        window.clickWithControl(QPointF(300, 150));
+        window.input.click(QPointF(100, 150));
+        window.input.click(QPointF(300, 150), Qt::LeftButton, Qt::ControlModifier);
         QCOMPARE(window.scene()->selectedItems().size(), 2);
         // Only the text box declares a font: the tool bar takes it from there.
         QCOMPARE(window.fontEditor->value().value<QFont>().pointSize(), 31);
@@ -318,8 +318,8 @@ private Q_SLOTS:
         auto third = window.draw(window.boxBtn, QPointF(500, 100), QPointF(600, 200));
         QVERIFY(first && second && third);
 
-        window.click(QPointF(100, 150));
-        window.clickWithControl(QPointF(300, 150));
+        window.input.click(QPointF(100, 150));
+        window.input.click(QPointF(300, 150), Qt::LeftButton, Qt::ControlModifier);
         window.colorBtn->setColor(QColor(255, 255, 0));
         QCOMPARE(first->property("color").value<QColor>(), QColor(255, 255, 0));
         QCOMPARE(second->property("color").value<QColor>(), QColor(255, 255, 0));
@@ -350,14 +350,14 @@ private Q_SLOTS:
         QVERIFY(window.showAndActivate());
         QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
         setNumber(window, 7);
-        window.click(QPointF(200, 200));
+        window.input.click(QPointF(200, 200));
         QCoreApplication::processEvents();
         auto circle = qobject_cast<NumberedItem *>(window.snapshotCanvas->stackingOrder().value(0)->toGraphicsObject());
         QVERIFY(circle);
         QCOMPARE(circle->number(), 7);
         setNumber(window, 3);
 
-        window.click(QPointF(200, 200));
+        window.input.click(QPointF(200, 200));
         QVERIFY(circle->isSelected());
         QCOMPARE(window.numberSelector()->number(), 3);
         QCOMPARE(circle->number(), 7);

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->boxBtn, Qt::LeftButton);
         for (int i = 0; i < count; ++i) {
             const QPointF corner = i < 2 ? measuredItem(i) : gridCell(i - 2);
-            window->drag(corner, corner + QPointF(30, 30));
+            window->input.drag(corner, corner + QPointF(30, 30));
         }
         QCOMPARE(window->snapshotCanvas->stackingOrder().size(), count);
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ private Q_SLOTS:
         const QPointF second = measuredItem(1) + QPointF(0, 15);
         bool toggle = false;
         QBENCHMARK {
-            window->click(toggle ? first : second);
+            window->input.click(toggle ? first : second);
             toggle = !toggle;
             if (painted) {
                 paint(*window);
@@ -101,17 +101,17 @@ private Q_SLOTS:
     {
         QFETCH(bool, painted);
         const QPointF grip = measuredItem(0) + QPointF(0, 15);
-        window->press(grip);
+        window->input.press(grip);
         QCOMPARE(window->scene()->selectedItems().size(), 1);
         int step = 0;
         QBENCHMARK {
             ++step;
-            window->move(grip + QPointF(step % 2, 0));
+            window->input.move(grip + QPointF(step % 2, 0));
             if (painted) {
                 paint(*window);
             }
         }
-        window->release(grip);
+        window->input.release(grip);
         QCOMPARE(window->snapshotCanvas->stackingOrder().first()->pos(), QPointF(step % 2, 0));
     }
 
@@ -123,10 +123,10 @@ private Q_SLOTS:
     void keyMoveSelection()
     {
         QFETCH(bool, painted);
-        window->click(measuredItem(0) + QPointF(0, 15));
+        window->input.click(measuredItem(0) + QPointF(0, 15));
         bool right = true;
         QBENCHMARK {
-            window->key(right ? Qt::Key_Right : Qt::Key_Left);
+            window->input.key(right ? Qt::Key_Right : Qt::Key_Left);
             right = !right;
             if (painted) {
                 paint(*window);
@@ -144,13 +144,13 @@ private Q_SLOTS:
         QFETCH(bool, painted);
         QFETCH(int, count);
         QBENCHMARK {
-            window->key(Qt::Key_A, Qt::ControlModifier);
+            window->input.key(Qt::Key_A, Qt::ControlModifier);
             if (painted) {
                 paint(*window);
             }
-            window->key(Qt::Key_Escape);
+            window->input.key(Qt::Key_Escape);
         }
-        window->key(Qt::Key_A, Qt::ControlModifier);
+        window->input.key(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(window->scene()->selectedItems().size(), count);
     }
 

@@ -8,9 +8,12 @@
 #include "directcapture.h"
 #include "grabber.h"
 #include "imagefileloader.h"
+#include "settings.h"
 #include "shell_debug.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
+#include "uploadpasswordstore.h"
+#include "vistrelsettingsdialog.h"
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -177,6 +180,7 @@ void VistrelApplication::slotQuitGrabber()
 void VistrelApplication::initObject()
 {
     editorWindow.clear();
+    UploadPasswordStore::self()->migrateFromConfig(Settings::self()->config());
 }
 
 void VistrelApplication::initGUI()
@@ -223,7 +227,19 @@ void VistrelApplication::slotConfigShortcuts()
 
 void VistrelApplication::slotConfigVistrel(const QString &page)
 {
-    qCInfo(VISTREL_SHELL) << "The settings dialog is not there yet; asked for page" << page;
+    const QString name = QStringLiteral("settings");
+    // Not KConfigDialog::exists(): it names the oldest dialog until that one
+    // is deleted, so one requested before then would stay open.
+    const auto windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto previous = qobject_cast<VistrelSettingsDialog *>(window);
+        if (previous && previous->objectName() == name) {
+            previous->close();
+            previous->deleteLater();
+        }
+    }
+    auto dialog = new VistrelSettingsDialog(nullptr, name, Settings::self());
+    dialog->show(page);
 }
 
 void VistrelApplication::slotOpenImageFileBrowser()

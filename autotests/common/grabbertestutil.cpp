@@ -1,21 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#pragma once
+#include "grabbertestutil.h"
 
 #include "desktopgrab.h"
-#include "grabber.h"
 
-#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
-
 namespace GrabberTestUtil
 {
-// A grabber shown as the tray shows it, once its overlay is up.
-inline std::unique_ptr<Grabber> startGrabber()
+std::unique_ptr<Grabber> startGrabber()
 {
     auto grabber = std::make_unique<Grabber>(nullptr);
     grabber->show();
@@ -30,19 +25,23 @@ inline std::unique_ptr<Grabber> startGrabber()
     return grabber;
 }
 
-// The X screen as it is now, in device pixels.
-inline QImage desktopNow()
+QPixmap confirm(Grabber *grabber, QPoint *topLeft)
+{
+    QSignalSpy spy(grabber, &Grabber::regionGrabbed);
+    QTest::keyClick(grabber, Qt::Key_Return);
+    if (spy.isEmpty() && !spy.wait(2000)) {
+        return QPixmap();
+    }
+    *topLeft = spy.first().at(1).toPoint();
+    return spy.first().at(0).value<QPixmap>();
+}
+
+QImage desktopNow()
 {
     return DesktopGrab::grabDesktop().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QRgb rgb(const QImage &image, const QPoint &p)
-{
-    return image.pixel(p) | 0xff000000;
-}
-
-// The number of pixels whose colour differs.
-inline int differingPixels(const QImage &a, const QImage &b)
+int differingPixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size()) {
         return -1;

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "grabber.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace GrabberTestUtil
+{
+// A grabber shown as the tray shows it, once its overlay is up; null when it does not come up.
+std::unique_ptr<Grabber> startGrabber();
+
+// Presses Return in the grabber: the picture it hands over (null when none
+// comes) and, in topLeft, where it was.
+QPixmap confirm(Grabber *grabber, QPoint *topLeft);
+
+// The X screen as it is now, in device pixels.
+QImage desktopNow();
+
+inline QRgb rgb(const QImage &image, const QPoint &p)
+{
+    return image.pixel(p) | 0xff000000;
+}
+
+// The number of pixels whose colour differs; -1 when the sizes differ.
+int differingPixels(const QImage &a, const QImage &b);
+}

@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "modaldialoganswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+
+ModalDialogAnswerer::ModalDialogAnswerer()
+{
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
+    timer.start();
+}
+
+void ModalDialogAnswerer::expect(const Handler &handler)
+{
+    handlers.push(handler);
+}
+
+void ModalDialogAnswerer::expectButton(const QString &buttonText)
+{
+    expect([buttonText](QWidget *dialog) {
+        if (!clickButton(dialog, buttonText)) {
+            qWarning("no button %s in the dialog", qPrintable(buttonText));
+            if (auto d = qobject_cast<QDialog *>(dialog)) {
+                d->reject();
+            }
+        }
+    });
+}
+
+bool ModalDialogAnswerer::allAnswered() const
+{
+    return handlers.empty();
+}
+
+bool ModalDialogAnswerer::clickButton(QWidget *dialog, const QString &text)
+{
+    const auto buttons = dialog->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ModalDialogAnswerer::describe(QWidget *dialog)
+{
+    QStringList texts;
+    const auto labels = dialog->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->text().isEmpty()) {
+            texts << label->text();
+        }
+    }
+    return dialog->windowTitle() + QLatin1String(" | ") + texts.join(QLatin1Char(' '));
+}
+
+void ModalDialogAnswerer::poll()
+{
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == current) {
+        return;
+    }
+    // Act only once the dialog's own event loop runs: a dialog answered
+    // while it is still being shown would wait forever.
+    if (dialog != appearing) {
+        appearing = dialog;
+        return;
+    }
+    current = dialog;
+    seen << describe(dialog);
+    if (handlers.empty()) {
+        unexpected << seen.last();
+        if (auto d = qobject_cast<QDialog *>(dialog)) {
+            d->reject();
+        }
+        return;
+    }
+    const Handler handler = handlers.front();
+    handlers.pop();
+    handler(dialog);
+}

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "testwindow.h"
+
+#include "windowpicking.h"
+
+#include <KWindowSystem>
+#include <KX11Extras>
+
+#include <QDebug>
+#include <QPainter>
+#include <QTest>
+
+TestWindow::TestWindow(const QColor &color, const QRect &geometry, const QString &title)
+    : color(color)
+{
+    setWindowTitle(title);
+    setGeometry(geometry);
+}
+
+bool TestWindow::showManaged()
+{
+    show();
+    if (!QTest::qWaitForWindowExposed(this)) {
+        return false;
+    }
+    return waitForFrame();
+}
+
+bool TestWindow::waitForFrame()
+{
+    for (int i = 0; i < 100; ++i) {
+        const KWindowInfo info(winId(), NET::WMFrameExtents | NET::WMGeometry);
+        if (KX11Extras::stackingOrder().contains(winId()) && info.valid() && info.frameGeometry() != info.geometry()) {
+            QTest::qWait(50);
+            return true;
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool TestWindow::raiseOnTop()
+{
+    KX11Extras::forceActiveWindow(winId());
+    KWindowSystem::raiseWindow(winId());
+    const bool onTop = QTest::qWaitFor([this] {
+        return KX11Extras::stackingOrder().value(KX11Extras::stackingOrder().size() - 1) == winId();
+    });
+    QTest::qWait(100);
+    if (!onTop) {
+        qWarning() << "stacking" << KX11Extras::stackingOrder() << "me" << winId();
+    }
+    return onTop;
+}
+
+KWindowInfo TestWindow::info() const
+{
+    return KWindowInfo(winId(), WindowPicking::windowProperties());
+}
+
+QRect TestWindow::clientRect() const
+{
+    return info().geometry();
+}
+
+QRect TestWindow::frameRect() const
+{
+    return info().frameGeometry();
+}
+
+void TestWindow::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), color);
+}

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class Ui_GeneralSettingsPage;
+
+/// The settings dialog's page of the save location.
+class GeneralSettingsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GeneralSettingsPage(QWidget *parent = nullptr);
+    ~GeneralSettingsPage() override;
+
+private Q_SLOTS:
+    void selectDefaultSaveLocationUrl();
+
+private:
+    std::unique_ptr<Ui_GeneralSettingsPage> form;
+};

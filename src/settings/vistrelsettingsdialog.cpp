@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "vistrelsettingsdialog.h"
+
+#include "ftpuploadsettingspage.h"
+#include "generalsettingspage.h"
+
+#include <KConfigSkeleton>
+#include <KLocalizedString>
+#include <KPageWidgetModel>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+VistrelSettingsDialog::VistrelSettingsDialog(QWidget *parent, const QString &name, KConfigSkeleton *config)
+    : KConfigDialog(parent, name, config)
+{
+    // The base wires its own OK and Apply to storing the values: replacing the
+    // buttons would lose that, so the two not wanted are only hidden.
+    for (const auto unwanted : {QDialogButtonBox::Help, QDialogButtonBox::RestoreDefaults}) {
+        if (QPushButton *button = buttonBox()->button(unwanted)) {
+            button->hide();
+        }
+    }
+
+    addPage(new GeneralSettingsPage(this), i18n("General"), QStringLiteral("system-run"), i18n("Configure general settings"), true);
+    ftpUploadPage = new FtpUploadSettingsPage(this);
+    addPage(ftpUploadPage, i18n("FTP upload"), QStringLiteral("upload"), i18n("Configure FTP upload"), true);
+    connect(ftpUploadPage, &FtpUploadSettingsPage::passwordModified, this, &VistrelSettingsDialog::updateButtons);
+}
+
+VistrelSettingsDialog::~VistrelSettingsDialog() = default;
+
+KPageWidgetItem *VistrelSettingsDialog::addPage(QWidget *page, const QString &itemName, const QString &pixmapName, const QString &header, bool manage)
+{
+    return remember(KConfigDialog::addPage(page, itemName, pixmapName, header, manage), page);
+}
+
+KPageWidgetItem *
+VistrelSettingsDialog::addPage(QWidget *page, KConfigSkeleton *config, const QString &itemName, const QString &pixmapName, const QString &header)
+{
+    return remember(KConfigDialog::addPage(page, config, itemName, pixmapName, header), page);
+}
+
+KPageWidgetItem *VistrelSettingsDialog::remember(KPageWidgetItem *item, QWidget *page)
+{
+    if (item) {
+        pages.insert(QString::fromLatin1(page->metaObject()->className()), item);
+    }
+    return item;
+}
+
+void VistrelSettingsDialog::show(const QString &page)
+{
+    if (!page.isEmpty()) {
+        if (KPageWidgetItem *item = pages.value(page)) {
+            setCurrentPage(item);
+        }
+    }
+    KConfigDialog::show();
+    raise();
+    activateWindow();
+}
+
+void VistrelSettingsDialog::updateSettings()
+{
+    KConfigDialog::updateSettings();
+    ftpUploadPage->storePassword();
+}
+
+void VistrelSettingsDialog::updateWidgets()
+{
+    KConfigDialog::updateWidgets();
+    ftpUploadPage->loadPassword();
+}
+
+bool VistrelSettingsDialog::hasChanged()
+{
+    return KConfigDialog::hasChanged() || ftpUploadPage->isPasswordModified();
+}
