@@ -11,6 +11,7 @@
 #include "grabber.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
+#include "patternwindow.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
@@ -34,40 +35,6 @@
 
 namespace
 {
-QRgb patternAt(int x, int y)
-{
-    return qRgb((x * 3) % 256, (y * 5) % 256, (x + 2 * y) % 256);
-}
-
-QImage pattern(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            image.setPixel(x, y, patternAt(x, y));
-        }
-    }
-    return image;
-}
-
-/// A window whose every pixel is known.
-class PatternWindow : public QWidget
-{
-public:
-    PatternWindow()
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(520, 400);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, pattern(size()));
-    }
-};
-
 SnapshotPreview *findEditor()
 {
     const auto windows = QApplication::topLevelWidgets();
@@ -300,10 +267,7 @@ private Q_SLOTS:
     void captureAnnotateAndSave()
     {
         PatternWindow window;
-        window.move(300, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
+        QVERIFY(window.showAt(QPoint(300, 200)));
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
 
         QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));

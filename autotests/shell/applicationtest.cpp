@@ -4,6 +4,8 @@
 // The real program in the test session: single instance, the capture roads
 // (--capture, Meta+Print, the tray item), Esc, the stored shortcut and Quit.
 
+#include "patternwindow.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -11,6 +13,7 @@
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +58,19 @@ QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
     layout.endArray();
     layout.endStructure();
     return entries;
+}
+
+// Whether the picture shows the part somewhere, pixel for pixel.
+bool contains(const QImage &picture, const QImage &part)
+{
+    for (int y = 0; y + part.height() <= picture.height(); ++y) {
+        for (int x = 0; x + part.width() <= picture.width(); ++x) {
+            if (picture.pixel(x, y) == part.pixel(0, 0) && picture.copy(x, y, part.width(), part.height()) == part) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QString plainLabel(QString label)
@@ -134,8 +150,8 @@ private Q_SLOTS:
     void trayMenuHoldsTheEntries();
     void storedShortcutWins();
     void quitAsksAndEnds();
-    void quitAsksAboutAnUnsavedImageFirst_data();
-    void quitAsksAboutAnUnsavedImageFirst();
+    void quitAsksFirstThenAboutAnUnsavedImage_data();
+    void quitAsksFirstThenAboutAnUnsavedImage();
 
 private:
     std::unique_ptr<VistrelProcess> startInstance(const QStringList &arguments = {});
@@ -147,7 +163,9 @@ private:
     QString trayItemService();
     QList<MenuEntry> trayMenu(QString *service, QString *menuPath);
     QList<xcb_window_t> viewableTopLevels();
+    QList<WId> windowsNamed(qint64 pid, const QString &name);
     bool waitWindowNamed(qint64 pid, const QString &name, int timeoutMs = 5000);
+    QImage grabWindowNamed(qint64 pid, const QString &name);
     void keyToWindowNamed(qint64 pid, const QString &name, const QString &key);
     bool clickQuit();
 
@@ -387,6 +405,8 @@ void ApplicationTest::trayMenuHoldsTheEntries()
     const QStringList expected{
         QStringLiteral("-"),
         QStringLiteral("Open..."),
+        QStringLiteral("Capture Full Screen"),
+        QStringLiteral("Capture Active Window"),
         QStringLiteral("-"),
         QStringLiteral("Configure Vistrel..."),
         QStringLiteral("Configure Keyboard Shortcuts..."),
@@ -447,39 +467,54 @@ void ApplicationTest::quitAsksAndEnds()
     QCOMPARE(instance->process.exitCode(), 0);
 }
 
+QList<WId> ApplicationTest::windowsNamed(qint64 pid, const QString &name)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"),
+                  QStringLiteral("--all"),
+                  QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"),
+                  QString::number(pid),
+                  QStringLiteral("--name"),
+                  name});
+    search.waitForFinished();
+    QList<WId> windows;
+    const QList<QByteArray> lines = search.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            windows << line.trimmed().toULong();
+        }
+    }
+    return windows;
+}
+
 bool ApplicationTest::waitWindowNamed(qint64 pid, const QString &name, int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"),
-                          QStringLiteral("--all"),
-                          QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"),
-                          QString::number(pid),
-                          QStringLiteral("--name"),
-                          name});
-            search.waitForFinished();
-            return search.exitCode() == 0;
+            return !windowsNamed(pid, name).isEmpty();
         },
         timeoutMs);
 }
 
+// What the window shows on the screen now.
+QImage ApplicationTest::grabWindowNamed(qint64 pid, const QString &name)
+{
+    const QList<WId> windows = windowsNamed(pid, name);
+    if (windows.size() != 1) {
+        return QImage();
+    }
+    return QGuiApplication::primaryScreen()->grabWindow(windows.first()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void ApplicationTest::keyToWindowNamed(qint64 pid, const QString &name, const QString &key)
 {
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"),
-                       QStringLiteral("--all"),
-                       QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"),
-                       QString::number(pid),
-                       QStringLiteral("--name"),
-                       name,
-                       QStringLiteral("windowactivate"),
-                       QStringLiteral("--sync"),
-                       QStringLiteral("key"),
-                       key});
+    const QList<WId> windows = windowsNamed(pid, name);
+    for (WId window : windows) {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window), QStringLiteral("key"), key});
+    }
 }
 
 bool ApplicationTest::clickQuit()
@@ -499,18 +534,25 @@ bool ApplicationTest::clickQuit()
         != QDBusMessage::ErrorMessage;
 }
 
-void ApplicationTest::quitAsksAboutAnUnsavedImageFirst_data()
+void ApplicationTest::quitAsksFirstThenAboutAnUnsavedImage_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("quitAnswer");
+    QTest::addColumn<QString>("saveAnswer");
     QTest::addColumn<bool>("quits");
-    QTest::newRow("cancel keeps the program and the picture") << QStringLiteral("Escape") << false;
-    QTest::newRow("discard goes on to the quit confirmation") << QStringLiteral("alt+d") << true;
+    QTest::newRow("cancel at the quit question keeps the program and the picture") << QStringLiteral("Escape") << QString() << false;
+    QTest::newRow("quit, then cancel at the save question keeps both") << QStringLiteral("Return") << QStringLiteral("Escape") << false;
+    QTest::newRow("quit, then discard ends") << QStringLiteral("Return") << QStringLiteral("alt+d") << true;
 }
 
-void ApplicationTest::quitAsksAboutAnUnsavedImageFirst()
+void ApplicationTest::quitAsksFirstThenAboutAnUnsavedImage()
 {
-    QFETCH(QString, answer);
+    QFETCH(QString, quitAnswer);
+    QFETCH(QString, saveAnswer);
     QFETCH(bool, quits);
+
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
 
     auto instance = startInstance({QStringLiteral("--capture")});
     QVERIFY(instance);
@@ -518,27 +560,47 @@ void ApplicationTest::quitAsksAboutAnUnsavedImageFirst()
     QVERIFY(waitOverlay(true));
     // The overlay takes the pointer and the keyboard right after it is mapped.
     QTest::qWait(300);
+    const QPoint from = origin + QPoint(40, 40);
+    const QPoint to = origin + QPoint(280, 220);
     QProcess::execute(QStringLiteral("xdotool"),
-                      QStringLiteral("mousemove 200 200 mousedown 1 mousemove 300 260 mousemove 420 360 mouseup 1").split(QLatin1Char(' ')));
+                      QStringLiteral("mousemove %1 %2 mousedown 1 mousemove %3 %4 mousemove %5 %6 mouseup 1")
+                          .arg(from.x())
+                          .arg(from.y())
+                          .arg((from.x() + to.x()) / 2)
+                          .arg((from.y() + to.y()) / 2)
+                          .arg(to.x())
+                          .arg(to.y())
+                          .split(QLatin1Char(' ')));
     // Right after another instance quit, the first Enter is sometimes not seen; a second one is harmless.
     QVERIFY(pressUntilOverlay(QStringLiteral("Return"), false, 3, 2000));
     QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    window.hide();
 
     QVERIFY(clickQuit());
-    QVERIFY(waitWindowNamed(pid, QStringLiteral("Save image")));
-    keyToWindowNamed(pid, QStringLiteral("Save image"), answer);
-    if (!quits) {
-        QVERIFY(!instance->process.waitForFinished(1000));
-        QVERIFY(!waitWindowNamed(pid, QStringLiteral("Quit"), 500));
-        QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Quit")));
+    QVERIFY(!waitWindowNamed(pid, QStringLiteral("Save image"), 300));
+    keyToWindowNamed(pid, QStringLiteral("Quit"), quitAnswer);
+    if (!saveAnswer.isEmpty()) {
+        QVERIFY(waitWindowNamed(pid, QStringLiteral("Save image")));
+        keyToWindowNamed(pid, QStringLiteral("Save image"), saveAnswer);
+    }
+    if (quits) {
+        QVERIFY(instance->process.waitForFinished(10000));
+        QCOMPARE(instance->process.exitCode(), 0);
         return;
     }
-    QVERIFY(waitWindowNamed(pid, QStringLiteral("Quit")));
-    keyToWindowNamed(pid, QStringLiteral("Quit"), QStringLiteral("Return"));
-    QVERIFY(instance->process.waitForFinished(10000));
-    QCOMPARE(instance->process.exitCode(), 0);
+    QVERIFY(!instance->process.waitForFinished(1000));
+    QVERIFY(!waitWindowNamed(pid, QStringLiteral("Quit"), 300));
+    QVERIFY(!waitWindowNamed(pid, QStringLiteral("Save image"), 300));
+    // The editor still shows the captured pixels: a part of the region lies in its window.
+    const QImage part = pattern(QSize(300, 240)).copy(QRect(QPoint(50, 50), QPoint(270, 210)));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return contains(grabWindowNamed(pid, QStringLiteral("Editor")), part);
+        },
+        3000));
 }
 
-QTEST_GUILESS_MAIN(ApplicationTest)
+QTEST_MAIN(ApplicationTest)
 
 #include "applicationtest.moc"

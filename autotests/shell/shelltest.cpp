@@ -6,6 +6,8 @@
 
 #include "aboutdata.h"
 #include "grabber.h"
+#include "menuentry.h"
+#include "modaldialoganswerer.h"
 #include "trayicon.h"
 #include "vistrelapplication.h"
 
@@ -15,6 +17,7 @@
 #include <KShortcutsDialog>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -34,13 +37,13 @@ public:
     }
 
 private Q_SLOTS:
-    void trayIconLooksAsDeclared();
-    void trayMenuHoldsExactlyTheEntries();
     void hiddenGrabberIsReady();
     void captureActionHasMetaPrint();
     void captureShowsFullScreenOverlay();
     void escapeReplacesTheGrabber();
-    void shortcutDialogListsCaptureDesktop();
+    void shortcutEntryShowsTheDialogWithTheCaptureActions();
+    void trayEntriesReachTheApplication_data();
+    void trayEntriesReachTheApplication();
 
 private:
     Grabber *currentGrabber() const;
@@ -51,57 +54,6 @@ private:
 Grabber *ShellTest::currentGrabber() const
 {
     return qobject_cast<Grabber *>(app->tray()->associatedWidget());
-}
-
-void ShellTest::trayIconLooksAsDeclared()
-{
-    TrayIcon *tray = app->tray();
-    QCOMPARE(tray->iconName(), QStringLiteral("ksnapshot"));
-    QCOMPARE(tray->category(), KStatusNotifierItem::ApplicationStatus);
-    QCOMPARE(tray->status(), KStatusNotifierItem::Active);
-    QCOMPARE(tray->toolTipIconName(), QStringLiteral("ksnapshot"));
-    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel"));
-    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
-    QVERIFY(!tray->standardActionsEnabled());
-}
-
-void ShellTest::trayMenuHoldsExactlyTheEntries()
-{
-    QList<QAction *> entries = app->tray()->contextMenu()->actions();
-    // The status notifier item heads its menu with a section titled with the program's name.
-    QVERIFY(!entries.isEmpty());
-    QVERIFY(entries.first()->isSeparator());
-    QCOMPARE(entries.first()->text(), QStringLiteral("Vistrel"));
-    entries.removeFirst();
-    QStringList kinds;
-    for (QAction *entry : entries) {
-        if (entry->isSeparator()) {
-            kinds << QStringLiteral("separator");
-        } else if (entry->menu()) {
-            kinds << QStringLiteral("submenu");
-        } else {
-            kinds << entry->objectName();
-        }
-    }
-    const QStringList expected{
-        QStringLiteral("file_open"),
-        QStringLiteral("separator"),
-        QStringLiteral("options_configure"),
-        QStringLiteral("options_configure_keybinding"),
-        QStringLiteral("separator"),
-        QStringLiteral("submenu"),
-        QStringLiteral("separator"),
-        QStringLiteral("file_quit"),
-    };
-    QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
-
-    QMenu *help = entries.at(5)->menu();
-    QStringList helpEntries;
-    for (QAction *entry : help->actions()) {
-        helpEntries << entry->objectName();
-    }
-    QVERIFY2(helpEntries.contains(QStringLiteral("help_about_app")), qPrintable(helpEntries.join(QLatin1Char(','))));
-    QVERIFY(!helpEntries.contains(QStringLiteral("help_whats_this")));
 }
 
 void ShellTest::hiddenGrabberIsReady()
@@ -164,9 +116,9 @@ void ShellTest::escapeReplacesTheGrabber()
     QTRY_VERIFY(currentGrabber() != fresh);
 }
 
-void ShellTest::shortcutDialogListsCaptureDesktop()
+void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()
 {
-    app->slotConfigShortcuts();
+    QVERIFY(clickMenuEntry(app->tray()->contextMenu(), QStringLiteral("options_configure_keybinding")));
     KShortcutsDialog *dialog = nullptr;
     QTRY_VERIFY([&dialog] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -182,8 +134,46 @@ void ShellTest::shortcutDialogListsCaptureDesktop()
             names << (*it)->text(0);
         }
     }
-    QVERIFY2(names.contains(QStringLiteral("Capture desktop")), qPrintable(names.join(QLatin1Char(','))));
+    for (const QString &name : {QStringLiteral("Capture desktop"), QStringLiteral("Capture Full Screen"), QStringLiteral("Capture Active Window")}) {
+        QVERIFY2(names.contains(name), qPrintable(names.join(QLatin1Char(','))));
+    }
     dialog->close();
+}
+
+void ShellTest::trayEntriesReachTheApplication_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Open asks for a file") << QStringLiteral("file_open") << QString() << QString();
+    QTest::newRow("Quit asks to confirm") << QStringLiteral("file_quit")
+                                          << QStringLiteral("Confirm Quit From System Tray | <qt>Are you sure you want to quit <b>Vistrel</b>?</qt>")
+                                          << QStringLiteral("Cancel");
+}
+
+void ShellTest::trayEntriesReachTheApplication()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialog);
+    QFETCH(QString, answer);
+    ModalDialogAnswerer answerer;
+    bool fileDialog = false;
+    if (answer.isEmpty()) {
+        answerer.expect([&fileDialog](QWidget *shown) {
+            fileDialog = qobject_cast<QFileDialog *>(shown);
+            qobject_cast<QDialog *>(shown)->reject();
+        });
+    } else {
+        answerer.expectButton(answer);
+    }
+    QVERIFY(clickMenuEntry(app->tray()->contextMenu(), entry));
+    QTRY_VERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(QLatin1Char('\n'))));
+    if (dialog.isEmpty()) {
+        QVERIFY(fileDialog);
+    } else {
+        QVERIFY2(answerer.seen.value(0).startsWith(dialog), qPrintable(answerer.seen.value(0)));
+    }
 }
 
 int main(int argc, char **argv)

@@ -3,13 +3,13 @@
 
 #include "trayicon.h"
 
-#include "vistrelapplication.h"
-
 #include <KAboutData>
 #include <KHelpMenu>
 #include <KLocalizedString>
 #include <KStandardAction>
 
+#include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 namespace
@@ -29,57 +29,26 @@ TrayIcon::TrayIcon(QObject *parent)
     setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), idleToolTip());
     setStandardActionsEnabled(false);
 
-    auto app = qobject_cast<VistrelApplication *>(qApp);
     QMenu *menu = contextMenu();
-
-    auto openAction = KStandardAction::open(
-        this,
-        [app] {
-            if (app) {
-                app->slotOpenImageFileBrowser();
-            }
-        },
-        this);
-    menu->addAction(openAction);
+    menu->addAction(KStandardAction::open(this, &TrayIcon::openRequested, this));
+    addEntry(QStringLiteral("capture_fullscreen"), QStringLiteral("view-fullscreen"), i18n("Capture Full Screen"), &TrayIcon::captureFullScreenRequested);
+    addEntry(QStringLiteral("capture_active_window"), QStringLiteral("window"), i18n("Capture Active Window"), &TrayIcon::captureActiveWindowRequested);
     menu->addSeparator();
-
-    auto preferencesAction = KStandardAction::preferences(
-        this,
-        [app] {
-            if (app) {
-                app->slotConfigVistrel();
-            }
-        },
-        this);
-    menu->addAction(preferencesAction);
-
-    auto keyBindingsAction = KStandardAction::keyBindings(
-        this,
-        [app] {
-            if (app) {
-                app->slotConfigShortcuts();
-            }
-        },
-        this);
-    menu->addAction(keyBindingsAction);
+    menu->addAction(KStandardAction::preferences(this, &TrayIcon::configureRequested, this));
+    menu->addAction(KStandardAction::keyBindings(this, &TrayIcon::configureShortcutsRequested, this));
     menu->addSeparator();
-
     auto helpMenu = new KHelpMenu(menu, KAboutData::applicationData(), false);
     menu->addMenu(helpMenu->menu());
     menu->addSeparator();
+    menu->addAction(KStandardAction::quit(this, &TrayIcon::quitRequested, this));
+}
 
-    // An unsaved image is asked about first; the item's own quit slot then
-    // asks for confirmation before it quits.
-    auto quitAction = KStandardAction::quit(
-        this,
-        [this, app] {
-            if (app && !app->closeEditor()) {
-                return;
-            }
-            QMetaObject::invokeMethod(this, "maybeQuit");
-        },
-        this);
-    menu->addAction(quitAction);
+void TrayIcon::addEntry(const QString &name, const QString &iconName, const QString &text, void (TrayIcon::*requested)())
+{
+    auto entry = new QAction(QIcon::fromTheme(iconName), text, this);
+    entry->setObjectName(name);
+    connect(entry, &QAction::triggered, this, requested);
+    contextMenu()->addAction(entry);
 }
 
 void TrayIcon::showCountdown(int seconds)

@@ -7,8 +7,9 @@
 
 /**
  * The program's tray item. Its activation shows the associated window, the
- * current grabber; its context menu opens images, the settings and the
- * shortcut dialog, and quits the program.
+ * current grabber; its context menu asks to open images, to capture the full
+ * screen or the active window, for the settings and the shortcut dialog, or
+ * to quit, through its signals.
  */
 class TrayIcon : public KStatusNotifierItem
 {
@@ -27,8 +28,16 @@ public Q_SLOTS:
     void activate(const QPoint &pos = QPoint()) override;
 
 Q_SIGNALS:
+    void openRequested();
+    void captureFullScreenRequested();
+    void captureActiveWindowRequested();
+    void configureRequested();
+    void configureShortcutsRequested();
+    void quitRequested();
     void countdownCancelRequested();
 
 private:
+    void addEntry(const QString &name, const QString &iconName, const QString &text, void (TrayIcon::*requested)());
+
     bool countingDown = false;
 };

@@ -79,11 +79,6 @@ VistrelApplication::~VistrelApplication()
     delete grabber;
 }
 
-bool VistrelApplication::closeEditor()
-{
-    return !editorWindow || editorWindow->close();
-}
-
 TrayIcon *VistrelApplication::tray() const
 {
     return trayIcon;
@@ -116,6 +111,20 @@ void VistrelApplication::captureScreen()
 {
     CaptureRequest request;
     request.interactive = true;
+    requestCapture(request);
+}
+
+void VistrelApplication::captureFullScreen()
+{
+    CaptureRequest request;
+    request.area = CaptureArea::FullScreen;
+    requestCapture(request);
+}
+
+void VistrelApplication::captureActiveWindow()
+{
+    CaptureRequest request;
+    request.area = CaptureArea::ActiveWindowFrame;
     requestCapture(request);
 }
 
@@ -177,6 +186,27 @@ void VistrelApplication::slotQuitGrabber()
     setupTrayIcon();
 }
 
+// The user is asked whether to quit first; only then the editor asks about an
+// unsaved image, and cancelling that keeps both the program and the image.
+void VistrelApplication::slotQuit()
+{
+    if (!confirmQuit()) {
+        return;
+    }
+    if (editorWindow && !editorWindow->close()) {
+        return;
+    }
+    quit();
+}
+
+bool VistrelApplication::confirmQuit()
+{
+    const QString text = i18n("<qt>Are you sure you want to quit <b>%1</b>?</qt>", applicationDisplayName().toHtmlEscaped());
+    const KGuiItem quitItem(i18nc("@action:button", "Quit"), QStringLiteral("application-exit"));
+    return KMessageBox::questionTwoActions(nullptr, text, i18nc("@title:window", "Confirm Quit From System Tray"), quitItem, KStandardGuiItem::cancel())
+        == KMessageBox::PrimaryAction;
+}
+
 void VistrelApplication::initObject()
 {
     editorWindow.clear();
@@ -187,6 +217,14 @@ void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
+    connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    connect(trayIcon, &TrayIcon::captureFullScreenRequested, this, &VistrelApplication::captureFullScreen);
+    connect(trayIcon, &TrayIcon::captureActiveWindowRequested, this, &VistrelApplication::captureActiveWindow);
+    connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
+        slotConfigVistrel();
+    });
+    connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
+    connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
     countdown = new CaptureCountdown(this);
     connect(countdown, &CaptureCountdown::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
     connect(countdown, &CaptureCountdown::finished, this, [this] {
@@ -218,6 +256,17 @@ void VistrelApplication::setupActions()
     // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
     KGlobalAccel::self()->setShortcut(captureAction, shortcut, KGlobalAccel::Autoloading);
     connect(captureAction, &QAction::triggered, this, &VistrelApplication::captureScreen);
+
+    // No default keys: nothing to clash with the desktop's own.
+    const auto addAreaAction = [this](const QString &name, const QString &text, void (VistrelApplication::*capture)()) {
+        auto action = new QAction(text, actionCollection);
+        actionCollection->addAction(name, action);
+        KGlobalAccel::self()->setDefaultShortcut(action, {});
+        KGlobalAccel::self()->setShortcut(action, {}, KGlobalAccel::Autoloading);
+        connect(action, &QAction::triggered, this, capture);
+    };
+    addAreaAction(QStringLiteral("capture_fullscreen"), i18n("Capture Full Screen"), &VistrelApplication::captureFullScreen);
+    addAreaAction(QStringLiteral("capture_active_window"), i18n("Capture Active Window"), &VistrelApplication::captureActiveWindow);
 }
 
 void VistrelApplication::slotConfigShortcuts()

@@ -34,9 +34,6 @@ public:
     /// Handles the command line of one start of the program, the first included.
     int newInstance(const QStringList &arguments);
 
-    /// Closes the editor window, asking about an unsaved image first; false when the user keeps it.
-    bool closeEditor();
-
     TrayIcon *tray() const;
     KActionCollection *actions() const;
 
@@ -50,12 +47,16 @@ private Q_SLOTS:
     void slotQuitGrabber();
     void initObject();
     void captureScreen();
+    void captureFullScreen();
+    void captureActiveWindow();
+    void slotQuit();
 
 private:
     void initGUI();
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    bool confirmQuit();
     /// Every capture request comes here: at once, after its delay, or as
     /// the end of a delayed one that is waiting.
     void requestCapture(const CaptureRequest &request);

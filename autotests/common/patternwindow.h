@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A pattern whose every pixel is known, repeating every 256 pixels.
+QRgb patternAt(int x, int y);
+QImage pattern(const QSize &size);
+
+/// A window showing the pattern from its top-left corner.
+class PatternWindow : public QWidget
+{
+public:
+    PatternWindow();
+
+    /// Shows the window there and waits until it is painted.
+    bool showAt(const QPoint &topLeft);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};

@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// The tray item on its own: how it looks, its menu, and the signal each entry
+// gives when it is clicked.
+
+#include "trayicon.h"
+#include "aboutdata.h"
+#include "menuentry.h"
+
+#include <KLocalizedString>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+class TrayIconTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void looksAsDeclared();
+    void menuHoldsExactlyTheEntries();
+    void clickedEntryGivesItsSignalAlone_data();
+    void clickedEntryGivesItsSignalAlone();
+    void clickDuringCountdownCallsItOff();
+
+private:
+    std::unique_ptr<TrayIcon> tray;
+};
+
+void TrayIconTest::initTestCase()
+{
+    tray = std::make_unique<TrayIcon>(nullptr);
+}
+
+void TrayIconTest::looksAsDeclared()
+{
+    QCOMPARE(tray->iconName(), QStringLiteral("ksnapshot"));
+    QCOMPARE(tray->category(), KStatusNotifierItem::ApplicationStatus);
+    QCOMPARE(tray->status(), KStatusNotifierItem::Active);
+    QCOMPARE(tray->toolTipIconName(), QStringLiteral("ksnapshot"));
+    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel"));
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    QVERIFY(!tray->standardActionsEnabled());
+}
+
+void TrayIconTest::menuHoldsExactlyTheEntries()
+{
+    QList<QAction *> entries = tray->contextMenu()->actions();
+    // The status notifier item heads its menu with a section titled with the program's name.
+    QVERIFY(!entries.isEmpty());
+    QVERIFY(entries.first()->isSeparator());
+    QCOMPARE(entries.first()->text(), QStringLiteral("Vistrel"));
+    entries.removeFirst();
+    QStringList kinds;
+    for (QAction *entry : entries) {
+        if (entry->isSeparator()) {
+            kinds << QStringLiteral("separator");
+        } else if (entry->menu()) {
+            kinds << QStringLiteral("submenu");
+        } else {
+            kinds << entry->objectName();
+        }
+    }
+    const QStringList expected{
+        QStringLiteral("file_open"),
+        QStringLiteral("capture_fullscreen"),
+        QStringLiteral("capture_active_window"),
+        QStringLiteral("separator"),
+        QStringLiteral("options_configure"),
+        QStringLiteral("options_configure_keybinding"),
+        QStringLiteral("separator"),
+        QStringLiteral("submenu"),
+        QStringLiteral("separator"),
+        QStringLiteral("file_quit"),
+    };
+    QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
+
+    QMenu *help = entries.at(7)->menu();
+    QStringList helpEntries;
+    for (QAction *entry : help->actions()) {
+        helpEntries << entry->objectName();
+    }
+    QVERIFY2(helpEntries.contains(QStringLiteral("help_about_app")), qPrintable(helpEntries.join(QLatin1Char(','))));
+    QVERIFY(!helpEntries.contains(QStringLiteral("help_whats_this")));
+}
+
+void TrayIconTest::clickedEntryGivesItsSignalAlone_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("signalIndex");
+    QTest::newRow("Open") << QStringLiteral("file_open") << 0;
+    QTest::newRow("Configure") << QStringLiteral("options_configure") << 1;
+    QTest::newRow("Configure shortcuts") << QStringLiteral("options_configure_keybinding") << 2;
+    QTest::newRow("Quit") << QStringLiteral("file_quit") << 3;
+    QTest::newRow("Capture Full Screen") << QStringLiteral("capture_fullscreen") << 4;
+    QTest::newRow("Capture Active Window") << QStringLiteral("capture_active_window") << 5;
+}
+
+void TrayIconTest::clickedEntryGivesItsSignalAlone()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, signalIndex);
+    QSignalSpy open(tray.get(), &TrayIcon::openRequested);
+    QSignalSpy configure(tray.get(), &TrayIcon::configureRequested);
+    QSignalSpy configureShortcuts(tray.get(), &TrayIcon::configureShortcutsRequested);
+    QSignalSpy quit(tray.get(), &TrayIcon::quitRequested);
+    QSignalSpy fullScreen(tray.get(), &TrayIcon::captureFullScreenRequested);
+    QSignalSpy activeWindow(tray.get(), &TrayIcon::captureActiveWindowRequested);
+    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow};
+
+    QVERIFY(clickMenuEntry(tray->contextMenu(), entry));
+    // Some standard actions answer from the event loop.
+    QTRY_COMPARE(spies.at(signalIndex)->count(), 1);
+    QTest::qWait(50);
+    for (int i = 0; i < spies.size(); ++i) {
+        QCOMPARE(spies.at(i)->count(), i == signalIndex ? 1 : 0);
+    }
+    QTRY_VERIFY(!tray->contextMenu()->isVisible());
+}
+
+void TrayIconTest::clickDuringCountdownCallsItOff()
+{
+    QWidget associated;
+    tray->setAssociatedWidget(&associated);
+    QSignalSpy cancel(tray.get(), &TrayIcon::countdownCancelRequested);
+
+    tray->showCountdown(3);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 3 seconds; left click to cancel"));
+    tray->showCountdown(1);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    tray->activate(QPoint(0, 0));
+    QCOMPARE(cancel.count(), 1);
+    QVERIFY(!associated.isVisible());
+
+    tray->showCountdown(0);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    tray->activate(QPoint(0, 0));
+    QCOMPARE(cancel.count(), 1);
+    QTRY_VERIFY(associated.isVisible());
+    // The item must let go of the widget before it goes.
+    tray->setAssociatedWidget(nullptr);
+}
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    KLocalizedString::setApplicationDomain("vistrel");
+    KAboutData aboutData = vistrelAboutData();
+    KAboutData::setApplicationData(aboutData);
+    TrayIconTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "trayicontest.moc"
