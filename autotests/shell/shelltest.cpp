@@ -85,8 +85,7 @@ void ShellTest::globalActionsAndTheirKeys_data()
                                                    << QList<QKeySequence>{QKeySequence(Qt::META | Qt::Key_Print)};
     // No default keys: nothing clashes with the desktop's own.
     QTest::newRow("full screen without a key") << QStringLiteral("capture_fullscreen") << QStringLiteral("Capture Full Screen") << QList<QKeySequence>();
-    QTest::newRow("active window without a key") << QStringLiteral("capture_active_window") << QStringLiteral("Capture Active Window")
-                                                 << QList<QKeySequence>();
+    QTest::newRow("active window without a key") << QStringLiteral("capture_active_window") << QStringLiteral("Capture Active Window") << QList<QKeySequence>();
 }
 
 void ShellTest::globalActionsAndTheirKeys()

@@ -35,6 +35,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace
+{
+constexpr std::chrono::milliseconds menuGoneDelay(250);
+}
+
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
     : QApplication(argc, argv)
 {
@@ -218,8 +223,14 @@ void VistrelApplication::initGUI()
     setQuitOnLastWindowClosed(false);
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
-    connect(trayIcon, &TrayIcon::captureFullScreenRequested, this, &VistrelApplication::captureFullScreen);
-    connect(trayIcon, &TrayIcon::captureActiveWindowRequested, this, &VistrelApplication::captureActiveWindow);
+    // The menu that was clicked is still on the screen, and what it covered
+    // not yet painted again: the capture waits for both.
+    connect(trayIcon, &TrayIcon::captureFullScreenRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureFullScreen);
+    });
+    connect(trayIcon, &TrayIcon::captureActiveWindowRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureActiveWindow);
+    });
     connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
         slotConfigVistrel();
     });
