@@ -7,5 +7,6 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DVISTREL_BUILD_BENCHMARKS=ON -DVISTREL_BUILD_FUZZERS=ON
 cmake --build "$root/build" --parallel "$(nproc)"

@@ -11,7 +11,11 @@
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
 # VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
-# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray. The command sees
+# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
+# VISTREL_TEST_DATA_DIRS=DIR makes DIR (an installed share/ folder) part of the
+# session, as for a program installed there: it goes first in XDG_DATA_DIRS,
+# the global-shortcut daemon reads its kglobalaccel/ files and D-Bus starts
+# its dbus-1/services/ entries. The command sees
 # VISTREL_TEST_SESSION (the session folder) and VISTREL_TEST_NOTIFICATIONS (a
 # file with one JSON line per notification received).
 
@@ -51,6 +55,15 @@ wait_for test -s "$session/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$session/display")
 wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 
+data_dirs=$session/no-data
+if [ -n "${VISTREL_TEST_DATA_DIRS:-}" ]; then
+    data_dirs=$VISTREL_TEST_DATA_DIRS
+    export XDG_DATA_DIRS=$VISTREL_TEST_DATA_DIRS:/usr/local/share:/usr/share
+    for service in "$VISTREL_TEST_DATA_DIRS"/dbus-1/services/*.service; do
+        [ -e "$service" ] && cp "$service" "$session/dbus-services/"
+    done
+fi
+
 sed -e "s|@RUNTIME_DIR@|$XDG_RUNTIME_DIR|" -e "s|@SERVICE_DIR@|$session/dbus-services|" \
     "$here/testsession/session-bus.conf.in" >"$session/session-bus.conf"
 dbus-daemon --config-file="$session/session-bus.conf" --nofork --print-address=3 \
@@ -68,8 +81,8 @@ openbox >"$session/openbox.log" 2>&1 &
 pids+=($!)
 wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 
-# An empty data folder keeps other programs' shortcut files out of the daemon.
-XDG_DATA_DIRS=$session/no-data kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
+# Only an empty (or the installed) data folder: other programs' shortcut files stay out of the daemon.
+XDG_DATA_DIRS=$data_dirs kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
 

@@ -3,6 +3,8 @@
 
 #include "toolkitwindow.h"
 
+#include "drawingtools.h"
+
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPixmap>
@@ -47,26 +49,23 @@ ToolkitWindow::ToolkitWindow(const QSize &imageSize)
     toolbarLayout->addWidget(sizeWidget);
     layout->addWidget(propertyToolbar);
 
-    toolkit = new VistrelGraphicsToolkit(propertyToolbar, this);
-    const QString arrow = toolkit->registerGraphicsItem<ArrowGraphicsItem>(arrowBtn);
-    toolkit->selectItem(arrow, false);
-    toolkit->registerGraphicsItem<BoxGraphicsItem>(boxBtn);
-    toolkit->registerGraphicsItem<EllipseGraphicsItem>(ellipseBtn);
-    toolkit->registerGraphicsItem<NumberedItem>(numberedBtn);
-    toolkit->registerGraphicsItem<BoxTextGraphicsItem>(textBtn);
-
-    colorEditor = new ColorPropertyToolEditor(colorBtn, this);
-    sizeEditor = new ScalePropertyToolEditor(widthSlider, this);
-    fontEditor = new FontPropertyToolEditor(formatTextBtn, this);
-    numberEditor = new NumberPropertyToolEditor(this);
-    toolkit->bindPropertyTool(colorEditor, QStringLiteral("color"));
-    toolkit->bindPropertyTool(sizeEditor, QStringLiteral("size"));
-    toolkit->bindPropertyTool(fontEditor, QStringLiteral("font"));
-    toolkit->bindPropertyTool(numberEditor, QStringLiteral("number"));
-
-    toolkit->updateGraphicsItemButtonsCheckedState();
-    toolkit->updatePropertyToolbar(toolkit->currentClassName());
-    snapshotCanvas->setToolkit(toolkit);
+    DrawingToolWidgets widgets;
+    widgets.arrowBtn = arrowBtn;
+    widgets.boxBtn = boxBtn;
+    widgets.ellipseBtn = ellipseBtn;
+    widgets.numberedBtn = numberedBtn;
+    widgets.textBtn = textBtn;
+    widgets.propertyToolbar = propertyToolbar;
+    widgets.colorBtn = colorBtn;
+    widgets.widthSlider = widthSlider;
+    widgets.formatTextBtn = formatTextBtn;
+    widgets.snapshotCanvas = snapshotCanvas;
+    const DrawingTools tools = wireDrawingTools(widgets, this);
+    toolkit = tools.toolkit;
+    colorEditor = tools.colorEditor;
+    sizeEditor = tools.sizeEditor;
+    fontEditor = tools.fontEditor;
+    numberEditor = tools.numberEditor;
 
     QPixmap image(imageSize);
     image.fill(Qt::white);

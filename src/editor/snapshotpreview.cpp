@@ -3,22 +3,13 @@
 
 #include "snapshotpreview.h"
 
-#include "arrowgraphicsitem.h"
-#include "boxgraphicsitem.h"
-#include "boxtextgraphicsitem.h"
-#include "colorpropertytooleditor.h"
+#include "drawingtools.h"
 #include "editor_debug.h"
-#include "ellipsegraphicsitem.h"
-#include "fontpropertytooleditor.h"
 #include "imagefilename.h"
-#include "numbereditem.h"
-#include "numberpropertytooleditor.h"
 #include "saveimagedirselectdialog.h"
-#include "scalepropertytooleditor.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
-#include "vistrelgraphicstoolkit.h"
 
 #include <KIO/StatJob>
 #include <KIO/StoredTransferJob>
@@ -128,24 +119,18 @@ void SnapshotPreview::init()
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 
-    toolkit = new VistrelGraphicsToolkit(form->propertyToolbar, this);
-
-    const QString arrow = toolkit->registerGraphicsItem<ArrowGraphicsItem>(form->arrowBtn);
-    toolkit->selectItem(arrow, false);
-    toolkit->registerGraphicsItem<BoxGraphicsItem>(form->boxBtn);
-    toolkit->registerGraphicsItem<EllipseGraphicsItem>(form->ellipseBtn);
-    toolkit->registerGraphicsItem<NumberedItem>(form->numberedBtn);
-    toolkit->registerGraphicsItem<BoxTextGraphicsItem>(form->textBtn);
-
-    toolkit->bindPropertyTool(new ColorPropertyToolEditor(form->colorBtn, this), QStringLiteral("color"));
-    toolkit->bindPropertyTool(new ScalePropertyToolEditor(form->widthSlider, this), QStringLiteral("size"));
-    toolkit->bindPropertyTool(new FontPropertyToolEditor(form->formatTextBtn, this), QStringLiteral("font"));
-    toolkit->bindPropertyTool(new NumberPropertyToolEditor(this), QStringLiteral("number"));
-
-    toolkit->updateGraphicsItemButtonsCheckedState();
-    toolkit->updatePropertyToolbar(toolkit->currentClassName());
-
-    form->snapshotCanvas->setToolkit(toolkit);
+    DrawingToolWidgets toolWidgets;
+    toolWidgets.arrowBtn = form->arrowBtn;
+    toolWidgets.boxBtn = form->boxBtn;
+    toolWidgets.ellipseBtn = form->ellipseBtn;
+    toolWidgets.numberedBtn = form->numberedBtn;
+    toolWidgets.textBtn = form->textBtn;
+    toolWidgets.propertyToolbar = form->propertyToolbar;
+    toolWidgets.colorBtn = form->colorBtn;
+    toolWidgets.widthSlider = form->widthSlider;
+    toolWidgets.formatTextBtn = form->formatTextBtn;
+    toolWidgets.snapshotCanvas = form->snapshotCanvas;
+    toolkit = wireDrawingTools(toolWidgets, this).toolkit;
 
     connect(form->cancelBtn, &QPushButton::clicked, this, &SnapshotPreview::close);
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);

@@ -3,6 +3,7 @@
 
 #include "capturetofile.h"
 
+#include "aboutdata.h"
 #include "atomicfilewriter.h"
 #include "commandline.h"
 #include "directcapture.h"
@@ -66,10 +67,11 @@ bool writeToFile(const QString &path, const QImage &picture, QString *error)
 }
 }
 
-int CaptureToFile::run(int argc, char **argv, const KAboutData &aboutData)
+int CaptureToFile::run(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    KAboutData about(aboutData);
+    // Made once the application object exists, so that its texts are translated.
+    KAboutData about = vistrelAboutData();
     KAboutData::setApplicationData(about);
 
     QCommandLineParser parser;

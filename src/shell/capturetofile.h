@@ -3,8 +3,6 @@
 
 #pragma once
 
-class KAboutData;
-
 /**
  * A start with --output: captures an area and writes it to a file or to
  * standard output, without the running instance, the tray, the overlay or
@@ -14,5 +12,5 @@ namespace CaptureToFile
 {
 /// Handles the whole command line; the process's exit status, 0 only when
 /// the picture was written.
-int run(int argc, char **argv, const KAboutData &aboutData);
+int run(int argc, char **argv);
 }

@@ -11,11 +11,10 @@
 int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
     // A capture into a file needs neither the single instance nor the tray.
     if (CommandLine::asksForFile(argc, argv)) {
-        return CaptureToFile::run(argc, argv, aboutData);
+        return CaptureToFile::run(argc, argv);
     }
-    VistrelApplication app(argc, argv, aboutData);
+    VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

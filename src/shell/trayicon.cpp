@@ -3,6 +3,8 @@
 
 #include "trayicon.h"
 
+#include "programicon.h"
+
 #include <KAboutData>
 #include <KHelpMenu>
 #include <KLocalizedString>
@@ -23,10 +25,10 @@ QString idleToolTip()
 TrayIcon::TrayIcon(QObject *parent)
     : KStatusNotifierItem(parent)
 {
-    setIconByName(QStringLiteral("ksnapshot"));
+    setIconByName(programIconName());
     setCategory(KStatusNotifierItem::ApplicationStatus);
     setStatus(KStatusNotifierItem::Active);
-    setToolTip(QStringLiteral("ksnapshot"), QStringLiteral("Vistrel"), idleToolTip());
+    setToolTip(programIconName(), QStringLiteral("Vistrel"), idleToolTip());
     setStandardActionsEnabled(false);
 
     QMenu *menu = contextMenu();

@@ -8,6 +8,7 @@
 #include "directcapture.h"
 #include "grabber.h"
 #include "imagefileloader.h"
+#include "programicon.h"
 #include "settings.h"
 #include "shell_debug.h"
 #include "snapshotpreview.h"
@@ -30,6 +31,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,11 +43,18 @@ constexpr std::chrono::milliseconds menuGoneDelay(250);
 }
 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
+    : VistrelApplication(argc, argv, [aboutData] {
+        return aboutData;
+    })
+{
+}
+
+VistrelApplication::VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData)
     : QApplication(argc, argv)
 {
-    KAboutData about(aboutData);
+    KAboutData about = makeAboutData();
     KAboutData::setApplicationData(about);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("ksnapshot")));
+    setWindowIcon(QIcon::fromTheme(programIconName()));
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
@@ -63,6 +72,15 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
     dbusService = new KDBusService(KDBusService::Unique, this);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         newInstance(arguments);
+    });
+    // The desktop file's actions, and the global shortcut once the installed
+    // registration owns it, arrive as D-Bus action activations.
+    connect(dbusService, &KDBusService::activateActionRequested, this, [this](const QString &name, const QVariant &) {
+        if (QAction *action = actionCollection ? actionCollection->action(name) : nullptr) {
+            action->trigger();
+        } else {
+            qCWarning(VISTREL_SHELL) << "Ignoring the activation of an unknown action" << name;
+        }
     });
 
     initGUI();
@@ -262,6 +280,15 @@ void VistrelApplication::setupActions()
 
     auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
     actionCollection->addAction(QStringLiteral("capture"), captureAction);
+    // Installed, the action joins the component of the installed registration
+    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcut
+    // before the first start and starts the program with it. Uninstalled, the
+    // action has a component of its own, since the daemon sends the presses of
+    // a desktop-file component to the desktop file only.
+    const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty()) {
+        captureAction->setProperty("componentName", desktopFile);
+    }
     const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
     KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
     // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.

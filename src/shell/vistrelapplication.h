@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <functional>
+
 class KAboutData;
 class CaptureCountdown;
 class KActionCollection;
@@ -28,6 +30,10 @@ class VistrelApplication : public QApplication
     Q_OBJECT
 
 public:
+    /// The about data is made once the application object exists: texts
+    /// translated before that stay untranslated.
+    VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData);
+    /// For about data without translated texts.
     VistrelApplication(int &argc, char **argv, const KAboutData &aboutData);
     ~VistrelApplication() override;
 
