@@ -95,8 +95,8 @@ void CaptureToEditorTest::initTestCase()
 {
     QVERIFY(x.isValid());
     QVERIFY(window.showAt(QPoint(300, 180)));
-    QVERIFY(setShortcut(QStringLiteral("capture_fullscreen"), int(Qt::META | Qt::SHIFT | Qt::Key_F)));
-    QVERIFY(setShortcut(QStringLiteral("capture_active_window"), int(Qt::META | Qt::SHIFT | Qt::Key_W)));
+    QVERIFY(setShortcut(QStringLiteral("capture-fullscreen"), int(Qt::META | Qt::SHIFT | Qt::Key_F)));
+    QVERIFY(setShortcut(QStringLiteral("capture-active-window"), int(Qt::META | Qt::SHIFT | Qt::Key_W)));
 }
 
 void CaptureToEditorTest::init()
@@ -184,8 +184,8 @@ void CaptureToEditorTest::areaGoesStraightIntoTheEditor_data()
     QTest::newRow("--active-window") << Road::Option << QStringList{QStringLiteral("--active-window")} << Area::Frame;
     QTest::newRow("--active-window --client-only") << Road::Option << QStringList{QStringLiteral("--active-window"), QStringLiteral("--client-only")}
                                                    << Area::Client;
-    QTest::newRow("tray entry Capture Full Screen") << Road::TrayEntry << QStringList{QStringLiteral("capture_fullscreen")} << Area::FullScreen;
-    QTest::newRow("tray entry Capture Active Window") << Road::TrayEntry << QStringList{QStringLiteral("capture_active_window")} << Area::Frame;
+    QTest::newRow("tray entry Capture Full Screen") << Road::TrayEntry << QStringList{QStringLiteral("capture-fullscreen")} << Area::FullScreen;
+    QTest::newRow("tray entry Capture Active Window") << Road::TrayEntry << QStringList{QStringLiteral("capture-active-window")} << Area::Frame;
     QTest::newRow("shortcut for the full screen") << Road::Shortcut << QStringList{QStringLiteral("super+shift+f")} << Area::FullScreen;
     QTest::newRow("shortcut for the active window") << Road::Shortcut << QStringList{QStringLiteral("super+shift+w")} << Area::Frame;
 }
@@ -260,7 +260,7 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff_data()
     QTest::newRow("another start with an option") << QStringLiteral("option");
     QTest::newRow("a click on the tray icon") << QStringLiteral("click");
     QTest::newRow("Meta+Print") << QStringLiteral("super+Print");
-    QTest::newRow("the tray entry") << QStringLiteral("capture_fullscreen");
+    QTest::newRow("the tray entry") << QStringLiteral("capture-fullscreen");
 }
 
 void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
@@ -273,7 +273,7 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
         app->newInstance({QStringLiteral("vistrel"), QStringLiteral("--active-window")});
     } else if (request == QLatin1String("click")) {
         app->tray()->activate(QPoint(10, 10));
-    } else if (request.startsWith(QLatin1String("capture_"))) {
+    } else if (request.startsWith(QLatin1String("capture-"))) {
         QVERIFY(clickMenuEntry(app->tray()->contextMenu(), request));
     } else {
         for (int attempt = 0; attempt < 5 && app->tray()->toolTipSubTitle() != idleToolTip; ++attempt) {

@@ -84,8 +84,8 @@ void ShellTest::globalActionsAndTheirKeys_data()
     QTest::newRow("capture desktop on Meta+Print") << QStringLiteral("capture") << QStringLiteral("Capture desktop")
                                                    << QList<QKeySequence>{QKeySequence(Qt::META | Qt::Key_Print)};
     // No default keys: nothing clashes with the desktop's own.
-    QTest::newRow("full screen without a key") << QStringLiteral("capture_fullscreen") << QStringLiteral("Capture Full Screen") << QList<QKeySequence>();
-    QTest::newRow("active window without a key") << QStringLiteral("capture_active_window") << QStringLiteral("Capture Active Window") << QList<QKeySequence>();
+    QTest::newRow("full screen without a key") << QStringLiteral("capture-fullscreen") << QStringLiteral("Capture Full Screen") << QList<QKeySequence>();
+    QTest::newRow("active window without a key") << QStringLiteral("capture-active-window") << QStringLiteral("Capture Active Window") << QList<QKeySequence>();
 }
 
 void ShellTest::globalActionsAndTheirKeys()

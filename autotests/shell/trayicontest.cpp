@@ -69,8 +69,8 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     }
     const QStringList expected{
         QStringLiteral("file_open"),
-        QStringLiteral("capture_fullscreen"),
-        QStringLiteral("capture_active_window"),
+        QStringLiteral("capture-fullscreen"),
+        QStringLiteral("capture-active-window"),
         QStringLiteral("separator"),
         QStringLiteral("options_configure"),
         QStringLiteral("options_configure_keybinding"),
@@ -98,8 +98,8 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone_data()
     QTest::newRow("Configure") << QStringLiteral("options_configure") << 1;
     QTest::newRow("Configure shortcuts") << QStringLiteral("options_configure_keybinding") << 2;
     QTest::newRow("Quit") << QStringLiteral("file_quit") << 3;
-    QTest::newRow("Capture Full Screen") << QStringLiteral("capture_fullscreen") << 4;
-    QTest::newRow("Capture Active Window") << QStringLiteral("capture_active_window") << 5;
+    QTest::newRow("Capture Full Screen") << QStringLiteral("capture-fullscreen") << 4;
+    QTest::newRow("Capture Active Window") << QStringLiteral("capture-active-window") << 5;
 }
 
 void TrayIconTest::clickedEntryGivesItsSignalAlone()

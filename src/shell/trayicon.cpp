@@ -33,8 +33,8 @@ TrayIcon::TrayIcon(QObject *parent)
 
     QMenu *menu = contextMenu();
     menu->addAction(KStandardAction::open(this, &TrayIcon::openRequested, this));
-    addEntry(QStringLiteral("capture_fullscreen"), QStringLiteral("view-fullscreen"), i18n("Capture Full Screen"), &TrayIcon::captureFullScreenRequested);
-    addEntry(QStringLiteral("capture_active_window"), QStringLiteral("window"), i18n("Capture Active Window"), &TrayIcon::captureActiveWindowRequested);
+    addEntry(QStringLiteral("capture-fullscreen"), QStringLiteral("view-fullscreen"), i18n("Capture Full Screen"), &TrayIcon::captureFullScreenRequested);
+    addEntry(QStringLiteral("capture-active-window"), QStringLiteral("window"), i18n("Capture Active Window"), &TrayIcon::captureActiveWindowRequested);
     menu->addSeparator();
     menu->addAction(KStandardAction::preferences(this, &TrayIcon::configureRequested, this));
     menu->addAction(KStandardAction::keyBindings(this, &TrayIcon::configureShortcutsRequested, this));

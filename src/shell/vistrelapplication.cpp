@@ -278,33 +278,28 @@ void VistrelApplication::setupActions()
     actionCollection = new KActionCollection(this);
     actionCollection->setObjectName(QStringLiteral("Vistrel-KActionCollection"));
 
-    auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
-    actionCollection->addAction(QStringLiteral("capture"), captureAction);
-    // Installed, the action joins the component of the installed registration
-    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcut
-    // before the first start and starts the program with it. Uninstalled, the
-    // action has a component of its own, since the daemon sends the presses of
-    // a desktop-file component to the desktop file only.
+    // Installed, the actions join the component of the installed registration
+    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcuts
+    // before the first start and starts the program with them. Uninstalled, the
+    // actions have a component of their own, since the daemon sends the presses
+    // of a desktop-file component to the desktop file only.
     const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
-    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty()) {
-        captureAction->setProperty("componentName", desktopFile);
-    }
-    const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
-    KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
-    // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
-    KGlobalAccel::self()->setShortcut(captureAction, shortcut, KGlobalAccel::Autoloading);
-    connect(captureAction, &QAction::triggered, this, &VistrelApplication::captureScreen);
-
-    // No default keys: nothing to clash with the desktop's own.
-    const auto addAreaAction = [this](const QString &name, const QString &text, void (VistrelApplication::*capture)()) {
+    const bool installed = !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty();
+    const auto addGlobalAction = [&](const QString &name, const QString &text, const QList<QKeySequence> &shortcut, void (VistrelApplication::*slot)()) {
         auto action = new QAction(text, actionCollection);
         actionCollection->addAction(name, action);
-        KGlobalAccel::self()->setDefaultShortcut(action, {});
-        KGlobalAccel::self()->setShortcut(action, {}, KGlobalAccel::Autoloading);
-        connect(action, &QAction::triggered, this, capture);
+        if (installed) {
+            action->setProperty("componentName", desktopFile);
+        }
+        KGlobalAccel::self()->setDefaultShortcut(action, shortcut);
+        // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
+        KGlobalAccel::self()->setShortcut(action, shortcut, KGlobalAccel::Autoloading);
+        connect(action, &QAction::triggered, this, slot);
     };
-    addAreaAction(QStringLiteral("capture_fullscreen"), i18n("Capture Full Screen"), &VistrelApplication::captureFullScreen);
-    addAreaAction(QStringLiteral("capture_active_window"), i18n("Capture Active Window"), &VistrelApplication::captureActiveWindow);
+    addGlobalAction(QStringLiteral("capture"), i18n("Capture desktop"), {QKeySequence(Qt::META | Qt::Key_Print)}, &VistrelApplication::captureScreen);
+    // No default keys: nothing to clash with the desktop's own.
+    addGlobalAction(QStringLiteral("capture-fullscreen"), i18n("Capture Full Screen"), {}, &VistrelApplication::captureFullScreen);
+    addGlobalAction(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, &VistrelApplication::captureActiveWindow);
 }
 
 void VistrelApplication::slotConfigShortcuts()
