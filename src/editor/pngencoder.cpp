@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <vector>
 
 namespace
 {
@@ -49,23 +48,22 @@ void appendChunk(QByteArray &out, const char type[4], const uchar *data, size_t 
     appendBigEndian(out, quint32(libdeflate_crc32(0, typeAndData, size + 4)));
 }
 
-// One row of 0xAARRGGBB pixels as R, G, B (and A) bytes.
-void unpackRow(const QRgb *pixels, int width, bool alpha, uchar *out)
+// One row of 0xAARRGGBB pixels as R, G, B (and A) bytes, each less the same
+// byte of the row above when there is one (the Up filter).
+template<bool alpha>
+void filterRow(const QRgb *pixels, const QRgb *above, int width, uchar *out)
 {
-    if (alpha) {
-        for (int x = 0; x < width; ++x, out += 4) {
-            const QRgb p = pixels[x];
-            out[0] = uchar(qRed(p));
-            out[1] = uchar(qGreen(p));
-            out[2] = uchar(qBlue(p));
-            out[3] = uchar(qAlpha(p));
-        }
-    } else {
-        for (int x = 0; x < width; ++x, out += 3) {
-            const QRgb p = pixels[x];
-            out[0] = uchar(qRed(p));
-            out[1] = uchar(qGreen(p));
-            out[2] = uchar(qBlue(p));
+    constexpr int bytes = alpha ? 4 : 3;
+    out[0] = above ? filterUp : filterNone;
+    ++out;
+    for (int x = 0; x < width; ++x, out += bytes) {
+        const QRgb p = pixels[x];
+        const QRgb q = above ? above[x] : 0;
+        out[0] = uchar(qRed(p) - qRed(q));
+        out[1] = uchar(qGreen(p) - qGreen(q));
+        out[2] = uchar(qBlue(p) - qBlue(q));
+        if constexpr (alpha) {
+            out[3] = uchar(qAlpha(p) - qAlpha(q));
         }
     }
 }
@@ -94,29 +92,18 @@ QByteArray PngEncoder::encode(const QImage &image)
 
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(libdeflate_alloc_compressor(compressionLevel));
     std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[filteredSize]);
-    std::vector<uchar> previousRow;
-    std::vector<uchar> row;
     if (!compressor || !filtered) {
         return {};
     }
-    previousRow.resize(rowBytes);
-    row.resize(rowBytes);
-
     for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        const auto *above = y > 0 ? reinterpret_cast<const QRgb *>(source.constScanLine(y - 1)) : nullptr;
         uchar *out = filtered.get() + size_t(y) * (rowBytes + 1);
-        unpackRow(reinterpret_cast<const QRgb *>(source.constScanLine(y)), width, alpha, row.data());
-        if (y == 0) {
-            out[0] = filterNone;
-            std::memcpy(out + 1, row.data(), rowBytes);
+        if (alpha) {
+            filterRow<true>(row, above, width, out);
         } else {
-            out[0] = filterUp;
-            const uchar *above = previousRow.data();
-            const uchar *current = row.data();
-            for (size_t i = 0; i < rowBytes; ++i) {
-                out[1 + i] = uchar(current[i] - above[i]);
-            }
+            filterRow<false>(row, above, width, out);
         }
-        row.swap(previousRow);
     }
 
     const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);

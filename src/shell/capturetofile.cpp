@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace
@@ -65,21 +66,9 @@ bool writeToFile(const QString &path, const QImage &picture, QString *error)
     }
     return written;
 }
-}
 
-int CaptureToFile::run(int argc, char **argv)
+int captureAndWrite(const CaptureRequest &request)
 {
-    QGuiApplication app(argc, argv);
-    // Made once the application object exists, so that its texts are translated.
-    KAboutData about = vistrelAboutData();
-    KAboutData::setApplicationData(about);
-
-    QCommandLineParser parser;
-    CommandLine::setup(parser, about);
-    parser.process(app);
-    about.processCommandLine(&parser);
-
-    const CaptureRequest request = CommandLine::request(parser);
     if (!request.error.isEmpty()) {
         return fail(request.error);
     }
@@ -104,4 +93,25 @@ int CaptureToFile::run(int argc, char **argv)
         return fail(i18n("Cannot write %1: %2", QDir::toNativeSeparators(request.outputFile), error));
     }
     return 0;
+}
+}
+
+void CaptureToFile::run(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    // Made once the application object exists, so that its texts are translated.
+    KAboutData about = vistrelAboutData();
+    KAboutData::setApplicationData(about);
+
+    QCommandLineParser parser;
+    CommandLine::setup(parser, about);
+    parser.process(app);
+    about.processCommandLine(&parser);
+
+    const int status = captureAndWrite(CommandLine::request(parser));
+    // Everything is written and closed. Tearing down the platform integration
+    // would take longer than the whole capture (Qt loads the font
+    // configuration only to let go of it), so the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -10,7 +10,7 @@
  */
 namespace CaptureToFile
 {
-/// Handles the whole command line; the process's exit status, 0 only when
-/// the picture was written.
-int run(int argc, char **argv);
+/// Handles the whole command line and ends the process, with status 0 only
+/// when the picture was written.
+[[noreturn]] void run(int argc, char **argv);
 }

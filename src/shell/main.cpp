@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     KLocalizedString::setApplicationDomain("vistrel");
     // A capture into a file needs neither the single instance nor the tray.
     if (CommandLine::asksForFile(argc, argv)) {
-        return CaptureToFile::run(argc, argv);
+        CaptureToFile::run(argc, argv);
     }
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
