@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProcess>
+#include <QTest>
 
 ModalDialogAnswerer::ModalDialogAnswerer()
 {
@@ -28,6 +30,44 @@ void ModalDialogAnswerer::expectButton(const QString &buttonText)
             if (auto d = qobject_cast<QDialog *>(dialog)) {
                 d->reject();
             }
+        }
+    });
+}
+
+void ModalDialogAnswerer::expectKey(const QString &key)
+{
+    expect([key](QWidget *dialog) {
+        QPointer<QWidget> guard(dialog);
+        // A key that went astray while the window manager still moved the
+        // focus is sent again; the dialog is rejected in the end rather than
+        // left waiting.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // Events go on meanwhile: the program takes the focus itself when
+            // the window manager offers it.
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"),
+                           QStringLiteral("--sync"),
+                           QString::number(dialog->winId()),
+                           QStringLiteral("key"),
+                           QStringLiteral("--clearmodifiers"),
+                           key});
+            (void)QTest::qWaitFor(
+                [&xdotool] {
+                    return xdotool.state() == QProcess::NotRunning;
+                },
+                5000);
+            if (QTest::qWaitFor(
+                    [&guard] {
+                        return !guard || !guard->isVisible();
+                    },
+                    3000)) {
+                return;
+            }
+        }
+        qWarning("the dialog did not take the key %s", qPrintable(key));
+        if (auto d = qobject_cast<QDialog *>(dialog)) {
+            d->reject();
         }
     });
 }

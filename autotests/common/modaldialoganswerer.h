@@ -31,6 +31,10 @@ public:
     /// Expects a dialog and presses its button labelled @p buttonText.
     void expectButton(const QString &buttonText);
 
+    /// Expects a dialog and presses @p key (an X key name such as "Escape")
+    /// on the keyboard, through the X server, with the dialog activated.
+    void expectKey(const QString &key);
+
     bool allAnswered() const;
 
     static bool clickButton(QWidget *dialog, const QString &text);

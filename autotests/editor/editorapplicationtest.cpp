@@ -13,6 +13,7 @@
 #include "modaldialoganswerer.h"
 #include "patternwindow.h"
 #include "settings.h"
+#include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
@@ -27,11 +28,13 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace
 {
@@ -44,6 +47,16 @@ SnapshotPreview *findEditor()
         }
     }
     return nullptr;
+}
+
+int editorCount()
+{
+    int count = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        count += qobject_cast<SnapshotPreview *>(window) ? 1 : 0;
+    }
+    return count;
 }
 
 Grabber *findShownGrabber()
@@ -87,6 +100,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // The application's deferred start runs before the first case.
+        QTest::qWait(10);
     }
 
     void init()
@@ -133,6 +148,18 @@ private Q_SLOTS:
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), pattern(QSize(200, 120)));
     }
 
+    void titleShowsTheProgramOnce()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        SnapshotPreview *editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // What the window manager reads: both the new and the old property.
+        const QString expected = QStringLiteral("\"Vistrel - Editor\"");
+        QTRY_COMPARE(windowProperty(editor, "_NET_WM_NAME"), expected);
+        QCOMPARE(windowProperty(editor, "WM_NAME"), expected);
+    }
+
     void captureReplacesThePictureInTheOpenWindow()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
@@ -150,6 +177,65 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(editor->geometry().topLeft(), placed.topLeft());
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), second);
+    }
+
+    void escOnTheReplaceQuestionKeepsThePicture()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+        InputDriver::forScene(canvas).drag(QPointF(30, 20), QPointF(150, 100));
+        canvas->deselectItems();
+        QCOMPARE(canvas->stackingOrder().size(), 1);
+        const QImage annotated = editor->getFinalPixmap().toImage();
+        QCOMPARE(ShownPixels::waitForScene(canvas, annotated), QString());
+        QTest::qWait(200);
+        const QRect placed = editor->geometry();
+
+        answerer->expectKey(QStringLiteral("Escape"));
+        regionGrabbed(pattern(QSize(260, 90)).mirrored(true, false), QPoint(600, 500));
+        QVERIFY(answerer->allAnswered());
+        QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
+
+        // The one editor, with its picture, its box and its unsaved state.
+        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(editorCount(), 1);
+        QCOMPARE(canvas->stackingOrder().size(), 1);
+        QVERIFY(editor->isImageModified());
+        QVERIFY(editor->getFinalPixmap().toImage() == annotated);
+        QCOMPARE(ShownPixels::waitForScene(canvas, annotated), QString());
+        QCOMPARE(editor->geometry(), placed);
+    }
+
+    void largerPictureFitsTheOpenWindow()
+    {
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(100, 80));
+        QPointer<SnapshotPreview> editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QTest::qWait(200);
+
+        const QImage larger = pattern(QSize(700, 460)).mirrored(true, false);
+        answerer->expectButton(QStringLiteral("Discard"));
+        regionGrabbed(larger, QPoint(300, 300));
+        QCOMPARE(findEditor(), editor.data());
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        // The whole picture on screen, without scroll bars.
+        QCOMPARE(ShownPixels::waitForScene(canvas, larger), QString());
+        QVERIFY(canvas->viewport()->width() >= larger.width() && canvas->viewport()->height() >= larger.height());
+        const QSize replacedSize = editor->size();
+
+        // A fresh window for the same picture takes the same size.
+        answerer->expectButton(QStringLiteral("Discard"));
+        QVERIFY(editor->close());
+        QTRY_VERIFY(!editor);
+        regionGrabbed(larger, QPoint(300, 300));
+        QVERIFY(findEditor());
+        QVERIFY(QTest::qWaitForWindowExposed(findEditor()));
+        QCOMPARE(findEditor()->size(), replacedSize);
     }
 
     void closedEditorIsMadeAnew()
@@ -177,21 +263,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("name");
         const QByteArray png = encoded(pattern(QSize(210, 130)), "png");
         const QByteArray jpeg = encoded(pattern(QSize(210, 130)), "jpeg");
-        QTest::newRow("png opens in the editor") << png << QString();
-        QTest::newRow("jpeg opens in the editor") << jpeg << QString();
-        QTest::newRow("text file") << QByteArray("no picture here") << QStringLiteral("is not a valid image file");
-        QTest::newRow("truncated png") << png.left(png.size() / 2) << QStringLiteral("is not a valid image file");
-        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() * 2 / 3) << QStringLiteral("is damaged or incomplete");
-        QTest::newRow("png declaring 100000 x 100000 pixels") << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened");
+        QTest::newRow("png opens in the editor") << png << QString() << QString();
+        QTest::newRow("jpeg opens in the editor") << jpeg << QString() << QString();
+        QTest::newRow("text file") << QByteArray("no picture here") << QStringLiteral("is not a valid image file") << QString();
+        QTest::newRow("truncated png") << png.left(png.size() / 2) << QStringLiteral("is not a valid image file") << QString();
+        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() * 2 / 3) << QStringLiteral("is damaged or incomplete") << QString();
+        QTest::newRow("png declaring 100000 x 100000 pixels") << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened") << QString();
+        // Names that look like markup are shown as they are.
+        QTest::newRow("name with tags") << QByteArray("no picture") << QStringLiteral("is not a valid image file") << QStringLiteral("<h1>draft <u>2.png");
+        QTest::newRow("name with a less-than sign") << QByteArray("no picture") << QStringLiteral("is not a valid image file")
+                                                    << QStringLiteral("notes<today.png");
+        QTest::newRow("name with an ampersand, too large")
+            << pngDeclaring(100000, 100000) << QStringLiteral("is too large to be opened") << QStringLiteral("a&amp;b.png");
     }
     void openEntryLoadsImageFiles()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, error);
-        const QString path =
-            dir.filePath(QStringLiteral("picture-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QFETCH(QString, name);
+        const QString path = dir.filePath(
+            !name.isEmpty() ? name
+                            : QStringLiteral("picture-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
         QVERIFY(writeFile(path, contents));
 
         QString startFolder;
@@ -221,7 +316,11 @@ private Q_SLOTS:
         } else {
             QVERIFY(!findEditor());
             const QString box = answerer->seen.last();
-            QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path)) && box.contains(error), qPrintable(box));
+            QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path.toHtmlEscaped())) && box.contains(error), qPrintable(box));
+            // The text the box shows names the file exactly.
+            QTextDocument shown;
+            shown.setHtml(box.mid(box.indexOf(QLatin1String(" | ")) + 3));
+            QVERIFY2(shown.toPlainText().startsWith(path + QLatin1Char(' ')), qPrintable(shown.toPlainText()));
         }
     }
 
@@ -345,6 +444,18 @@ private:
     void regionGrabbed(const QImage &image, const QPoint &topLeft)
     {
         QVERIFY(QMetaObject::invokeMethod(app, "slotRegionGrabbed", Q_ARG(QPixmap, QPixmap::fromImage(image)), Q_ARG(QPoint, topLeft)));
+    }
+
+    /// The value of an X property of the window, as xprop prints it.
+    QString windowProperty(QWidget *window, const char *name)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(name)});
+        if (!xprop.waitForFinished(5000)) {
+            return QString();
+        }
+        const QString output = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        return output.mid(output.indexOf(QLatin1String(" = ")) + 3);
     }
 
     void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons)

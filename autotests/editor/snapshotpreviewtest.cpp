@@ -10,6 +10,7 @@
 #include "modaldialoganswerer.h"
 #include "privatemounts.h"
 #include "settings.h"
+#include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "textgraphicsitem.h"
 
@@ -389,19 +390,31 @@ private Q_SLOTS:
                                << "No location has been choosen, check your settings.";
         QTest::newRow("malformed") << "http://[::1"
                                    << "Choosen location is invalid: <br>http://[::1<br><i>Reason: <b>";
+        const QString notAFolder =
+            QStringLiteral("<i>Reason: <b>The default folder setting is not a valid folder: it must be an absolute path or a URL</b>.</i>");
+        QTest::newRow("folder in the home folder's shorthand") << "~/shots" << QStringLiteral("Choosen location is invalid: <br>~/shots<br>") + notAFolder;
+        QTest::newRow("relative path") << "shots" << QStringLiteral("Choosen location is invalid: <br>shots<br>") + notAFolder;
+        QTest::newRow("relative file URL") << "file:shots" << QStringLiteral("Choosen location is invalid: <br>file:shots<br>") + notAFolder;
+        QTest::newRow("marked-up name") << "<u>shots" << QStringLiteral("Choosen location is invalid: <br>&lt;u&gt;shots<br>") + notAFolder;
     }
     void invalidDefaultLocationIsReported()
     {
         QFETCH(QString, location);
         QFETCH(QString, message);
         showPreview();
+        drawBox(QPointF(30, 30), QPointF(120, 90));
         Settings::self()->setDontAskSaveLocation(true);
         Settings::self()->setDefaultSaveLocationUrl(location);
+        const QStringList startFolderBefore = QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         answerer->expectButton(QStringLiteral("OK"));
         clickSave();
+        QCOMPARE(answerer->seen.size(), 1);
         QVERIFY2(answerer->seen.last().startsWith(QStringLiteral("Invalid location | ")), qPrintable(answerer->seen.last()));
         QVERIFY2(answerer->seen.last().contains(message), qPrintable(answerer->seen.last()));
         QVERIFY(preview->isImageModified());
+        QCOMPARE(annotations().size(), 1);
+        // Nothing written where the program was started.
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), startFolderBefore);
     }
 
     void closing_data()
@@ -540,10 +553,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("defaultLocation");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("written");
-        QTest::newRow("saved image is replaced without asking") << true << true << QStringList() << true;
-        QTest::newRow("Discard replaces") << false << false << steps({"Discard"}) << false;
-        QTest::newRow("Save writes, then replaces") << false << true << steps({"Save"}) << true;
-        QTest::newRow("a cancelled save asks again") << false << false << steps({"Save", "reject", "Discard"}) << false;
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("saved image is replaced without asking") << true << true << QStringList() << true << true;
+        QTest::newRow("Discard replaces") << false << false << steps({"Discard"}) << false << true;
+        QTest::newRow("Save writes, then replaces") << false << true << steps({"Save"}) << true << true;
+        QTest::newRow("Enter saves, then replaces") << false << true << steps({"key:Return"}) << true << true;
+        QTest::newRow("a cancelled save asks again") << false << false << steps({"Save", "reject", "Discard"}) << false << true;
+        QTest::newRow("Esc keeps the picture") << false << false << steps({"key:Escape"}) << false << false;
+        QTest::newRow("Cancel keeps the picture") << false << false << steps({"Cancel"}) << false << false;
+        QTest::newRow("Cancel after a cancelled save keeps the picture") << false << false << steps({"Save", "reject", "key:Escape"}) << false << false;
     }
     void newImageReplacesAfterAsking()
     {
@@ -551,8 +569,10 @@ private Q_SLOTS:
         QFETCH(bool, defaultLocation);
         QFETCH(QStringList, answers);
         QFETCH(bool, written);
+        QFETCH(bool, replaced);
         showPreview();
         drawBox(QPointF(50, 50), QPointF(150, 150));
+        canvas()->deselectItems();
         if (defaultLocation) {
             useDefaultLocation(dir->path());
         }
@@ -560,15 +580,35 @@ private Q_SLOTS:
         if (savedFirst) {
             clickSave();
         }
+        const QImage annotated = preview->getFinalPixmap().toImage();
+        QCOMPARE(ShownPixels::waitForScene(canvas(), annotated), QString());
+
         expectAnswers(answers);
         const int dialogsBefore = answerer->seen.size();
-        preview->setPixmap(QPixmap::fromImage(pattern(100)));
+        QCOMPARE(preview->setPixmap(QPixmap::fromImage(pattern(100))), replaced);
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
+        for (int i = dialogsBefore; i < answerer->seen.size(); ++i) {
+            if (!answerer->seen.at(i).startsWith(QLatin1String("Select Folder"))) {
+                QCOMPARE(answerer->seen.at(i), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
+            }
+        }
         QCOMPARE(QFile::exists(dir->filePath(QStringLiteral("first.png"))), written);
-        QVERIFY(annotations().isEmpty());
-        QVERIFY(preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32) == pattern(100));
-        QVERIFY(preview->isImageModified());
-        QVERIFY(nameLine()->text().startsWith(QStringLiteral("screen_")));
+        if (replaced) {
+            QVERIFY(annotations().isEmpty());
+            QVERIFY(preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32) == pattern(100));
+            QVERIFY(preview->isImageModified());
+            QVERIFY(nameLine()->text().startsWith(QStringLiteral("screen_")));
+            QCOMPARE(ShownPixels::waitForScene(canvas(), pattern(100)), QString());
+        } else {
+            // The picture, its box and its name as they were, still unsaved.
+            QCOMPARE(annotations().size(), 1);
+            QVERIFY(preview->getFinalPixmap().toImage() == annotated);
+            QVERIFY(preview->isImageModified());
+            QCOMPARE(nameLine()->text(), QStringLiteral("first"));
+            QCOMPARE(ShownPixels::waitForScene(canvas(), annotated), QString());
+            answerer->expectButton(QStringLiteral("Cancel"));
+            QVERIFY(!preview->close());
+        }
     }
 
     void failedWriteKeepsTheOldFile_data()
@@ -639,7 +679,9 @@ private:
     void expectAnswers(const QStringList &answers)
     {
         for (const QString &answer : answers) {
-            if (answer == QLatin1String("reject")) {
+            if (answer.startsWith(QLatin1String("key:"))) {
+                answerer->expectKey(answer.mid(4));
+            } else if (answer == QLatin1String("reject")) {
                 answerer->expect([](QWidget *dialog) {
                     qobject_cast<QDialog *>(dialog)->reject();
                 });

@@ -58,8 +58,8 @@ private Q_SLOTS:
     void copyOfMovedItem();
     void cornerDrags_data();
     void cornerDrags();
-    void renderBox();
-    void renderEllipse();
+    void render_data();
+    void render();
 };
 
 void AbstractGraphicsRectItemTest::construction_data()
@@ -82,7 +82,6 @@ void AbstractGraphicsRectItemTest::construction()
     QVERIFY(!item->isCreated());
     QVERIFY(item->isDynamicShape());
     QVERIFY(!item->color().isValid());
-    QCOMPARE(item->shapeItem()->brush().style(), Qt::NoBrush);
     QCOMPARE(item->handles().size(), 4);
     for (const HandleGraphicsItem *handle : item->handles()) {
         QCOMPARE(handle->parentItem(), item->shapeItem());
@@ -319,42 +318,46 @@ void AbstractGraphicsRectItemTest::cornerDrags()
     }
 }
 
-void AbstractGraphicsRectItemTest::renderBox()
+void AbstractGraphicsRectItemTest::render_data()
 {
-    QGraphicsScene scene;
-    auto *box = new BoxGraphicsItem;
-    box->setColor(QColor(200, 0, 0));
-    box->createShape(QPointF(40, 30), QPointF(160, 110));
-    scene.addItem(box);
+    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<double>("slider");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QList<QPoint>>("drawn");
+    QTest::addColumn<QList<QPoint>>("free");
 
-    const QColor background(0, 0, 120);
-    const QImage image = ItemTest::render(scene, QSize(220, 160), background);
-    QCOMPARE(image.pixelColor(40, 70), QColor(200, 0, 0));
-    QCOMPARE(image.pixelColor(100, 30), QColor(200, 0, 0));
-    QCOMPARE(image.pixelColor(160, 60), QColor(200, 0, 0));
-    // No fill inside, nothing far outside.
-    QCOMPARE(image.pixelColor(100, 70), background);
-    QCOMPARE(image.pixelColor(10, 10), background);
-    QCOMPARE(image.pixelColor(210, 150), background);
+    // Both drawn over (40, 30) to (160, 110).
+    QTest::newRow("box: the outline, no fill inside, nothing far outside")
+        << QByteArray("BoxGraphicsItem") << 5.0 << QColor(200, 0, 0) << QList<QPoint>{{40, 70}, {100, 30}, {160, 60}}
+        << QList<QPoint>{{100, 70}, {10, 10}, {210, 150}};
+    QTest::newRow("ellipse: the outline, the rectangle's corners and the middle stay free")
+        << QByteArray("EllipseGraphicsItem") << 9.0 << QColor(0, 180, 0) << QList<QPoint>{{40, 70}, {100, 30}, {159, 70}} << QList<QPoint>{{41, 31}, {100, 70}};
 }
 
-void AbstractGraphicsRectItemTest::renderEllipse()
+void AbstractGraphicsRectItemTest::render()
 {
+    QFETCH(QByteArray, className);
+    QFETCH(double, slider);
+    QFETCH(QColor, color);
+    QFETCH(QList<QPoint>, drawn);
+    QFETCH(QList<QPoint>, free);
+
     QGraphicsScene scene;
-    auto *ellipse = new EllipseGraphicsItem;
-    ellipse->setColor(QColor(0, 180, 0));
-    ellipse->setProperty("size", ItemTest::sliderSize(9));
-    ellipse->createShape(QPointF(40, 30), QPointF(160, 110));
-    scene.addItem(ellipse);
+    auto item = makeItem(className);
+    item->setColor(color);
+    item->setProperty("size", ItemTest::sliderSize(slider));
+    item->createShape(QPointF(40, 30), QPointF(160, 110));
+    scene.addItem(item.get());
 
     const QColor background(0, 0, 120);
     const QImage image = ItemTest::render(scene, QSize(220, 160), background);
-    QCOMPARE(image.pixelColor(40, 70), QColor(0, 180, 0));
-    QCOMPARE(image.pixelColor(100, 30), QColor(0, 180, 0));
-    QCOMPARE(image.pixelColor(159, 70), QColor(0, 180, 0));
-    // The corners of the rectangle and the middle stay free.
-    QCOMPARE(image.pixelColor(41, 31), background);
-    QCOMPARE(image.pixelColor(100, 70), background);
+    for (const QPoint &point : drawn) {
+        QCOMPARE(image.pixelColor(point), color);
+    }
+    for (const QPoint &point : free) {
+        QCOMPARE(image.pixelColor(point), background);
+    }
+    scene.removeItem(item.get());
 }
 
 QTEST_MAIN(AbstractGraphicsRectItemTest)

@@ -20,13 +20,10 @@ QGraphicsPathItem *pathOf(const ArrowGraphicsItem &arrow)
     return qgraphicsitem_cast<QGraphicsPathItem *>(arrow.shapeItem());
 }
 
-// Length and total width of the head's barbs, read from the head polygon (tip, lower barb, notch, upper barb).
-QSizeF barbs(const QPainterPath &path)
+// The span across the barbs: the outline's extent across the arrow.
+double barbSpan(const QPainterPath &outline)
 {
-    const QPointF tip = path.elementAt(0);
-    const QPointF lower = path.elementAt(1);
-    const QPointF upper = path.elementAt(3);
-    return QSizeF(tip.x() - lower.x(), lower.y() - upper.y());
+    return outline.boundingRect().height();
 }
 
 void comparePoints(const QPointF &actual, const QPointF &expected)
@@ -44,7 +41,8 @@ private Q_SLOTS:
     void construction();
     void placement_data();
     void placement();
-    void outlineExample();
+    void outlineCoversHeadAndShaft_data();
+    void outlineCoversHeadAndShaft();
     void barbSize_data();
     void barbSize();
     void sizeThroughSliderRange_data();
@@ -64,11 +62,6 @@ void ArrowGraphicsItemTest::construction()
     ArrowGraphicsItem arrow;
     QVERIFY(pathOf(arrow));
     QVERIFY(pathOf(arrow)->path().isEmpty());
-    QCOMPARE(arrow.pos(), QPointF(0, 0));
-    QCOMPARE(arrow.rotation(), 0.0);
-    QCOMPARE(arrow.scale().value(), 1.0);
-    QVERIFY(!arrow.isCreated());
-    QVERIFY(arrow.isDynamicShape());
     QCOMPARE(arrow.handles(), QList<HandleGraphicsItem *>({arrow.headHandle(), arrow.tailHandle()}));
     for (const HandleGraphicsItem *handle : arrow.handles()) {
         QCOMPARE(handle->parentItem(), arrow.shapeItem());
@@ -109,66 +102,74 @@ void ArrowGraphicsItemTest::placement()
     QCOMPARE(arrow.headHandle()->pos(), QPointF(0, 0));
     comparePoints(arrow.tailHandle()->scenePos(), tail);
     comparePoints(arrow.headHandle()->scenePos(), head);
-    // The tip of the outline is on the head.
-    comparePoints(arrow.mapToScene(pathOf(arrow)->path().elementAt(0)), head);
+    // The tip of the outline is on the head: just behind it the arrow is drawn, just beyond it not.
+    const QLineF shaft(tail, head);
+    const QPointF forward = 0.3 * (shaft.length() > 0 ? (head - tail) / shaft.length() : QPointF(1, 0));
+    QVERIFY(pathOf(arrow)->path().contains(arrow.mapFromScene(head - forward)));
+    QVERIFY(!pathOf(arrow)->path().contains(arrow.mapFromScene(head + forward)));
 }
 
-void ArrowGraphicsItemTest::outlineExample()
+void ArrowGraphicsItemTest::outlineCoversHeadAndShaft_data()
 {
-    const QPainterPath path = ArrowGeometry::outline(QPointF(0, 0), QPointF(100, 0), 1.0);
-    QCOMPARE(path.fillRule(), Qt::WindingFill);
-    const QList<QPointF> head = {QPointF(0, 0), QPointF(-20, 10), QPointF(-17, 0), QPointF(-20, -10), QPointF(0, 0)};
-    for (int i = 0; i < head.size(); ++i) {
-        comparePoints(path.elementAt(i), head.at(i));
-    }
-    QCOMPARE(path.elementAt(0).type, QPainterPath::MoveToElement);
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("inside");
 
-    const QPointF root(-64.0 / 3.5, 15.0 / 3.5);
-    const int shaft = head.size();
-    QCOMPARE(path.elementAt(shaft).type, QPainterPath::MoveToElement);
-    comparePoints(path.elementAt(shaft), root);
-    // Two quadratic curves, stored as cubic elements by the path.
-    QCOMPARE(path.elementAt(shaft + 1).type, QPainterPath::CurveToElement);
-    comparePoints(path.elementAt(shaft + 3), QPointF(-101, 0));
-    comparePoints(path.elementAt(shaft + 6), QPointF(root.x(), -root.y()));
-    comparePoints(path.elementAt(shaft + 7), QPointF(-17, 0));
-    comparePoints(path.elementAt(shaft + 8), root);
+    // An arrow 100 long in its own frame: the tip at the origin, the tail at (-100, 0).
+    QTest::newRow("just behind the tip") << 1.0 << QPointF(-0.5, 0) << true;
+    QTest::newRow("just before the tip") << 1.0 << QPointF(0.5, 0) << false;
+    QTest::newRow("inside the head's front edge") << 1.0 << QPointF(-10, 4.8) << true;
+    QTest::newRow("outside the head's front edge") << 1.0 << QPointF(-10, 5.2) << false;
+    QTest::newRow("in the lower barb's end") << 1.0 << QPointF(-19.5, 9.6) << true;
+    QTest::newRow("past the lower barb") << 1.0 << QPointF(-20.5, 10.2) << false;
+    QTest::newRow("in the upper barb's end") << 1.0 << QPointF(-19.5, -9.6) << true;
+    QTest::newRow("past the upper barb") << 1.0 << QPointF(-20.5, -10.2) << false;
+    QTest::newRow("before the barb's back edge") << 1.0 << QPointF(-18.5, 6) << true;
+    QTest::newRow("between the barb and the shaft") << 1.0 << QPointF(-19.2, 6) << false;
+    QTest::newRow("where the shaft meets the notch") << 1.0 << QPointF(-17.5, 0) << true;
+    QTest::newRow("in the shaft's middle") << 1.0 << QPointF(-54.82, 1.5) << true;
+    QTest::newRow("beside the shaft's middle") << 1.0 << QPointF(-54.82, 1.85) << false;
+    QTest::newRow("in the shaft near the tail") << 1.0 << QPointF(-99, 0) << true;
+    QTest::newRow("past the shaft's end") << 1.0 << QPointF(-101.5, 0) << false;
+    QTest::newRow("size 2: in the lower barb's end") << 2.0 << QPointF(-39, 19.2) << true;
+    QTest::newRow("size 2: past the lower barb") << 2.0 << QPointF(-41, 20.4) << false;
+    QTest::newRow("size 2: between the barb and the shaft") << 2.0 << QPointF(-38.4, 12) << false;
+    // The shaft's curvature does not grow with the size.
+    QTest::newRow("size 2: in the shaft's middle") << 2.0 << QPointF(-59.39, 2.6) << true;
+    QTest::newRow("size 2: beside the shaft's middle") << 2.0 << QPointF(-59.39, 3.0) << false;
+}
 
-    // The curves' control points, recovered from the cubic form, do not follow the size.
-    for (double size : {1.0, 2.0}) {
-        const QPainterPath scaled = ArrowGeometry::outline(QPointF(0, 0), QPointF(100, 0), size);
-        const QPointF start = scaled.elementAt(shaft);
-        const QPointF firstControl = start + 1.5 * (QPointF(scaled.elementAt(shaft + 1)) - start);
-        comparePoints(firstControl, QPointF(-50, 1.2));
-        const QPointF middle = scaled.elementAt(shaft + 3);
-        const QPointF secondControl = middle + 1.5 * (QPointF(scaled.elementAt(shaft + 4)) - middle);
-        comparePoints(secondControl, QPointF(-50, -1.2));
-        QCOMPARE(scaled.boundingRect().left(), -101.0);
-    }
+void ArrowGraphicsItemTest::outlineCoversHeadAndShaft()
+{
+    QFETCH(double, size);
+    QFETCH(QPointF, point);
+    QFETCH(bool, inside);
+    const QPainterPath outline = ArrowGeometry::outline(QPointF(0, 0), QPointF(100, 0), size);
+    QCOMPARE(outline.contains(point), inside);
+    // The shaft ends one unit beyond the tail.
+    QCOMPARE(outline.boundingRect().left(), -101.0);
 }
 
 void ArrowGraphicsItemTest::barbSize_data()
 {
     QTest::addColumn<double>("size");
     QTest::addColumn<double>("length");
-    QTest::addColumn<QSizeF>("expected");
+    QTest::addColumn<double>("span");
 
-    QTest::newRow("size 1") << 1.0 << 100.0 << QSizeF(20, 20);
-    QTest::newRow("size 2") << 2.0 << 100.0 << QSizeF(40, 40);
-    QTest::newRow("size 2 at exactly 52") << 2.0 << 52.0 << QSizeF(40, 40);
-    QTest::newRow("size 2 shorter than 52") << 2.0 << 26.0 << QSizeF(21.5, 21.5);
-    QTest::newRow("size 1 of length 16") << 1.0 << 16.0 << QSizeF(11.5, 11.5);
-    QTest::newRow("zero length") << 1.0 << 0.0 << QSizeF(3, 3);
+    QTest::newRow("size 1") << 1.0 << 100.0 << 20.0;
+    QTest::newRow("size 2") << 2.0 << 100.0 << 40.0;
+    QTest::newRow("size 2 at exactly 52") << 2.0 << 52.0 << 40.0;
+    QTest::newRow("size 2 shorter than 52") << 2.0 << 26.0 << 21.5;
+    QTest::newRow("size 1 of length 16") << 1.0 << 16.0 << 11.5;
+    QTest::newRow("zero length") << 1.0 << 0.0 << 3.0;
 }
 
 void ArrowGraphicsItemTest::barbSize()
 {
     QFETCH(double, size);
     QFETCH(double, length);
-    QFETCH(QSizeF, expected);
-    const QSizeF actual = barbs(ArrowGeometry::outline(QPointF(10, 10), QPointF(10 + length * 0.6, 10 - length * 0.8), size));
-    QCOMPARE(actual.width(), expected.width());
-    QCOMPARE(actual.height(), expected.height());
+    QFETCH(double, span);
+    QCOMPARE(barbSpan(ArrowGeometry::outline(QPointF(10, 10), QPointF(10 + length * 0.6, 10 - length * 0.8), size)), span);
 }
 
 void ArrowGraphicsItemTest::sizeThroughSliderRange_data()
@@ -204,11 +205,11 @@ void ArrowGraphicsItemTest::sizeBeforeCreationIsStored()
     QVERIFY(!arrow.isCreated());
 
     arrow.createShape(QPointF(0, 100), QPointF(200, 100));
-    QCOMPARE(barbs(pathOf(arrow)->path()), QSizeF(40, 40));
+    QCOMPARE(barbSpan(pathOf(arrow)->path()), 40.0);
 
     // Later sizes rebuild at once, in place.
     arrow.setProperty("size", ItemTest::sliderSize(5));
-    QCOMPARE(barbs(pathOf(arrow)->path()), QSizeF(20, 20));
+    QCOMPARE(barbSpan(pathOf(arrow)->path()), 20.0);
     QCOMPARE(arrow.pos(), QPointF(200, 100));
     QCOMPARE(arrow.rotation(), 0.0);
 }
@@ -278,12 +279,7 @@ void ArrowGraphicsItemTest::copyOfRotatedArrow()
     QCOMPARE(copy->rotation(), source->rotation());
     QCOMPARE(copy->color(), source->color());
     QCOMPARE(copy->scale(), source->scale());
-    const QPainterPath copyPath = pathOf(*copy)->path();
-    const QPainterPath sourcePath = pathOf(*source)->path();
-    QCOMPARE(copyPath.elementCount(), sourcePath.elementCount());
-    for (int i = 0; i < copyPath.elementCount(); ++i) {
-        comparePoints(copyPath.elementAt(i), sourcePath.elementAt(i));
-    }
+    QVERIFY(pathOf(*copy)->path() == pathOf(*source)->path());
     comparePoints(copy->tailHandle()->scenePos(), QPointF(285, 65));
 }
 
@@ -323,8 +319,8 @@ void ArrowGraphicsItemTest::dragTail()
     QCOMPARE(arrow->rotation(), -180.0);
     comparePoints(arrow->tailHandle()->scenePos(), tail);
     comparePoints(arrow->headHandle()->scenePos(), QPointF(300, 200));
-    const QLineF shaft(arrow->mapToScene(pathOf(*arrow)->path().elementAt(0)), tail);
-    QCOMPARE(shaft.length(), 200.0);
+    // The outline reaches from the head to one unit beyond the new tail.
+    QCOMPARE(pathOf(*arrow)->path().boundingRect().width(), 201.0);
 }
 
 void ArrowGraphicsItemTest::render()

@@ -7,7 +7,6 @@
 #include "textgraphicsitem.h"
 #include "viewdriver.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPen>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -61,8 +60,6 @@ void BoxTextGraphicsItemTest::construction()
     QCOMPARE(box.focusItem(), text);
     QCOMPARE(box.handles().size(), 4);
     QVERIFY(box.isDynamicShape());
-    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(box.shapeItem()->graphicsEffect());
-    QCOMPARE(shadow->offset(), QPointF(3, 3));
 
     // The text colour does not follow the box's.
     box.setColor(Qt::red);

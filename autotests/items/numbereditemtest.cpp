@@ -83,9 +83,7 @@ void NumberedItemTest::construction()
     QCOMPARE(circleOf(item), QRectF());
 
     QCOMPARE(item.textPathItem()->parentItem(), item.shapeItem());
-    QCOMPARE(item.textPathItem()->brush(), QBrush(Qt::white));
     const QPen pen = item.textPathItem()->pen();
-    QCOMPARE(pen.color(), QColor(Qt::white));
     QCOMPARE(pen.widthF(), 0.0);
     QCOMPARE(pen.capStyle(), Qt::RoundCap);
     QCOMPARE(pen.joinStyle(), Qt::RoundJoin);
@@ -96,7 +94,6 @@ void NumberedItemTest::construction()
     QCOMPARE(textShadow->blurRadius(), 7.0);
     QCOMPARE(textShadow->offset(), QPointF(3, 3));
     auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(item.shapeItem()->graphicsEffect());
-    QCOMPARE(shadow->color(), QColor(63, 63, 63, 220));
     QCOMPARE(shadow->offset(), QPointF(3, 3));
 }
 

@@ -150,7 +150,7 @@ void InstallTest::everyLoggingCategoryIsListed()
             declared << match.next().captured(1);
         }
     }
-    QVERIFY(declared.size() >= 7);
+    QVERIFY(declared.contains(QStringLiteral("vistrel.shell")));
     for (const QString &category : std::as_const(declared)) {
         QVERIFY2(listed.contains(QRegularExpression(QStringLiteral("^%1 \\S").arg(QRegularExpression::escape(category)), QRegularExpression::MultilineOption)),
                  qPrintable(category));

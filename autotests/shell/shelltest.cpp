@@ -41,6 +41,7 @@ public:
     }
 
 private Q_SLOTS:
+    void aboutDataGivesTheLicenceOfTheFiles();
     void hiddenGrabberIsReady();
     void globalActionsAndTheirKeys_data();
     void globalActionsAndTheirKeys();
@@ -59,6 +60,15 @@ private:
 Grabber *ShellTest::currentGrabber() const
 {
     return qobject_cast<Grabber *>(app->tray()->associatedWidget());
+}
+
+void ShellTest::aboutDataGivesTheLicenceOfTheFiles()
+{
+    const QList<KAboutLicense> licenses = KAboutData::applicationData().licenses();
+    QCOMPARE(licenses.size(), 1);
+    QCOMPARE(licenses.first().key(), KAboutLicense::GPL_V2);
+    // GPL-2.0-or-later, as every source file says, in the older SPDX form the frameworks give.
+    QCOMPARE(licenses.first().spdx(), QStringLiteral("GPL-2.0+"));
 }
 
 void ShellTest::hiddenGrabberIsReady()

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget}));
         QCOMPARE(window.formatTextBtn->parent(), nullptr);
         QCOMPARE(window.numberSelector()->parent(), nullptr);
-        QCOMPARE(window.toolkit->itemCreationPolicy(), 2);
+        QCOMPARE(window.toolkit->itemCreationPolicy(), GraphicsItemFactory::CreateOnDrag);
     }
 
     void toolsShowTheirEditors()
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(selected.count(), 1);
         QVERIFY(window.numberedBtn->isChecked() && !window.numberedBtn->isEnabled());
         QVERIFY(!window.arrowBtn->isChecked() && window.arrowBtn->isEnabled());
-        QCOMPARE(window.toolkit->itemCreationPolicy(), 1);
+        QCOMPARE(window.toolkit->itemCreationPolicy(), GraphicsItemFactory::CreateOnPress);
         // Font button and number selector come after the widgets already shown.
         QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.colorBtn, window.sizeWidget, window.formatTextBtn, window.numberSelector()}));
         QCOMPARE(window.numberSelector()->parentWidget(), window.propertyToolbar);
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(selection.size(), 2);
 
         QVERIFY(window.toolkit->currentClassName().isEmpty());
-        QCOMPARE(window.toolkit->itemCreationPolicy(), 0);
+        QCOMPARE(window.toolkit->itemCreationPolicy(), GraphicsItemFactory::NoCreation);
         for (QPushButton *button : {window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn}) {
             QVERIFY(!button->isChecked());
             QVERIFY(button->isEnabled());

@@ -195,7 +195,7 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
 
-    const int policy = toolkit->itemCreationPolicy();
+    const GraphicsItemFactory::CreationPolicy policy = toolkit->itemCreationPolicy();
     if (policy == GraphicsItemFactory::CreateOnPress) {
         if (selectionCleared) {
             return;

@@ -3,12 +3,15 @@
 
 #include "imagefileloader.h"
 
+#include "decodedframesizes.h"
 #include "editor_debug.h"
 
 #include <KLocalizedString>
 
 #include <QFile>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace
 {
@@ -21,6 +24,20 @@ constexpr uchar temporaryMarker = 0x01;
 bool isRestartMarker(uchar marker)
 {
     return marker >= 0xD0 && marker <= 0xD7;
+}
+
+/// Runs @p check on the whole file, mapped where the file allows it.
+template<typename Check>
+auto withContents(QFile &file, Check check)
+{
+    if (uchar *data = file.map(0, file.size())) {
+        const auto result = check(data, file.size());
+        file.unmap(data);
+        return result;
+    }
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    return check(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 }
 }
 
@@ -43,42 +60,48 @@ bool ImageFileLoader::load()
 {
     loadedImage = QImage();
     error.clear();
+    const QString name = path.toHtmlEscaped();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = i18n("Could not read <b>%1</b>: %2", path, file.errorString());
+        error = i18n("Could not read <b>%1</b>: %2", name, file.errorString().toHtmlEscaped());
         return false;
     }
 
     QImageReader reader(&file);
     const QByteArray format = reader.format();
     if (format.isEmpty()) {
-        error = i18n("<b>%1</b> is not a valid image file", path);
+        error = i18n("<b>%1</b> is not a valid image file", name);
         return false;
     }
-
-    // Refuse by the declared size, before anything is allocated for the pixels.
-    const QSize declared = reader.size();
-    if (declared.isValid()
-        && (declared.width() > maximumSide || declared.height() > maximumSide || qint64(declared.width()) * declared.height() > maximumPixels)) {
-        error = i18n("<b>%1</b> is too large to be opened: %2 × %3 pixels", path, QString::number(declared.width()), QString::number(declared.height()));
-        return false;
-    }
+    const QSize reported = reader.size();
 
     // The JPEG decoder fills a cut-off picture with grey and reports success.
     if (format == "jpeg" || format == "jpg") {
-        bool complete = false;
-        if (uchar *data = file.map(0, file.size())) {
-            complete = isCompleteJpeg(data, file.size());
-            file.unmap(data);
-        } else {
-            const QByteArray bytes = file.readAll();
-            complete = isCompleteJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
-        }
+        const bool complete = withContents(file, &ImageFileLoader::isCompleteJpeg);
         if (!complete) {
-            error = i18n("<b>%1</b> is damaged or incomplete: the picture data ends too early", path);
+            error = i18n("<b>%1</b> is damaged or incomplete: the picture data ends too early", name);
             return false;
         }
+    }
+
+    // Refuse by the size of what the plugin will decode, before anything is
+    // allocated for the pixels.
+    const QList<QSize> frames = withContents(file, [&](const uchar *data, qint64 size) {
+        return decodedFrameSizes(format, data, size, reported);
+    });
+    for (const QSize &frame : frames) {
+        if (frame.width() > maximumSide || frame.height() > maximumSide || qint64(frame.width()) * frame.height() > maximumPixels) {
+            error = i18n("<b>%1</b> is too large to be opened: %2 × %3 pixels", name, QString::number(frame.width()), QString::number(frame.height()));
+            return false;
+        }
+    }
+    const bool untold = frames.isEmpty() || std::any_of(frames.cbegin(), frames.cend(), [](const QSize &frame) {
+                            return !frame.isValid() || frame.isEmpty();
+                        });
+    if (untold) {
+        error = i18n("<b>%1</b> cannot be opened: the file does not say how large its picture is", name);
+        return false;
     }
 
     // A fresh reader: the first one has already consumed the header.
@@ -87,7 +110,7 @@ bool ImageFileLoader::load()
     QImage image;
     if (!imageReader.read(&image) || image.isNull()) {
         qCDebug(VISTREL_EDITOR) << "Reading" << path << "failed:" << imageReader.errorString();
-        error = i18n("<b>%1</b> is not a valid image file: %2", path, imageReader.errorString());
+        error = i18n("<b>%1</b> is not a valid image file: %2", name, imageReader.errorString().toHtmlEscaped());
         return false;
     }
     loadedImage = image;

@@ -9,7 +9,8 @@
 /**
  * Reads an image file for the editor, refusing what cannot be shown safely:
  * unreadable files, files that hold no image, damaged or cut-off PNG and
- * JPEG files, and pictures whose declared size is too large to be held.
+ * JPEG files, pictures too large to be held and files that do not say how
+ * large their pictures are.
  */
 class ImageFileLoader
 {

@@ -6,6 +6,7 @@
 #include "drawingtools.h"
 #include "editor_debug.h"
 #include "imagefilename.h"
+#include "plainwindowtitle.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
@@ -74,6 +75,16 @@ QString displayText(const QUrl &url)
     return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
 }
 
+/// An error text for the "Reason: <b>%1</b>." line of a message box.
+QString reasonText(QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 QUrl fileInDirectory(const QUrl &directory, const QString &name)
 {
     QUrl file = directory;
@@ -136,18 +147,26 @@ void SnapshotPreview::init()
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);
 }
 
-void SnapshotPreview::setPixmap(const QPixmap &pixmap)
+bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
 {
-    saveAndContinueAction(ReplaceImage);
+    if (!saveAndContinueAction(ReplaceImage)) {
+        return false;
+    }
     form->snapshotCanvas->setPixmap(pixmap);
     setToolbarsMaxSize();
+    // The window's size limits follow the new picture now, not at the next
+    // layout pass, so that fitting the window to it is not held to the old ones.
+    layout()->activate();
     form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
     savedImage = QImage();
+    return true;
 }
 
 void SnapshotPreview::setToolbarsMaxSize()
 {
+    // The column keeps its limits cached when only the canvas's limits change.
+    form->centralLayout->invalidate();
     const int height = std::max({form->leftToolbar->layout()->minimumSize().height(),
                                  form->rightToolbar->layout()->minimumSize().height(),
                                  form->centralLayout->maximumSize().height()});
@@ -268,11 +287,21 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
         return answer == KMessageBox::SecondaryAction;
     }
     case ReplaceImage:
-        // The old picture goes only once it is written or the user discards it.
+        // The old picture goes only once it is written or the user discards
+        // it; Esc keeps it and drops the new one, Enter saves.
         for (;;) {
-            const auto answer =
-                KMessageBox::warningTwoActions(this, text, caption, KStandardGuiItem::save(), KStandardGuiItem::discard(), QString(), KMessageBox::Dangerous);
-            if (answer != KMessageBox::PrimaryAction || saveToChosenLocation()) {
+            const auto answer = KMessageBox::warningTwoActionsCancel(this,
+                                                                     text,
+                                                                     caption,
+                                                                     KStandardGuiItem::save(),
+                                                                     KStandardGuiItem::discard(),
+                                                                     KStandardGuiItem::cancel(),
+                                                                     QString(),
+                                                                     KMessageBox::Notify);
+            if (answer == KMessageBox::Cancel) {
+                return false;
+            }
+            if (answer == KMessageBox::SecondaryAction || saveToChosenLocation()) {
                 return true;
             }
         }
@@ -298,6 +327,15 @@ void SnapshotPreview::closeEvent(QCloseEvent *event)
 void SnapshotPreview::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
+    showPlainWindowTitle(this);
+}
+
+void SnapshotPreview::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) {
+        showPlainWindowTitle(this);
+    }
 }
 
 QString SnapshotPreview::generateScreenFilename() const
@@ -357,10 +395,16 @@ bool SnapshotPreview::saveToChosenLocation()
     if (settings->dontAskSaveLocation()) {
         const QString location = settings->defaultSaveLocationUrl();
         directory = urlFromSetting(location);
-        if (!directory.isValid()) {
+        // A path that is not absolute (~/shots) names no folder: the file
+        // would land relative to wherever the program was started, or fail in
+        // the network layer with a malformed address.
+        const bool relative = directory.isValid() && (directory.isRelative() || (directory.isLocalFile() && !QDir::isAbsolutePath(directory.toLocalFile())));
+        if (!directory.isValid() || relative) {
+            const QString reason =
+                relative ? i18n("The default folder setting is not a valid folder: it must be an absolute path or a URL") : directory.errorString();
             const QString message = directory.isEmpty()
                 ? i18n("No location has been choosen, check your settings.")
-                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), directory.errorString().toHtmlEscaped());
+                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), reasonText(reason));
             KMessageBox::error(this, message, i18n("Invalid location"), KMessageBox::Notify);
             return false;
         }
@@ -410,9 +454,7 @@ bool SnapshotPreview::saveToChosenLocation()
     if (!written) {
         qCDebug(VISTREL_EDITOR) << "Saving to" << fileUrl.toDisplayString() << "failed:" << lastError;
         KMessageBox::error(this,
-                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>",
-                                displayText(fileUrl),
-                                lastError.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))),
+                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(fileUrl), reasonText(lastError)),
                            i18n("Unable to Save Image"),
                            KMessageBox::Notify);
         return false;

@@ -36,8 +36,9 @@ public:
     explicit SnapshotPreview(const QPixmap &pixmap, QWidget *parent = nullptr);
     ~SnapshotPreview() override;
 
-    /// Shows a new image, after asking what to do with an unsaved one.
-    void setPixmap(const QPixmap &pixmap);
+    /// Shows a new image, after asking what to do with an unsaved one;
+    /// false when the user chose to keep the current one.
+    bool setPixmap(const QPixmap &pixmap);
 
     /// The image with its annotations flattened in, at the scene's size.
     QPixmap getFinalPixmap() const;
@@ -67,6 +68,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private Q_SLOTS:
     void slotSaveAs();

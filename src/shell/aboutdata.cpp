@@ -19,6 +19,7 @@ KAboutData vistrelAboutData()
                          i18n("Vistrel grabs the screen, a window or a rectangle of it, lets you annotate the picture and saves or uploads it."),
                          QString(),
                          QStringLiteral(VISTREL_BUG_ADDRESS));
+    aboutData.setLicense(KAboutLicense::GPL_V2, KAboutLicense::OrLaterVersions);
     aboutData.addAuthor(i18n("Vistrel contributors"), i18n("Author"));
     // Names the installed desktop file, the application icon and the global-shortcut component.
     aboutData.setDesktopFileName(QStringLiteral("org.kde.vistrel"));

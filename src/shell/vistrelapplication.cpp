@@ -349,7 +349,7 @@ void VistrelApplication::slotOpenImageFileBrowser()
     if (!loader.load()) {
         message = loader.errorMessage();
     } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint())) {
-        message = i18n("<b>%1</b> is not a valid image file", path);
+        message = i18n("<b>%1</b> is not a valid image file", path.toHtmlEscaped());
     }
     if (!message.isEmpty()) {
         KMessageBox::error(nullptr, message, QString());
@@ -367,7 +367,10 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
         editorWindow->setAttribute(Qt::WA_DeleteOnClose);
         created = true;
     }
-    editorWindow->setPixmap(pixmap);
+    if (!editorWindow->setPixmap(pixmap)) {
+        // The user keeps the picture the editor holds; the new one is dropped.
+        return true;
+    }
     editorWindow->adjustSize();
     editorWindow->show();
     editorWindow->raise();

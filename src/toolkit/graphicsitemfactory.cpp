@@ -31,7 +31,7 @@ VistrelGraphicsItem *GraphicsItemFactory::prototype(const QString &className) co
     return prototypes.value(className);
 }
 
-int GraphicsItemFactory::creationPolicy(const QString &className) const
+GraphicsItemFactory::CreationPolicy GraphicsItemFactory::creationPolicy(const QString &className) const
 {
     const VistrelGraphicsItem *item = prototypes.value(className);
     if (!item) {

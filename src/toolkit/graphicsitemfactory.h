@@ -30,7 +30,7 @@ public:
     // Takes ownership of the prototype and returns its class name (null for a null prototype).
     QString registerPrototype(VistrelGraphicsItem *prototype);
     VistrelGraphicsItem *prototype(const QString &className) const;
-    int creationPolicy(const QString &className) const;
+    CreationPolicy creationPolicy(const QString &className) const;
     // A new item of the class with its default values, owned by the caller; null when unknown.
     VistrelGraphicsItem *newInstance(const QString &className) const;
 

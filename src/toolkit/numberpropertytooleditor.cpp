@@ -19,7 +19,9 @@ NumberPropertyToolEditor::NumberPropertyToolEditor(NumberSelector *selector, QOb
 {
     connect(selector, &NumberSelector::numberChanged, this, &NumberPropertyToolEditor::changeNumber);
     connect(this, &PropertyToolEditor::valueSet, this, &NumberPropertyToolEditor::setNumber);
-    selector->setNumber(1);
+    // The first number arrives as every editor's initial value does; only
+    // the values loaded from items are refused (see setValue).
+    PropertyToolEditor::setValue(QVariant(1));
 }
 
 void NumberPropertyToolEditor::setValue(const QVariant &value)

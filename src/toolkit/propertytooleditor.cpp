@@ -7,42 +7,42 @@
 
 PropertyToolEditor::PropertyToolEditor(QWidget *widget, QObject *parent)
     : QObject(parent)
-    , m_widget(widget)
+    , toolWidget(widget)
 {
 }
 
 PropertyToolEditor::~PropertyToolEditor()
 {
     // A widget detached from the tool bar has nobody else to delete it.
-    if (m_widget && !m_widget->parent()) {
-        m_widget->deleteLater();
+    if (toolWidget && !toolWidget->parent()) {
+        toolWidget->deleteLater();
     }
 }
 
 QVariant PropertyToolEditor::value() const
 {
-    return m_value;
+    return storedValue;
 }
 
 QWidget *PropertyToolEditor::widget() const
 {
-    return m_widget;
+    return toolWidget;
 }
 
 void PropertyToolEditor::setValue(const QVariant &value)
 {
-    if (value == m_value) {
+    if (value == storedValue) {
         return;
     }
-    m_value = value;
+    storedValue = value;
     Q_EMIT valueSet(value);
 }
 
 void PropertyToolEditor::announceValue(const QVariant &value)
 {
-    if (value == m_value) {
+    if (value == storedValue) {
         return;
     }
-    m_value = value;
+    storedValue = value;
     Q_EMIT valueChanged(value);
 }

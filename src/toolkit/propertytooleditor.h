@@ -32,6 +32,6 @@ protected:
     void announceValue(const QVariant &value);
 
 private:
-    QPointer<QWidget> m_widget;
-    QVariant m_value;
+    QPointer<QWidget> toolWidget;
+    QVariant storedValue;
 };

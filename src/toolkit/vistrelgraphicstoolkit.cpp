@@ -47,25 +47,25 @@ void VistrelGraphicsToolkit::bindPropertyTool(PropertyToolEditor *editor, const 
 
 QString VistrelGraphicsToolkit::currentClassName() const
 {
-    return m_currentClassName;
+    return currentClass;
 }
 
-void VistrelGraphicsToolkit::selectItem(const QString &className, bool upt)
+void VistrelGraphicsToolkit::selectItem(const QString &className, bool updateToolbar)
 {
-    if (className == m_currentClassName || !itemButtons.contains(className)) {
+    if (className == currentClass || !itemButtons.contains(className)) {
         return;
     }
-    m_currentClassName = className;
+    currentClass = className;
     updateGraphicsItemButtonsCheckedState();
-    if (upt) {
-        updatePropertyToolbar(m_currentClassName);
+    if (updateToolbar) {
+        updatePropertyToolbar(currentClass);
     }
     Q_EMIT itemSelected();
 }
 
 void VistrelGraphicsToolkit::deselectItem()
 {
-    m_currentClassName = QString();
+    currentClass = QString();
     updateGraphicsItemButtonsCheckedState();
 }
 
@@ -73,28 +73,28 @@ void VistrelGraphicsToolkit::updateGraphicsItemButtonsCheckedState()
 {
     for (auto it = itemButtons.cbegin(); it != itemButtons.cend(); ++it) {
         QPushButton *button = it.value();
-        const bool current = it.key() == m_currentClassName;
+        const bool current = it.key() == currentClass;
         button->setChecked(current);
         button->setEnabled(!current);
     }
 }
 
-int VistrelGraphicsToolkit::itemCreationPolicy() const
+GraphicsItemFactory::CreationPolicy VistrelGraphicsToolkit::itemCreationPolicy() const
 {
-    if (m_currentClassName.isEmpty()) {
-        return 0;
+    if (currentClass.isEmpty()) {
+        return GraphicsItemFactory::NoCreation;
     }
-    return factory.creationPolicy(m_currentClassName);
+    return factory.creationPolicy(currentClass);
 }
 
 VistrelGraphicsItem *VistrelGraphicsToolkit::createItem() const
 {
-    if (m_currentClassName.isEmpty()) {
+    if (currentClass.isEmpty()) {
         return nullptr;
     }
-    VistrelGraphicsItem *item = factory.newInstance(m_currentClassName);
+    VistrelGraphicsItem *item = factory.newInstance(currentClass);
     if (!item) {
-        qCWarning(VISTREL_TOOLKIT) << "No item could be made of the class" << m_currentClassName;
+        qCWarning(VISTREL_TOOLKIT) << "No item could be made of the class" << currentClass;
         return nullptr;
     }
     setupItem(item);
@@ -143,7 +143,7 @@ void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem 
     QList<VistrelGraphicsItem *> items = selection;
     items.removeAll(nullptr);
     if (items.isEmpty()) {
-        if (m_currentClassName.isEmpty() && !itemButtons.isEmpty()) {
+        if (currentClass.isEmpty() && !itemButtons.isEmpty()) {
             selectItem(itemButtons.firstKey(), true);
         }
         return;
@@ -166,11 +166,11 @@ void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem 
     }
 
     if (!shown.isEmpty()) {
-        m_currentClassName = name;
+        currentClass = name;
         updateGraphicsItemButtonsCheckedState();
         updatePropertyToolbar(shown);
     } else {
-        m_currentClassName = QString();
+        currentClass = QString();
         updateGraphicsItemButtonsCheckedState();
         updatePropertyToolbar(items);
     }

@@ -36,7 +36,7 @@ public:
     void updateGraphicsItemButtonsCheckedState();
     void updatePropertyToolbar(const QString &className);
 
-    int itemCreationPolicy() const;
+    GraphicsItemFactory::CreationPolicy itemCreationPolicy() const;
     // A new item of the current tool set up with the tool bar's values, owned
     // by the caller; null when no tool is current.
     VistrelGraphicsItem *createItem() const;
@@ -52,7 +52,7 @@ Q_SIGNALS:
     void itemSelected();
 
 public Q_SLOTS:
-    void selectItem(const QString &className, bool upt = true);
+    void selectItem(const QString &className, bool updateToolbar = true);
     void updatePropertyValue(const QString &property);
 
 private:
@@ -67,7 +67,7 @@ private:
     QSignalMapper *propertyMapper;
     QMap<QString, QPushButton *> itemButtons;
     QMap<QString, PropertyToolEditor *> propertyEditors;
-    QString m_currentClassName;
+    QString currentClass;
     int propertyOffset;
     QWidget *propertyToolbar;
 };

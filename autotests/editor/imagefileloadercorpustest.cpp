@@ -1,0 +1,317 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// Files of every format the installed image plugins read, genuine and
+// hostile, through the loader: each hostile one is refused or opened within
+// the limits, and no load asks for more memory than the largest picture the
+// limits allow.
+
+#include "imagefileloader.h"
+
+#include "imagecorpus.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+// Every allocation of the process passes here. While a load runs, requests
+// beyond the bound are refused (and remembered), so that a decoder that
+// trusts a hostile header fails here instead of taking gigabytes.
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *pointer, size_t size);
+void *__libc_memalign(size_t alignment, size_t size);
+}
+
+namespace
+{
+// The largest allowed picture, four bytes a pixel as the editor holds it.
+constexpr size_t allocationBound = size_t(ImageFileLoader::maximumPixels) * 4;
+
+std::atomic<bool> guarding{false};
+std::atomic<size_t> largestRequest{0};
+
+bool refused(size_t size)
+{
+    if (!guarding.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    size_t largest = largestRequest.load(std::memory_order_relaxed);
+    while (size > largest && !largestRequest.compare_exchange_weak(largest, size)) { }
+    if (size > allocationBound) {
+        errno = ENOMEM;
+        return true;
+    }
+    return false;
+}
+}
+
+extern "C" {
+void *malloc(size_t size)
+{
+    return refused(size) ? nullptr : __libc_malloc(size);
+}
+
+void *calloc(size_t count, size_t size)
+{
+    const size_t total = size && count > size_t(-1) / size ? size_t(-1) : count * size;
+    return refused(total) ? nullptr : __libc_calloc(count, size);
+}
+
+void *realloc(void *pointer, size_t size)
+{
+    return refused(size) ? nullptr : __libc_realloc(pointer, size);
+}
+
+void *memalign(size_t alignment, size_t size)
+{
+    return refused(size) ? nullptr : __libc_memalign(alignment, size);
+}
+
+void *aligned_alloc(size_t alignment, size_t size)
+{
+    return refused(size) ? nullptr : __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void **pointer, size_t alignment, size_t size)
+{
+    if (refused(size)) {
+        return ENOMEM;
+    }
+    *pointer = __libc_memalign(alignment, size);
+    return *pointer ? 0 : ENOMEM;
+}
+}
+
+namespace
+{
+enum class Outcome {
+    Opens, // a genuine file: opened at its size
+    TooLarge, // refused as too large
+    Safe, // refused for any reason, or opened within the limits
+};
+
+using namespace ImageCorpus;
+
+QByteArray text(const char *contents)
+{
+    return QByteArray(contents);
+}
+}
+Q_DECLARE_METATYPE(Outcome)
+
+class ImageFileLoaderCorpusTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+    }
+
+    void everyInstalledFormatHasGenuineFiles()
+    {
+        QSet<QByteArray> covered;
+        for (const Row &row : rows()) {
+            if (row.outcome == Outcome::Opens) {
+                covered << row.format;
+            }
+        }
+        QStringList missing;
+        const auto formats = QImageReader::supportedImageFormats();
+        for (QByteArray format : formats) {
+            format = format == "jpg" ? QByteArray("jpeg") : format == "tif" ? QByteArray("tiff") : format;
+            if (!covered.contains(format)) {
+                missing << QString::fromLatin1(format);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no files of these formats in the corpus: ") + missing.join(QLatin1Char(' '))));
+    }
+
+    void loadsWithinTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QSize>("size");
+        for (const Row &row : rows()) {
+            QTest::newRow(row.name) << row.format << row.contents << row.outcome << row.size;
+        }
+    }
+    void loadsWithinTheLimits()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, contents);
+        QFETCH(Outcome, outcome);
+        QFETCH(QSize, size);
+        const QString path = dir.filePath(QStringLiteral("file%1.%2").arg(++counter).arg(QString::fromLatin1(format)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+        if (outcome == Outcome::Opens) {
+            // The plugin's own name for the format: cursors are icons to it.
+            QCOMPARE(QImageReader(path).format(), format == "cur" ? QByteArray("ico") : format);
+        }
+
+        ImageFileLoader loader(path);
+        largestRequest = 0;
+        guarding = true;
+        const bool loaded = loader.load();
+        guarding = false;
+        const QImage image = loader.image();
+
+        QVERIFY2(largestRequest <= allocationBound, qPrintable(QStringLiteral("asked for %1 MB").arg(largestRequest / (1024 * 1024))));
+        switch (outcome) {
+        case Outcome::Opens:
+            QVERIFY2(loaded, qPrintable(loader.errorMessage()));
+            QCOMPARE(image.size(), size);
+            break;
+        case Outcome::TooLarge:
+            QVERIFY2(!loaded, qPrintable(QStringLiteral("opened at %1 x %2").arg(image.width()).arg(image.height())));
+            QVERIFY2(loader.errorMessage().contains(QStringLiteral("is too large to be opened")), qPrintable(loader.errorMessage()));
+            break;
+        case Outcome::Safe:
+            if (loaded) {
+                QVERIFY2(image.width() <= ImageFileLoader::maximumSide && image.height() <= ImageFileLoader::maximumSide
+                             && qint64(image.width()) * image.height() <= ImageFileLoader::maximumPixels,
+                         qPrintable(QStringLiteral("opened at %1 x %2").arg(image.width()).arg(image.height())));
+            } else {
+                QVERIFY(!loader.errorMessage().isEmpty());
+            }
+            break;
+        }
+        QCOMPARE(image.isNull(), !loaded);
+    }
+
+private:
+    struct Row {
+        const char *name;
+        QByteArray format;
+        QByteArray contents;
+        Outcome outcome;
+        QSize size;
+    };
+
+    static QList<Row> rows()
+    {
+        const QSize patternSize = pattern().size();
+        const QImage square = pattern(QSize(32, 32));
+        const QByteArray png = written(pattern(), "png");
+        const QByteArray onePixel = gifPixelData({0});
+        const QByteArray genuineSvg = svg("width=\"40\" height=\"30\"");
+        const QByteArray hugeSvg = svg("width=\"30000\" height=\"30000\"");
+        const QByteArray webp = written(pattern(), "webp");
+        return {
+            {"png", "png", png, Outcome::Opens, patternSize},
+            {"png declaring a huge picture", "png", pngDeclaring(hostileSide, hostileSide), Outcome::TooLarge, {}},
+            {"png holding a huge picture", "png", hostilePng(), Outcome::TooLarge, {}},
+            {"png declaring nothing", "png", pngDeclaring(0, 0), Outcome::Safe, {}},
+
+            {"jpeg", "jpeg", written(pattern(), "jpeg"), Outcome::Opens, patternSize},
+            {"jpeg declaring a huge picture", "jpeg", jpegWithSize(written(pattern(), "jpeg"), hostileSide, hostileSide), Outcome::TooLarge, {}},
+            {"jpeg declaring nothing", "jpeg", jpegWithSize(written(pattern(), "jpeg"), 0, 0), Outcome::Safe, {}},
+
+            {"bmp", "bmp", written(pattern(), "bmp"), Outcome::Opens, patternSize},
+            {"bmp declaring a huge picture", "bmp", bmpWithSize(written(pattern(), "bmp"), hostileSide, hostileSide), Outcome::Safe, {}},
+            {"bmp declaring a huge picture top down", "bmp", bmpWithSize(written(pattern(), "bmp"), hostileSide, -qint32(hostileSide)), Outcome::Safe, {}},
+            {"bmp declaring nothing", "bmp", bmpWithSize(written(pattern(), "bmp"), 0, 0), Outcome::Safe, {}},
+
+            {"gif", "gif", checkerGif(40, 30), Outcome::Opens, patternSize},
+            {"gif declaring a huge screen", "gif", gif(hostileSide, hostileSide, 1, 1, onePixel), Outcome::Safe, {}},
+            {"gif with a small screen and a huge frame", "gif", gif(1, 1, hostileSide, hostileSide, onePixel), Outcome::Safe, {}},
+            {"gif with no screen and a huge frame", "gif", gif(0, 0, hostileSide, hostileSide, onePixel), Outcome::Safe, {}},
+
+            {"ico", "ico", written(pattern(), "ico"), Outcome::Opens, patternSize},
+            {"ico listing 1 x 1 and holding a huge png", "ico", iconFile(1, {{1, 1, hostilePng()}}), Outcome::TooLarge, {}},
+            {"ico listing no size and holding a huge png", "ico", iconFile(1, {{0, 0, hostilePng()}}), Outcome::TooLarge, {}},
+            {"ico listing 1 x 1 and holding a huge bitmap", "ico", iconFile(1, {{1, 1, iconBitmapHeader(hiddenSide, hiddenSide)}}), Outcome::TooLarge, {}},
+            {"ico with a huge png behind a small entry", "ico", iconFile(1, {{16, 16, blackPng(16, 16)}, {1, 1, hostilePng()}}), Outcome::Safe, {}},
+            {"ico without entries", "ico", iconFile(1, {}), Outcome::Safe, {}},
+            {"cur", "cur", written(pattern(), "cur"), Outcome::Opens, patternSize},
+            {"cur listing 1 x 1 and holding a huge png", "cur", iconFile(2, {{1, 1, hostilePng()}}), Outcome::TooLarge, {}},
+
+            {"icns", "icns", written(square, "icns"), Outcome::Opens, square.size()},
+            {"icns with a 128-pixel element holding a huge png", "icns", icns(icnsElement("ic07", hostilePng())), Outcome::TooLarge, {}},
+            {"icns with a 16-pixel element holding a huge png", "icns", icns(icnsElement("icp4", hostilePng())), Outcome::TooLarge, {}},
+            {"icns without elements", "icns", icns(QByteArray()), Outcome::Safe, {}},
+            {"icns with a jpeg 2000 element",
+             "icns",
+             icns(icnsElement("ic08", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(64, 'j'))),
+             Outcome::Safe,
+             {}},
+
+            {"mng", "mng", mng(40, 30, png), Outcome::Opens, patternSize},
+            {"mng with a 1 x 1 frame holding a huge png", "mng", mng(1, 1, hostilePng()), Outcome::TooLarge, {}},
+            {"mng declaring a huge frame", "mng", mng(hostileSide, hostileSide, blackPng(1, 1)), Outcome::TooLarge, {}},
+            {"mng declaring no frame size and holding a huge png", "mng", mng(0, 0, hostilePng()), Outcome::TooLarge, {}},
+            {"mng magnifying a small picture", "mng", mng(40, 30, png, magnification(65535)), Outcome::Safe, {}},
+
+            {"pbm", "pbm", written(pattern(), "pbm"), Outcome::Opens, patternSize},
+            {"pbm declaring a huge picture", "pbm", text("P4\n30000 30000\n\x01\x02"), Outcome::TooLarge, {}},
+            {"pbm declaring nothing", "pbm", text("P4\n0 0\n"), Outcome::Safe, {}},
+            {"pgm", "pgm", written(pattern(), "pgm"), Outcome::Opens, patternSize},
+            {"pgm declaring a huge picture", "pgm", text("P5\n30000 30000\n255\n\x01\x02"), Outcome::TooLarge, {}},
+            {"ppm", "ppm", written(pattern(), "ppm"), Outcome::Opens, patternSize},
+            {"ppm declaring a huge picture", "ppm", text("P6\n30000 30000\n255\n\x01\x02"), Outcome::TooLarge, {}},
+            {"ppm declaring nothing", "ppm", text("P6\n"), Outcome::Safe, {}},
+
+            {"svg", "svg", genuineSvg, Outcome::Opens, patternSize},
+            {"svg declaring a huge picture", "svg", hugeSvg, Outcome::TooLarge, {}},
+            {"svg with a huge view box", "svg", svg("viewBox=\"0 0 30000 30000\""), Outcome::TooLarge, {}},
+            {"svg declaring nothing", "svg", svg(""), Outcome::Safe, {}},
+            {"svgz", "svgz", gzip(genuineSvg), Outcome::Opens, patternSize},
+            {"svgz declaring a huge picture", "svgz", gzip(hugeSvg), Outcome::TooLarge, {}},
+
+            {"tga", "tga", patternTga(), Outcome::Opens, patternSize},
+            {"tga declaring a huge picture", "tga", tga(hostileSide, hostileSide, QByteArray(64, '\0')), Outcome::Safe, {}},
+            {"tga declaring nothing", "tga", tga(0, 0, QByteArray()), Outcome::Safe, {}},
+
+            {"tiff", "tiff", written(pattern(), "tiff"), Outcome::Opens, patternSize},
+            {"tiff declaring a huge picture", "tiff", tiffWithSize(written(pattern(), "tiff"), hostileSide, hostileSide), Outcome::TooLarge, {}},
+            {"tiff declaring nothing", "tiff", tiffWithSize(written(pattern(), "tiff"), 0, 0), Outcome::Safe, {}},
+
+            {"wbmp", "wbmp", written(pattern(), "wbmp"), Outcome::Opens, patternSize},
+            {"wbmp declaring a huge picture", "wbmp", wbmp(hostileSide, hostileSide, QByteArray(16, '\0')), Outcome::Safe, {}},
+            {"wbmp declaring nothing", "wbmp", wbmp(0, 0, QByteArray()), Outcome::Safe, {}},
+
+            {"webp", "webp", webp, Outcome::Opens, patternSize},
+            {"webp declaring a huge canvas", "webp", webpWithCanvas(webp, hostileSide, hostileSide), Outcome::TooLarge, {}},
+            {"webp declaring a canvas smaller than its frame", "webp", webpWithCanvas(webp, 1, 1), Outcome::Safe, {}},
+
+            {"xbm", "xbm", written(pattern(), "xbm"), Outcome::Opens, patternSize},
+            {"xbm declaring a huge picture",
+             "xbm",
+             text("#define v_width 30000\n#define v_height 30000\nstatic char v_bits[] = {\n0x00 };\n"),
+             Outcome::TooLarge,
+             {}},
+            {"xbm declaring nothing", "xbm", text("static char v_bits[] = {\n0x00 };\n"), Outcome::Safe, {}},
+
+            {"xpm", "xpm", written(pattern(), "xpm"), Outcome::Opens, patternSize},
+            {"xpm declaring a huge picture",
+             "xpm",
+             text("/* XPM */\nstatic const char *v[] = {\n\"30000 30000 1 1\",\n\"a c #000000\",\n\"a\"};\n"),
+             Outcome::TooLarge,
+             {}},
+            {"xpm declaring nothing", "xpm", text("/* XPM */\nstatic const char *v[] = {\n\"0 0 1 1\",\n\"a c #000000\"};\n"), Outcome::Safe, {}},
+        };
+    }
+
+    QTemporaryDir dir;
+    int counter = 0;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ImageFileLoaderCorpusTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "imagefileloadercorpustest.moc"

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QScreen>
+#include <QTest>
+
+/// What the X server shows, read back from the screen.
+namespace ShownPixels
+{
+/// The screen's pixels where @p view shows its scene rectangle.
+inline QImage sceneOnScreen(QGraphicsView *view)
+{
+    QCoreApplication::processEvents();
+    const QRect sceneRect = view->sceneRect().toAlignedRect();
+    const QPoint origin = view->viewport()->mapToGlobal(view->mapFromScene(sceneRect.topLeft()));
+    return view->screen()->grabWindow(0, origin.x(), origin.y(), sceneRect.width(), sceneRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// The first pixel where @p shown and @p expected differ, as text; empty when equal.
+inline QString firstDifference(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size()) {
+        return QStringLiteral("size %1 x %2 instead of %3 x %4").arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+    }
+    const QImage wanted = expected.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != wanted.pixel(x, y)) {
+                return QStringLiteral("at %1, %2: %3 instead of %4").arg(x).arg(y).arg(QColor(shown.pixel(x, y)).name(), QColor(wanted.pixel(x, y)).name());
+            }
+        }
+    }
+    return QString();
+}
+
+/// Waits until the screen shows @p expected where @p view shows its scene; the last difference otherwise.
+inline QString waitForScene(QGraphicsView *view, const QImage &expected)
+{
+    QString difference;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            difference = firstDifference(sceneOnScreen(view), expected);
+            return difference.isEmpty();
+        },
+        3000);
+    return shown ? QString() : difference;
+}
+}

@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "decodedframesizes.h"
+
+#include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr uchar pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uchar mngSignature[] = {0x8a, 'M', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uchar jpeg2000Signature[] = {0x00, 0x00, 0x00, 0x0c, 'j', 'P', ' ', ' '};
+constexpr uchar jpeg2000CodeStream[] = {0xff, 0x4f, 0xff, 0x51};
+constexpr qint64 pngHeaderEnd = 24; // signature, chunk length and type, width, height
+
+/// Raw ICNS icons are decoded at the size their type names, never larger than this.
+constexpr int largestRawIcnsSide = 1024;
+
+/// The bytes of a file, read without ever stepping past its end.
+class Bytes
+{
+public:
+    Bytes(const uchar *data, qint64 size)
+        : data(data)
+        , size(size)
+    {
+    }
+
+    bool has(qint64 offset, qint64 count) const
+    {
+        return offset >= 0 && count >= 0 && offset <= size && count <= size - offset;
+    }
+
+    template<size_t N>
+    bool startsWith(qint64 offset, const uchar (&prefix)[N]) const
+    {
+        return has(offset, N) && std::memcmp(data + offset, prefix, N) == 0;
+    }
+
+    quint32 le16(qint64 offset) const
+    {
+        return qFromLittleEndian<quint16>(data + offset);
+    }
+
+    quint32 le32(qint64 offset) const
+    {
+        return qFromLittleEndian<quint32>(data + offset);
+    }
+
+    quint32 be32(qint64 offset) const
+    {
+        return qFromBigEndian<quint32>(data + offset);
+    }
+
+    QByteArray text(qint64 offset, qint64 count) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(data + offset), int(count));
+    }
+
+    const uchar *data;
+    qint64 size;
+};
+
+/// A size from header fields, saturated so that nonsense stays out of range.
+QSize frameSize(quint64 width, quint64 height)
+{
+    constexpr quint64 saturated = std::numeric_limits<int>::max();
+    return QSize(int(std::min(width, saturated)), int(std::min(height, saturated)));
+}
+
+QSize pngSize(const Bytes &bytes, qint64 offset)
+{
+    if (!bytes.has(offset, pngHeaderEnd)) {
+        return QSize();
+    }
+    return frameSize(bytes.be32(offset + 16), bytes.be32(offset + 20));
+}
+
+/// Every entry of an icon file: the size it lists and the size of the PNG
+/// or bitmap it holds, which is what the plugin decodes.
+QList<QSize> iconFrameSizes(const Bytes &bytes, const QSize &reportedSize)
+{
+    QList<QSize> sizes{reportedSize};
+    if (!bytes.has(0, 6)) {
+        return sizes;
+    }
+    const quint32 count = bytes.le16(4);
+    for (quint32 i = 0; i < count; ++i) {
+        const qint64 entry = 6 + 16 * qint64(i);
+        if (!bytes.has(entry, 16)) {
+            break;
+        }
+        const int listedWidth = bytes.data[entry] ? bytes.data[entry] : 256;
+        const int listedHeight = bytes.data[entry + 1] ? bytes.data[entry + 1] : 256;
+        sizes << QSize(listedWidth, listedHeight);
+        const qint64 offset = bytes.le32(entry + 12);
+        if (bytes.startsWith(offset, pngSignature)) {
+            sizes << pngSize(bytes, offset);
+        } else if (bytes.has(offset, 12)) {
+            // A bitmap header: its height counts the colour and the mask rows.
+            const auto width = qint32(bytes.le32(offset + 4));
+            const auto height = qint32(bytes.le32(offset + 8));
+            sizes << frameSize(qAbs(qint64(width)), qAbs(qint64(height)) / 2);
+        }
+    }
+    return sizes;
+}
+
+/// Every element of an ICNS file that holds a picture: PNG data is decoded at
+/// its own size, JPEG 2000 at a size not read here, raw icons at their type's.
+QList<QSize> icnsFrameSizes(const Bytes &bytes)
+{
+    QList<QSize> sizes;
+    const qint64 end = bytes.has(0, 8) ? std::min<qint64>(bytes.size, bytes.be32(4)) : 0;
+    qint64 element = 8;
+    while (element + 8 <= end) {
+        const qint64 length = bytes.be32(element + 4);
+        if (length < 8) {
+            break;
+        }
+        const qint64 content = element + 8;
+        if (bytes.startsWith(content, pngSignature)) {
+            sizes << pngSize(bytes, content);
+        } else if (bytes.startsWith(content, jpeg2000Signature) || bytes.startsWith(content, jpeg2000CodeStream)) {
+            sizes << QSize();
+        } else {
+            sizes << QSize(largestRawIcnsSide, largestRawIcnsSide);
+        }
+        element += length;
+    }
+    return sizes;
+}
+
+/// The frame and every embedded picture of an MNG file. Only a plain
+/// sequence of PNG pictures is vouched for: chunks that copy, magnify or
+/// repeat objects, JPEG pictures and anything unknown make the sizes untold.
+QList<QSize> mngFrameSizes(const Bytes &bytes)
+{
+    static const QSet<QByteArray> plainChunks{
+        "MHDR", "MEND", "TERM", "BACK", "FRAM", "DEFI", "SAVE", "SEEK", "nEED", "IHDR", "PLTE", "tRNS", "IDAT",
+        "IEND", "gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "bKGD", "pHYs", "tEXt", "zTXt", "iTXt", "tIME",
+    };
+    if (!bytes.startsWith(0, mngSignature)) {
+        return {};
+    }
+    QList<QSize> sizes;
+    qint64 chunk = sizeof(mngSignature);
+    bool ended = false;
+    while (!ended && bytes.has(chunk, 8)) {
+        const qint64 length = bytes.be32(chunk);
+        const QByteArray type = bytes.text(chunk + 4, 4);
+        if (!plainChunks.contains(type)) {
+            return {};
+        }
+        if (type == "MHDR" || type == "IHDR") {
+            if (!bytes.has(chunk + 8, 8)) {
+                return {};
+            }
+            sizes << frameSize(bytes.be32(chunk + 8), bytes.be32(chunk + 12));
+        }
+        ended = type == "MEND";
+        chunk += 12 + length;
+    }
+    return sizes;
+}
+}
+
+QList<QSize> decodedFrameSizes(const QByteArray &format, const uchar *data, qint64 size, const QSize &reportedSize)
+{
+    const Bytes bytes(data, data ? size : 0);
+    if (format == "ico" || format == "cur") {
+        return iconFrameSizes(bytes, reportedSize);
+    }
+    if (format == "icns") {
+        return icnsFrameSizes(bytes);
+    }
+    if (format == "mng") {
+        return mngFrameSizes(bytes);
+    }
+    return {reportedSize};
+}
