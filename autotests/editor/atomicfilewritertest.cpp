@@ -5,8 +5,8 @@
 // contents, the folder or the target itself gets in the way.
 
 #include "atomicfilewriter.h"
+#include "testfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,26 +15,6 @@
 #include <sys/stat.h>
 
 #include <thread>
-
-namespace
-{
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-}
 
 class AtomicFileWriterTest : public QObject
 {
@@ -84,7 +64,7 @@ void AtomicFileWriterTest::replacesTheFileOnlyWhenAllIsWritten()
     QCOMPARE(written, contentsWritten);
     QCOMPARE(readFile(path), contentsWritten ? fresh : old);
     QCOMPARE(writer.errorString(), QString());
-    QCOMPARE(entries(dir->path()), QStringList{QStringLiteral("shot.png")});
+    QCOMPARE(folderEntries(dir->path()), QStringList{QStringLiteral("shot.png")});
 }
 
 void AtomicFileWriterTest::missingFolderIsNamed()
@@ -97,7 +77,7 @@ void AtomicFileWriterTest::missingFolderIsNamed()
     }));
     QVERIFY(!asked);
     QCOMPARE(writer.errorString(), QStringLiteral("The folder %1 does not exist").arg(folder));
-    QVERIFY(entries(dir->path()).isEmpty());
+    QVERIFY(folderEntries(dir->path()).isEmpty());
 }
 
 void AtomicFileWriterTest::pipeStaysAPipe()
@@ -120,7 +100,7 @@ void AtomicFileWriterTest::pipeStaysAPipe()
     struct stat status;
     QCOMPARE(stat(QFile::encodeName(path).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
-    QCOMPARE(entries(dir->path()), QStringList{QStringLiteral("pipe")});
+    QCOMPARE(folderEntries(dir->path()), QStringList{QStringLiteral("pipe")});
 }
 
 QTEST_GUILESS_MAIN(AtomicFileWriterTest)

@@ -16,6 +16,7 @@
 #include "picturecompare.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
+#include "testfiles.h"
 #include "trayicon.h"
 #include "xserver.h"
 
@@ -30,7 +31,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 namespace
 {
@@ -228,14 +228,7 @@ void CaptureToEditorTest::delayedCaptureCountsDownAndTakesTheLaterDesktop()
 {
     const QRect rect = expectedRect(Area::Client);
     // The window turns red while the capture waits.
-    QWidget cover;
-    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-    cover.setAutoFillBackground(true);
-    cover.setPalette(QPalette(Qt::red));
-    cover.setGeometry(rect);
-    QTimer::singleShot(400, &cover, [&cover] {
-        cover.show();
-    });
+    const auto cover = redCoverLater(rect, 400);
 
     QElapsedTimer clock;
     clock.start();

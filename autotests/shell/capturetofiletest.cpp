@@ -11,6 +11,7 @@
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "privatemounts.h"
+#include "testfiles.h"
 #include "xserver.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -49,23 +49,6 @@ QImage decoded(const QByteArray &bytes, QByteArray *format)
     QImageReader reader(&buffer);
     *format = reader.format();
     return reader.read();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 enum class Area { FullScreen, Screen, Frame, Client };
@@ -231,7 +214,7 @@ void CaptureToFileTest::pictureIsTheDesktopAsItWas()
     QCOMPARE(format, QByteArray("png"));
     const QString difference = firstDifference(picture, frozen);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(entries(dir.path()), standardOutput ? QStringList() : QStringList{QStringLiteral("shot.png")});
+    QCOMPARE(folderEntries(dir.path()), standardOutput ? QStringList() : QStringList{QStringLiteral("shot.png")});
 }
 
 void CaptureToFileTest::jpegIsTheDesktopAtQuality100()
@@ -256,15 +239,8 @@ void CaptureToFileTest::delayedCaptureShowsTheDesktopAfterTheDelay()
 {
     QVERIFY(activatePatternWindow());
     const QRect rect = expectedRect(Area::Client, 0);
-    // A window that turns red while the program waits.
-    QWidget cover;
-    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-    cover.setAutoFillBackground(true);
-    cover.setPalette(QPalette(Qt::red));
-    cover.setGeometry(rect);
-    QTimer::singleShot(400, &cover, [&cover] {
-        cover.show();
-    });
+    // The window turns red while the program waits.
+    const auto cover = redCoverLater(rect, 400);
 
     const QString file = dir.filePath(QStringLiteral("late.png"));
     const Run run = vistrel(
@@ -321,7 +297,7 @@ void CaptureToFileTest::failedWriteSaysWhyAndLeavesNothing()
         mounted = folder;
         QVERIFY(kind == QLatin1String("readonly") ? PrivateMounts::makeReadOnly(folder) : PrivateMounts::fill(folder));
     }
-    const QStringList before = entries(folder);
+    const QStringList before = folderEntries(folder);
 
     const bool toStandardOutput = kind == QLatin1String("stdout");
     const Run run = vistrel({QStringLiteral("--fullscreen"), QStringLiteral("--output"), toStandardOutput ? QStringLiteral("-") : file},
@@ -330,7 +306,7 @@ void CaptureToFileTest::failedWriteSaysWhyAndLeavesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.standardError.startsWith(message), qPrintable(run.standardError));
     QVERIFY2(run.standardError.contains(reason), qPrintable(run.standardError));
-    QCOMPARE(entries(folder), before);
+    QCOMPARE(folderEntries(folder), before);
     if (before.contains(QStringLiteral("shot.png"))) {
         QVERIFY(readFile(file) == old);
     }
