@@ -3,13 +3,12 @@
 
 #include "toolkitwindow.h"
 
+#include "canvascontextmenu.h"
 #include "handlegraphicsitem.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace
 {
@@ -38,25 +37,14 @@ struct MenuState {
 MenuState contextMenuAt(ToolkitWindow &window, const QPointF &scenePos, int actionToTrigger = -1)
 {
     MenuState state;
-    auto menu = window.snapshotCanvas->findChild<QMenu *>();
-    const QMetaObject::Connection connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [&state, menu, actionToTrigger] {
-        state.shown = true;
+    state.shown = openCanvasContextMenu(window.snapshotCanvas, scenePos, [&state, actionToTrigger](QMenu *menu) {
         const QList<QAction *> actions = menu->actions();
         state.onTopEnabled = actions.at(0)->isEnabled();
         state.onBottomEnabled = actions.at(1)->isEnabled();
-        QTimer::singleShot(0, menu, [menu, actionToTrigger] {
-            if (actionToTrigger >= 0) {
-                menu->actions().at(actionToTrigger)->trigger();
-            }
-            menu->close();
-        });
+        if (actionToTrigger >= 0) {
+            actions.at(actionToTrigger)->trigger();
+        }
     });
-    QWidget *viewport = window.snapshotCanvas->viewport();
-    const QPoint pos = window.snapshotCanvas->mapFromScene(scenePos);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
-    // Runs the menu modally when it opens.
-    QApplication::sendEvent(viewport, &event);
-    QObject::disconnect(connection);
     return state;
 }
 }

@@ -77,6 +77,11 @@ bool ModalDialogAnswerer::allAnswered() const
     return handlers.empty();
 }
 
+void ModalDialogAnswerer::leaveAlone(const QString &objectName)
+{
+    leftAlone << objectName;
+}
+
 bool ModalDialogAnswerer::clickButton(QWidget *dialog, const QString &text)
 {
     const auto buttons = dialog->findChildren<QAbstractButton *>();
@@ -104,7 +109,7 @@ QString ModalDialogAnswerer::describe(QWidget *dialog)
 void ModalDialogAnswerer::poll()
 {
     QWidget *dialog = QApplication::activeModalWidget();
-    if (!dialog || dialog == current) {
+    if (!dialog || dialog == current || leftAlone.contains(dialog->objectName())) {
         return;
     }
     // Act only once the dialog's own event loop runs: a dialog answered

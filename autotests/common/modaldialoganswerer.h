@@ -37,6 +37,9 @@ public:
 
     bool allAnswered() const;
 
+    /// Dialogs named @p objectName are left to the test (a progress dialog, say).
+    void leaveAlone(const QString &objectName);
+
     static bool clickButton(QWidget *dialog, const QString &text);
     static QString describe(QWidget *dialog);
 
@@ -50,4 +53,5 @@ private:
     QPointer<QWidget> current;
     QPointer<QWidget> appearing;
     std::queue<Handler> handlers;
+    QStringList leftAlone;
 };

@@ -3,24 +3,35 @@
 
 #include "snapshotcanvas.h"
 
+#include "additemscommand.h"
 #include "boxtextgraphicsitem.h"
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
+#include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
+#include "handlegraphicsitem.h"
+#include "removeitemscommand.h"
+#include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
 
 #include <KLocalizedString>
+#include <KStandardAction>
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGraphicsEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -33,6 +44,9 @@ constexpr QPointF pasteOffset(-10, 10);
 SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     : QGraphicsView(parent)
     , contextMenu(new QMenu(this))
+    , history(new QUndoStack(this))
+    , undoEntry(KStandardAction::undo(this, &SnapshotCanvas::undo, this))
+    , redoEntry(KStandardAction::redo(this, &SnapshotCanvas::redo, this))
 {
     QAction *onTop = contextMenu->addAction(i18n("Move on top"));
     onTop->setShortcut(QKeySequence());
@@ -40,10 +54,23 @@ SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     QAction *onBottom = contextMenu->addAction(i18n("Move on bottom"));
     onBottom->setShortcut(QKeySequence());
     connect(onBottom, &QAction::triggered, this, &SnapshotCanvas::moveSelectedItemOnBottom);
+
+    undoEntry->setEnabled(false);
+    redoEntry->setEnabled(false);
+    connect(history, &QUndoStack::canUndoChanged, undoEntry, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redoEntry, &QAction::setEnabled);
+    contextMenu->addSeparator();
+    contextMenu->addAction(undoEntry);
+    contextMenu->addAction(redoEntry);
+    // The shortcuts work wherever the canvas's window has the focus.
+    addAction(undoEntry);
+    addAction(redoEntry);
 }
 
 SnapshotCanvas::~SnapshotCanvas()
 {
+    // The commands delete the items they hold outside the scene.
+    history->clear();
     qDeleteAll(copiedItems);
     // The scene goes first, while this object can still answer its signals.
     if (graphicsScene) {
@@ -64,6 +91,9 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
 
 void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
 {
+    history->clear();
+    mouseGesture.cancel();
+    textSession.cancel();
     if (graphicsScene) {
         // No selection reports while the old items go.
         disconnect(graphicsScene, nullptr, this, nullptr);
@@ -107,6 +137,58 @@ QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
     return QList<QGraphicsItem *>(zOrderList.cbegin(), zOrderList.cend());
 }
 
+QUndoStack *SnapshotCanvas::undoStack() const
+{
+    return history;
+}
+
+QAction *SnapshotCanvas::undoAction() const
+{
+    return undoEntry;
+}
+
+QAction *SnapshotCanvas::redoAction() const
+{
+    return redoEntry;
+}
+
+bool SnapshotCanvas::hasUnrecordedEdit() const
+{
+    return textSession.isTracking() && textSession.hasChanges();
+}
+
+void SnapshotCanvas::undo()
+{
+    // Typing not yet recorded is the latest edit.
+    mouseGesture.cancel();
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    history->undo();
+}
+
+void SnapshotCanvas::redo()
+{
+    mouseGesture.cancel();
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        // New typing replaces what could have been redone.
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    history->redo();
+}
+
+void SnapshotCanvas::record(QUndoCommand *command)
+{
+    if (!command) {
+        return;
+    }
+    if (restoring) {
+        delete command;
+        return;
+    }
+    history->push(command);
+}
+
 QList<VistrelGraphicsItem *> SnapshotCanvas::selectedAnnotationItems() const
 {
     QList<VistrelGraphicsItem *> items;
@@ -136,6 +218,7 @@ void SnapshotCanvas::slotSelectionChanged()
     if (!graphicsScene) {
         return;
     }
+    ++selectionChanges;
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
     if (toolkit) {
         toolkit->updateToolkitState(items);
@@ -155,7 +238,14 @@ void SnapshotCanvas::updateItemProperty(const QString &name, const QVariant &val
     if (!graphicsScene || !toolkit) {
         return;
     }
-    toolkit->updateItemsPropertyValue(selectedAnnotationItems(), name.toLocal8Bit().constData(), value);
+    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+    ItemChangeTracker change;
+    change.begin(this, items);
+    toolkit->updateItemsPropertyValue(items, name.toLocal8Bit().constData(), value);
+    // The values of one slider drag undo together.
+    const int gesture = toolkit->propertyChangeGesture(name);
+    const QString mergeKey = gesture ? QStringLiteral("property %1 %2").arg(name).arg(gesture) : QString();
+    record(change.finish(this, i18n("Change %1", name), mergeKey));
 }
 
 void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
@@ -177,16 +267,58 @@ void SnapshotCanvas::tryToConnectTextItem(VistrelGraphicsItem *item)
     }
     connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, &SnapshotCanvas::deselectItems);
     connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, &SnapshotCanvas::slotDisableKeyboardEventsCapture);
+    connect(textItem, &BoxTextGraphicsItem::itemDeselected, this, [this, textItem] {
+        beginTextEdit(textItem);
+    });
+    connect(textItem, &BoxTextGraphicsItem::editingFinished, this, [this, textItem] {
+        endTextEdit(textItem);
+    });
+}
+
+void SnapshotCanvas::beginTextEdit(BoxTextGraphicsItem *textBox)
+{
+    // The window coming back to the front gives the focus back to the same text.
+    if (textSession.isTracking(textBox)) {
+        return;
+    }
+    if (textSession.isTracking()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    textSession.begin(this, {textBox});
+}
+
+void SnapshotCanvas::endTextEdit(BoxTextGraphicsItem *textBox)
+{
+    if (!textSession.isTracking(textBox)) {
+        return;
+    }
+    if (restoring) {
+        textSession.cancel();
+        return;
+    }
+    record(textSession.finish(this, i18n("Edit text")));
 }
 
 void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (!toolkit || !pixmapItem || itemAt(event->pos()) != pixmapItem) {
         QGraphicsView::mousePressEvent(event);
+        // A drag moves the selected items; a handle reshapes its item, selected or not.
+        if (!mouseGesture.isTracking() && graphicsScene) {
+            QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+            if (QGraphicsItem *grabber = graphicsScene->mouseGrabberItem()) {
+                if (auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject())) {
+                    items.append(annotation);
+                }
+            }
+            mouseGesture.begin(this, items);
+        }
         return;
     }
 
-    // A press on the bare image.
+    // A press on the bare image. It ends the typing in a text box, which the
+    // scene gives the focus back to whenever the canvas regains it.
+    graphicsScene->setFocusItem(nullptr, Qt::MouseFocusReason);
     const bool selectionCleared = !graphicsScene->selectedItems().isEmpty();
     if (selectionCleared) {
         graphicsScene->clearSelection();
@@ -234,10 +366,35 @@ void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    VistrelGraphicsItem *created = creatingItem;
     mousePressed = false;
     creatingItem = nullptr;
     startPoint = QPointF(0, 0);
+    const bool reshaping = graphicsScene && dynamic_cast<HandleGraphicsItem *>(graphicsScene->mouseGrabberItem());
     QGraphicsView::mouseReleaseEvent(event);
+
+    if (created) {
+        record(new AddItemsCommand(this, {created}, selectedAnnotationItems(), i18n("Draw")));
+        // A new text box takes the focus while it is still being dragged out.
+        if (textSession.isTracking(created)) {
+            textSession.begin(this, {created});
+        }
+    }
+    if (mouseGesture.isTracking() && event->buttons() == Qt::NoButton) {
+        record(mouseGesture.finish(this, reshaping ? i18n("Reshape") : i18n("Move")));
+    }
+}
+
+void SnapshotCanvas::focusInEvent(QFocusEvent *event)
+{
+    // The focus tabbing in (also when the current tool's button is disabled
+    // under it) would make the scene start typing in the first text box.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent other(event->type(), Qt::OtherFocusReason);
+        QGraphicsView::focusInEvent(&other);
+        return;
+    }
+    QGraphicsView::focusInEvent(event);
 }
 
 void SnapshotCanvas::resizeEvent(QResizeEvent *event)
@@ -261,10 +418,14 @@ void SnapshotCanvas::moveSelectedItemOnTop()
     if (items.isEmpty()) {
         return;
     }
-    QGraphicsItem *item = items.first();
+    VistrelGraphicsItem *item = items.first();
+    const QList<VistrelGraphicsItem *> before = annotationOrder();
     zOrderList.remove(item);
     zOrderList.push_back(item);
     rebuildZIndexOrder();
+    if (annotationOrder() != before) {
+        record(new RestackCommand(this, before, items, i18n("Move on top")));
+    }
 }
 
 void SnapshotCanvas::moveSelectedItemOnBottom()
@@ -273,10 +434,14 @@ void SnapshotCanvas::moveSelectedItemOnBottom()
     if (items.isEmpty()) {
         return;
     }
-    QGraphicsItem *item = items.first();
+    VistrelGraphicsItem *item = items.first();
+    const QList<VistrelGraphicsItem *> before = annotationOrder();
     zOrderList.remove(item);
     zOrderList.push_front(item);
     rebuildZIndexOrder();
+    if (annotationOrder() != before) {
+        record(new RestackCommand(this, before, items, i18n("Move on bottom")));
+    }
 }
 
 void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
@@ -286,6 +451,8 @@ void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QGraphicsItem *item = hit->topLevelItem();
+    // The press that opened the menu drags nothing.
+    mouseGesture.cancel();
     graphicsScene->clearSelection();
     item->setSelected(true);
 
@@ -315,6 +482,7 @@ void SnapshotCanvas::paste()
         return;
     }
     QList<VistrelGraphicsItem *> nextCopies;
+    QList<VistrelGraphicsItem *> pasted;
     while (!copiedItems.isEmpty()) {
         VistrelGraphicsItem *item = copiedItems.takeFirst();
         if (!item) {
@@ -322,9 +490,13 @@ void SnapshotCanvas::paste()
         }
         item->setPos(item->pos() + pasteOffset);
         addItemToScene(item);
+        pasted.append(item);
         nextCopies.append(item->copy());
     }
     copiedItems = nextCopies;
+    if (!pasted.isEmpty()) {
+        record(new AddItemsCommand(this, pasted, selectedAnnotationItems(), i18n("Paste")));
+    }
 }
 
 void SnapshotCanvas::removeSelectedItems()
@@ -333,21 +505,83 @@ void SnapshotCanvas::removeSelectedItems()
     if (items.isEmpty()) {
         return;
     }
-    for (VistrelGraphicsItem *item : items) {
-        zOrderList.remove(item);
-        if (creatingItem == item) {
-            creatingItem = nullptr;
-        }
-        delete item;
-    }
-    rebuildZIndexOrder();
+    // The command takes the items out and keeps them for undo.
+    history->push(new RemoveItemsCommand(this, items, items, i18n("Delete")));
 }
 
 void SnapshotCanvas::moveSelectedItemsBy(int dx, int dy)
 {
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
+    ItemChangeTracker change;
+    change.begin(this, items);
     for (VistrelGraphicsItem *item : items) {
         item->moveBy(dx, dy);
+    }
+    // Steps on one selection undo together.
+    record(change.finish(this, i18n("Move"), QStringLiteral("keys %1").arg(selectionChanges)));
+}
+
+QList<VistrelGraphicsItem *> SnapshotCanvas::annotationOrder() const
+{
+    QList<VistrelGraphicsItem *> order;
+    for (QGraphicsItem *item : zOrderList) {
+        order.append(static_cast<VistrelGraphicsItem *>(item->toGraphicsObject()));
+    }
+    return order;
+}
+
+void SnapshotCanvas::setAnnotationOrder(const QList<VistrelGraphicsItem *> &order)
+{
+    zOrderList.assign(order.cbegin(), order.cend());
+    rebuildZIndexOrder();
+}
+
+void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
+{
+    if (!graphicsScene) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    auto place = zOrderList.begin();
+    std::advance(place, qBound(0, stackIndex, int(zOrderList.size())));
+    zOrderList.insert(place, item);
+    rebuildZIndexOrder();
+    graphicsScene->addItem(item);
+}
+
+void SnapshotCanvas::takeAnnotation(VistrelGraphicsItem *item)
+{
+    const QScopedValueRollback<bool> guard(restoring, true);
+    zOrderList.remove(item);
+    if (creatingItem == item) {
+        creatingItem = nullptr;
+    }
+    if (item->scene()) {
+        item->scene()->removeItem(item);
+    }
+    rebuildZIndexOrder();
+}
+
+void SnapshotCanvas::applyState(VistrelGraphicsItem *item, const ItemState &state)
+{
+    const QScopedValueRollback<bool> guard(restoring, true);
+    state.applyTo(item);
+}
+
+QList<VistrelGraphicsItem *> SnapshotCanvas::selectedAnnotations() const
+{
+    return selectedAnnotationItems();
+}
+
+void SnapshotCanvas::selectAnnotations(const QList<VistrelGraphicsItem *> &items)
+{
+    if (!graphicsScene) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    graphicsScene->clearSelection();
+    for (VistrelGraphicsItem *item : items) {
+        item->setSelected(true);
     }
 }
 
@@ -394,4 +628,69 @@ void SnapshotCanvas::keyPressEvent(QKeyEvent *event)
         paste();
     }
     event->accept();
+}
+
+QPixmap SnapshotCanvas::finalPixmap()
+{
+    deselectItems();
+    QGraphicsScene *canvasScene = scene();
+    if (!canvasScene) {
+        return QPixmap();
+    }
+    // No text cursor in the file.
+    canvasScene->clearFocus();
+    const QRectF area = canvasScene->sceneRect();
+    const QSize size(int(area.width()), int(area.height()));
+
+    // The picture itself, when it fills the scene without transparency: the
+    // annotations are painted straight onto a copy of it, which gives the same
+    // pixels as rendering the whole scene at a fraction of the cost.
+    QGraphicsPixmapItem *background = nullptr;
+    const auto items = canvasScene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
+        if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
+            && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
+            background = pixmapItem;
+        }
+        break; // only the bottom item can be the picture
+    }
+
+    QPixmap pixmap;
+    if (background) {
+        pixmap = background->pixmap();
+        const QBrush backgroundBrush = canvasScene->backgroundBrush();
+        background->hide();
+        canvasScene->setBackgroundBrush(Qt::NoBrush);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+        }
+        canvasScene->setBackgroundBrush(backgroundBrush);
+        background->show();
+        return pixmap;
+    }
+
+    // Otherwise the whole scene, without the shadow around the picture.
+    QList<QGraphicsEffect *> hiddenEffects;
+    for (QGraphicsItem *item : items) {
+        if (!item->parentItem() && qgraphicsitem_cast<QGraphicsPixmapItem *>(item) && item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
+            item->graphicsEffect()->setEnabled(false);
+            hiddenEffects.append(item->graphicsEffect());
+        }
+    }
+    pixmap = QPixmap(size);
+    // Opaque: the scene's background is painted under everything anyway, and
+    // a picture without alpha is written faster and smaller.
+    pixmap.fill(Qt::white);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    }
+    for (QGraphicsEffect *effect : std::as_const(hiddenEffects)) {
+        effect->setEnabled(true);
+    }
+    return pixmap;
 }

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "annotationstore.h"
+#include "itemchangetracker.h"
+#include "vistrelgraphicstoolkit.h"
+
 #include <QGraphicsView>
 #include <QList>
 #include <QPointF>
@@ -10,17 +14,20 @@
 
 #include <list>
 
+class BoxTextGraphicsItem;
+class QAction;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QMenu;
 class QPixmap;
+class QUndoCommand;
+class QUndoStack;
 class VistrelGraphicsItem;
 
-#include "vistrelgraphicstoolkit.h"
-
 // Shows the image with its annotation items, creates new items from mouse
-// gestures on the bare image and edits the selected items.
-class SnapshotCanvas : public QGraphicsView
+// gestures on the bare image and edits the selected items. Every change of
+// the annotations is recorded as one command of its undo stack.
+class SnapshotCanvas : public QGraphicsView, private AnnotationStore
 {
     Q_OBJECT
 public:
@@ -34,6 +41,18 @@ public:
     // The annotation items from the bottom of the stack to the top.
     QList<QGraphicsItem *> stackingOrder() const;
 
+    // The picture with its annotations flattened in, at the scene's size,
+    // without selection handles or a text cursor (it deselects the items).
+    QPixmap finalPixmap();
+    // The edits of the current image; a new image starts an empty one.
+    QUndoStack *undoStack() const;
+    // Undo and Redo with the standard shortcuts, enabled while there is something to undo or redo.
+    QAction *undoAction() const;
+    QAction *redoAction() const;
+    // Whether the text of a text box being edited differs from what it was
+    // when the editing began; it becomes a command when the editing ends.
+    bool hasUnrecordedEdit() const;
+
 public Q_SLOTS:
     void deselectItems();
     void slotSelectionChanged();
@@ -43,6 +62,8 @@ public Q_SLOTS:
     void paste();
     void moveSelectedItemOnTop();
     void moveSelectedItemOnBottom();
+    void undo();
+    void redo();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
     void addItemToScene(VistrelGraphicsItem *item);
     void tryToConnectTextItem(VistrelGraphicsItem *item);
@@ -60,6 +82,18 @@ protected:
 
 private:
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
+    // Pushes an edit the canvas has already made; null is ignored.
+    void record(QUndoCommand *command);
+    void beginTextEdit(BoxTextGraphicsItem *textBox);
+    void endTextEdit(BoxTextGraphicsItem *textBox);
+
+    QList<VistrelGraphicsItem *> annotationOrder() const override;
+    void setAnnotationOrder(const QList<VistrelGraphicsItem *> &order) override;
+    void insertAnnotation(VistrelGraphicsItem *item, int stackIndex) override;
+    void takeAnnotation(VistrelGraphicsItem *item) override;
+    void applyState(VistrelGraphicsItem *item, const ItemState &state) override;
+    QList<VistrelGraphicsItem *> selectedAnnotations() const override;
+    void selectAnnotations(const QList<VistrelGraphicsItem *> &items) override;
 
     QPointF startPoint;
     VistrelGraphicsItem *creatingItem = nullptr;
@@ -72,4 +106,16 @@ private:
     QMenu *contextMenu;
     // Element addresses stay valid while others are inserted or removed.
     std::list<QGraphicsItem *> zOrderList;
+
+    QUndoStack *history;
+    QAction *undoEntry;
+    QAction *redoEntry;
+    // The items a mouse press may drag or reshape, until the release.
+    ItemChangeTracker mouseGesture;
+    // The text box whose text has the focus, from focus in to focus out.
+    ItemChangeTracker textSession;
+    // Set while undo commands change the canvas, which is not recorded again.
+    bool restoring = false;
+    // Counts selection changes; arrow-key moves merge only within one selection.
+    int selectionChanges = 0;
 };

@@ -6,32 +6,21 @@
 #include "drawingtools.h"
 #include "editor_debug.h"
 #include "imagefilename.h"
+#include "imagesaver.h"
+#include "imageuploader.h"
 #include "plainwindowtitle.h"
-#include "saveimagedirselectdialog.h"
-#include "settings.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
+#include "uploadprogressdialog.h"
 
-#include <KIO/StatJob>
-#include <KIO/StoredTransferJob>
 #include <KIconLoader>
-#include <KJobWidgets>
+#include <KJob>
 #include <KLocalizedString>
 #include <KMessageBox>
-#include <KNotification>
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QGraphicsEffect>
-#include <QGraphicsPixmapItem>
-#include <QImageWriter>
-#include <QMimeDatabase>
-#include <QPainter>
-#include <QSaveFile>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -43,8 +32,6 @@ static void initEditorResources()
 
 namespace
 {
-constexpr int notificationPictureSize = 256;
-
 QIcon toolIcon(const QString &name)
 {
     const QPixmap themed = KIconLoader::global()->loadIcon(name, KIconLoader::Small, 0, KIconLoader::DefaultState, QStringList(), nullptr, true);
@@ -59,42 +46,6 @@ QIcon toolIcon(const QString &name)
     return QIcon::fromTheme(name);
 }
 
-/// A location from the settings: a URL, or a plain absolute path.
-QUrl urlFromSetting(const QString &text)
-{
-    QUrl url;
-    url.setUrl(text);
-    if (url.isValid() && url.scheme().isEmpty() && QDir::isAbsolutePath(text)) {
-        url = QUrl::fromLocalFile(text);
-    }
-    return url;
-}
-
-QString displayText(const QUrl &url)
-{
-    return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
-}
-
-/// An error text for the "Reason: <b>%1</b>." line of a message box.
-QString reasonText(QString reason)
-{
-    reason = reason.trimmed();
-    while (reason.endsWith(QLatin1Char('.'))) {
-        reason.chop(1);
-    }
-    return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
-}
-
-QUrl fileInDirectory(const QUrl &directory, const QString &name)
-{
-    QUrl file = directory;
-    QString path = directory.path();
-    if (!path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
-    }
-    file.setPath(path + name);
-    return file;
-}
 }
 
 SnapshotPreview::SnapshotPreview(QWidget *parent)
@@ -143,8 +94,31 @@ void SnapshotPreview::init()
     toolWidgets.snapshotCanvas = form->snapshotCanvas;
     toolkit = wireDrawingTools(toolWidgets, this).toolkit;
 
+    saver = new ImageSaver(
+        this,
+        [this] {
+            return getFinalPixmap();
+        },
+        [this] {
+            return filenameFromLineEdit();
+        });
+    uploader = new ImageUploader(this, saver, [this] {
+        return filenameFromLineEdit();
+    });
+    connect(uploader, &ImageUploader::started, this, &SnapshotPreview::connectUploadJob);
+    connect(uploader, &ImageUploader::progressDialogCreated, this, [this](UploadProgressDialog *dialog) {
+        connect(dialog, &UploadProgressDialog::cancelClicked, this, &SnapshotPreview::slotCancelUpload);
+    });
+    connect(uploader, &ImageUploader::settingsRequested, this, [](const QString &page) {
+        // The application's settings dialog, on the page asked for.
+        if (!QMetaObject::invokeMethod(qApp, "slotConfigVistrel", Q_ARG(QString, page))) {
+            qCWarning(VISTREL_EDITOR) << "No settings dialog in this application";
+        }
+    });
+
     connect(form->cancelBtn, &QPushButton::clicked, this, &SnapshotPreview::close);
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);
+    connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
 }
 
 bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
@@ -181,68 +155,7 @@ void SnapshotPreview::setToolbarsMaxSize()
 
 QPixmap SnapshotPreview::getFinalPixmap() const
 {
-    SnapshotCanvas *canvas = form->snapshotCanvas;
-    canvas->deselectItems();
-    QGraphicsScene *scene = canvas->scene();
-    if (!scene) {
-        return QPixmap();
-    }
-    // No text cursor in the file.
-    scene->clearFocus();
-    const QRectF sceneRect = scene->sceneRect();
-    const QSize size(int(sceneRect.width()), int(sceneRect.height()));
-
-    // The picture itself, when it fills the scene without transparency: the
-    // annotations are painted straight onto a copy of it, which gives the same
-    // pixels as rendering the whole scene at a fraction of the cost.
-    QGraphicsPixmapItem *background = nullptr;
-    const auto items = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
-        if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
-            && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
-            background = pixmapItem;
-        }
-        break; // only the bottom item can be the picture
-    }
-
-    QPixmap pixmap;
-    if (background) {
-        pixmap = background->pixmap();
-        const QBrush backgroundBrush = scene->backgroundBrush();
-        background->hide();
-        scene->setBackgroundBrush(Qt::NoBrush);
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-        }
-        scene->setBackgroundBrush(backgroundBrush);
-        background->show();
-        return pixmap;
-    }
-
-    // Otherwise the whole scene, without the shadow around the picture.
-    QList<QGraphicsEffect *> hiddenEffects;
-    for (QGraphicsItem *item : items) {
-        if (!item->parentItem() && qgraphicsitem_cast<QGraphicsPixmapItem *>(item) && item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
-            item->graphicsEffect()->setEnabled(false);
-            hiddenEffects.append(item->graphicsEffect());
-        }
-    }
-    pixmap = QPixmap(size);
-    // Opaque: the scene's background is painted under everything anyway, and
-    // a picture without alpha is written faster and smaller.
-    pixmap.fill(Qt::white);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-    }
-    for (QGraphicsEffect *effect : std::as_const(hiddenEffects)) {
-        effect->setEnabled(true);
-    }
-    return pixmap;
+    return form->snapshotCanvas->finalPixmap();
 }
 
 bool SnapshotPreview::isImageModified() const
@@ -259,7 +172,7 @@ bool SnapshotPreview::isImageModified() const
 
 QString SnapshotPreview::lastErrorString() const
 {
-    return lastError;
+    return saver->lastErrorString();
 }
 
 bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
@@ -359,22 +272,7 @@ QString SnapshotPreview::filenameFromLineEdit()
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)
 {
-    QImageWriter writer(device, format);
-    if (!writer.canWrite()) {
-        lastError = writer.errorString();
-        return false;
-    }
-    if (format.compare("jpeg", Qt::CaseInsensitive) == 0 || format.compare("jpg", Qt::CaseInsensitive) == 0) {
-        writer.setQuality(100);
-    }
-    lastWrittenImage = getFinalPixmap();
-    if (!writer.write(lastWrittenImage.toImage())) {
-        // The device usually knows the real reason (a full disk, say).
-        auto file = qobject_cast<QFileDevice *>(device);
-        lastError = file && file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
-        return false;
-    }
-    return true;
+    return saver->saveImage(device, format);
 }
 
 void SnapshotPreview::slotSaveAs()
@@ -384,143 +282,53 @@ void SnapshotPreview::slotSaveAs()
 
 bool SnapshotPreview::saveToChosenLocation()
 {
-    // The prompts and remote transfers below run nested event loops.
-    if (saving) {
+    if (!saver->saveToChosenLocation()) {
         return false;
     }
-    const QScopedValueRollback<bool> savingGuard(saving, true);
-    Settings *settings = Settings::self();
-
-    QUrl directory;
-    if (settings->dontAskSaveLocation()) {
-        const QString location = settings->defaultSaveLocationUrl();
-        directory = urlFromSetting(location);
-        // A path that is not absolute (~/shots) names no folder: the file
-        // would land relative to wherever the program was started, or fail in
-        // the network layer with a malformed address.
-        const bool relative = directory.isValid() && (directory.isRelative() || (directory.isLocalFile() && !QDir::isAbsolutePath(directory.toLocalFile())));
-        if (!directory.isValid() || relative) {
-            const QString reason =
-                relative ? i18n("The default folder setting is not a valid folder: it must be an absolute path or a URL") : directory.errorString();
-            const QString message = directory.isEmpty()
-                ? i18n("No location has been choosen, check your settings.")
-                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), reasonText(reason));
-            KMessageBox::error(this, message, i18n("Invalid location"), KMessageBox::Notify);
-            return false;
-        }
-    } else {
-        QString start = settings->lastSaveLocationUrl();
-        if (start.isEmpty()) {
-            start = QDir::homePath();
-        }
-        directory = SaveImageDirSelectDialog::selectDirectory(urlFromSetting(start), false, this, QString());
-        if (directory.isEmpty()) {
-            return false;
-        }
-    }
-
-    const QString name = filenameFromLineEdit();
-    const QUrl fileUrl = fileInDirectory(directory, name);
-
-    bool exists = false;
-    if (fileUrl.isLocalFile()) {
-        exists = QFileInfo::exists(fileUrl.toLocalFile());
-    } else {
-        KIO::StatJob *job = KIO::statDetails(fileUrl, KIO::StatJob::DestinationSide, KIO::StatBasic, KIO::HideProgressInfo);
-        KJobWidgets::setWindow(job, this);
-        exists = job->exec();
-    }
-    if (exists) {
-        const auto answer = KMessageBox::warningContinueCancel(this,
-                                                               i18n("<qt>Do you really want to overwrite <b>%1</b>?</qt>", displayText(fileUrl)),
-                                                               i18n("File Exists"),
-                                                               KGuiItem(i18n("Overwrite")),
-                                                               KStandardGuiItem::cancel(),
-                                                               QString(),
-                                                               KMessageBox::Notify);
-        if (answer != KMessageBox::Continue) {
-            return false;
-        }
-    }
-
-    QByteArray format("PNG");
-    const QMimeType mimeType = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    const QList<QByteArray> types = QImageWriter::imageFormatsForMimeType(mimeType.name().toLatin1());
-    if (!types.isEmpty()) {
-        format = types.first();
-    }
-
-    const bool written = fileUrl.isLocalFile() ? writeLocalFile(fileUrl.toLocalFile(), format) : writeRemoteFile(fileUrl, format);
-    if (!written) {
-        qCDebug(VISTREL_EDITOR) << "Saving to" << fileUrl.toDisplayString() << "failed:" << lastError;
-        KMessageBox::error(this,
-                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(fileUrl), reasonText(lastError)),
-                           i18n("Unable to Save Image"),
-                           KMessageBox::Notify);
-        return false;
-    }
-
-    savedImage = lastWrittenImage.toImage();
-    settings->setLastSaveLocationUrl(directory.toString(QUrl::RemovePassword));
-    settings->save();
-    notifySaved(directory);
+    markImageSaved();
     return true;
 }
 
-bool SnapshotPreview::writeLocalFile(const QString &path, const QByteArray &format)
+void SnapshotPreview::markImageSaved()
 {
-    // Written beside the target and renamed over it: on any failure an older
-    // file stays as it was and no partial file is left.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        lastError = file.errorString();
-        return false;
-    }
-    if (!saveImage(&file, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() ignores a failure to write out its buffer (a full disk, say)
-    // and would put a short file in place of the old one.
-    if (!file.flush()) {
-        lastError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        lastError = file.errorString();
-        return false;
-    }
-    return true;
+    savedImage = saver->lastWrittenImage().toImage();
 }
 
-bool SnapshotPreview::writeRemoteFile(const QUrl &url, const QByteArray &format)
+void SnapshotPreview::slotUpload()
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!saveImage(&buffer, format)) {
-        return false;
-    }
-    // The user has already agreed to replace an existing file.
-    KIO::StoredTransferJob *job = KIO::storedPut(buffer.data(), url, -1, KIO::Overwrite | KIO::HideProgressInfo);
-    KJobWidgets::setWindow(job, this);
-    if (!job->exec()) {
-        lastError = job->errorString();
-        return false;
-    }
-    return true;
+    uploader->upload();
 }
 
-void SnapshotPreview::notifySaved(const QUrl &directory)
+void SnapshotPreview::slotUploading(KJob *job, unsigned long percent)
 {
-    auto notification = new KNotification(QStringLiteral("imagesaved"), KNotification::CloseOnTimeout);
-    notification->setComponentName(QStringLiteral("vistrel"));
-    notification->setWidget(this);
-    notification->setTitle(i18n("Vistrel"));
-    // A thumbnail: the full picture would be a message of many megabytes on the bus.
-    notification->setPixmap(lastWrittenImage.width() > notificationPictureSize || lastWrittenImage.height() > notificationPictureSize
-                                ? lastWrittenImage.scaled(notificationPictureSize, notificationPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                : lastWrittenImage);
-    notification->setText(i18n("Image saved successfully into %1", displayText(directory)));
-    notification->sendEvent();
+    uploader->showProgress(job, percent);
+}
+
+void SnapshotPreview::slotUploadResult(KJob *job)
+{
+    // A failed or cancelled upload leaves the picture unsaved.
+    if (uploader->finish(job)) {
+        markImageSaved();
+    }
+}
+
+void SnapshotPreview::slotPrintUploadInfo(KJob *job, const QString &plain)
+{
+    uploader->showInfo(job, plain);
+}
+
+void SnapshotPreview::slotCancelUpload()
+{
+    uploader->cancel();
+}
+
+void SnapshotPreview::connectUploadJob(KJob *job)
+{
+    connect(job, &KJob::infoMessage, this, &SnapshotPreview::slotPrintUploadInfo);
+    connect(job, &KJob::description, this, [this](KJob *job, const QString &title) {
+        slotPrintUploadInfo(job, title);
+    });
+    connect(job, &KJob::warning, this, &SnapshotPreview::slotPrintUploadInfo);
+    connect(job, &KJob::percentChanged, this, &SnapshotPreview::slotUploading);
+    connect(job, &KJob::result, this, &SnapshotPreview::slotUploadResult);
 }

@@ -9,8 +9,10 @@
 
 #include <memory>
 
+class ImageSaver;
+class ImageUploader;
+class KJob;
 class QIODevice;
-class QUrl;
 class Ui_SnapshotPreview;
 class VistrelGraphicsToolkit;
 
@@ -71,22 +73,26 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private Q_SLOTS:
+    void slotUpload();
+    void slotUploading(KJob *job, unsigned long percent);
+    void slotUploadResult(KJob *job);
+    void slotPrintUploadInfo(KJob *job, const QString &plain);
+    void slotCancelUpload();
     void slotSaveAs();
 
 private:
     void init();
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
-    bool writeLocalFile(const QString &path, const QByteArray &format);
-    bool writeRemoteFile(const QUrl &url, const QByteArray &format);
-    void notifySaved(const QUrl &directory);
+    /// The picture last written counts as saved.
+    void markImageSaved();
+    void connectUploadJob(KJob *job);
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
-    QString lastError;
-    QPixmap lastWrittenImage;
+    ImageSaver *saver = nullptr;
+    ImageUploader *uploader = nullptr;
     bool hasImage = false;
-    /// What the last successful save wrote, to tell later edits apart; null before a save.
+    /// What the last successful save or upload wrote, to tell later edits apart; null before one.
     QImage savedImage;
-    bool saving = false;
 };

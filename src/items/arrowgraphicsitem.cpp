@@ -8,6 +8,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
+#include <QLineF>
 #include <QPen>
 
 ArrowGraphicsItem::ArrowGraphicsItem(QGraphicsItem *parent)
@@ -41,6 +42,21 @@ VistrelGraphicsItem *ArrowGraphicsItem::copy() const
     item->setScale(scale());
     item->createShape(tail->scenePos(), head->scenePos());
     return item;
+}
+
+QVariant ArrowGraphicsItem::shapeState() const
+{
+    return QLineF(tail->pos(), head->pos());
+}
+
+void ArrowGraphicsItem::setShapeState(const QVariant &state)
+{
+    // The item already sits at the head and points along the arrow.
+    const QLineF line = state.toLineF();
+    prepareGeometryChange();
+    pathItem()->setPath(createArrow(line.p1(), line.p2(), size));
+    tail->setPos(line.p1());
+    head->setPos(line.p2());
 }
 
 void ArrowGraphicsItem::setColor(const QColor &color)

@@ -29,6 +29,8 @@ public:
     // The first point is the tail, the second the head.
     void createShape(const QPointF &first, const QPointF &second) override;
     VistrelGraphicsItem *copy() const override;
+    QVariant shapeState() const override;
+    void setShapeState(const QVariant &state) override;
 
     virtual void setColor(const QColor &color);
     virtual QColor color() const;

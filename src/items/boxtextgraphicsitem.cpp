@@ -20,6 +20,7 @@ BoxTextGraphicsItem::BoxTextGraphicsItem(QGraphicsItem *parent)
     text->setFocus(Qt::OtherFocusReason);
     connect(text, &TextGraphicsItem::focusGain, this, &BoxTextGraphicsItem::deselectItem);
     connect(text, &TextGraphicsItem::textChanged, this, &BoxTextGraphicsItem::adaptHeight);
+    connect(text, &TextGraphicsItem::focusLoss, this, &BoxTextGraphicsItem::editingFinished);
 }
 
 BoxTextGraphicsItem::~BoxTextGraphicsItem()
@@ -33,6 +34,28 @@ VistrelGraphicsItem *BoxTextGraphicsItem::copy() const
     BoxTextGraphicsItem *item = getNewInstance();
     copyInto(item);
     return item;
+}
+
+QVariant BoxTextGraphicsItem::shapeState() const
+{
+    return QVariantList{rect(), text->toPlainText()};
+}
+
+void BoxTextGraphicsItem::setShapeState(const QVariant &state)
+{
+    const QVariantList parts = state.toList();
+    if (parts.size() != 2) {
+        return;
+    }
+    const QString plainText = parts.at(1).toString();
+    if (plainText != text->toPlainText()) {
+        text->setPlainText(plainText);
+    }
+    const QRectF r = parts.at(0).toRectF();
+    adaptTextItemWidth(r);
+    prepareGeometryChange();
+    setRect(r);
+    updateHandlesPosition();
 }
 
 BoxTextGraphicsItem *BoxTextGraphicsItem::getNewInstance() const

@@ -32,6 +32,8 @@ public:
     ~BoxTextGraphicsItem() override;
 
     VistrelGraphicsItem *copy() const override;
+    QVariant shapeState() const override;
+    void setShapeState(const QVariant &state) override;
 
     void setColor(const QColor &color) override;
     void updateRect(const QRectF &rect) override;
@@ -50,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void itemDeselected();
+    // The text lost the keyboard focus to something else than another window or a popup.
+    void editingFinished();
 
 protected Q_SLOTS:
     void deselectItem();

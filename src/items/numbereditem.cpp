@@ -58,6 +58,19 @@ VistrelGraphicsItem *NumberedItem::copy() const
     return item;
 }
 
+QVariant NumberedItem::shapeState() const
+{
+    return ellipseItem()->rect();
+}
+
+void NumberedItem::setShapeState(const QVariant &state)
+{
+    const QRectF rect = state.toRectF();
+    prepareGeometryChange();
+    ellipseItem()->setRect(rect);
+    fitText(numberText, rect);
+}
+
 void NumberedItem::setColor(const QColor &color)
 {
     const QBrush brush(color);

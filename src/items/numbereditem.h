@@ -38,6 +38,8 @@ public:
     void createShape(const QPointF &first, const QPointF &second) override;
     bool isDynamicShape() const override;
     VistrelGraphicsItem *copy() const override;
+    QVariant shapeState() const override;
+    void setShapeState(const QVariant &state) override;
 
     virtual void setColor(const QColor &color);
     virtual QColor color() const;

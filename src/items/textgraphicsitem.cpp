@@ -3,6 +3,8 @@
 
 #include "textgraphicsitem.h"
 
+#include <QFocusEvent>
+
 TextGraphicsItem::TextGraphicsItem(QGraphicsItem *parent)
     : QGraphicsTextItem(parent)
 {
@@ -18,4 +20,12 @@ void TextGraphicsItem::focusInEvent(QFocusEvent *event)
 {
     Q_EMIT focusGain();
     QGraphicsTextItem::focusInEvent(event);
+}
+
+void TextGraphicsItem::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsTextItem::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        Q_EMIT focusLoss();
+    }
 }

@@ -8,6 +8,7 @@
 #include "scale.h"
 
 #include <QAbstractGraphicsShapeItem>
+#include <QGraphicsScene>
 
 VistrelGraphicsItem::VistrelGraphicsItem(QAbstractGraphicsShapeItem *shape, QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -33,6 +34,15 @@ bool VistrelGraphicsItem::isCreated() const
 bool VistrelGraphicsItem::isDynamicShape() const
 {
     return true;
+}
+
+QVariant VistrelGraphicsItem::shapeState() const
+{
+    return QVariant();
+}
+
+void VistrelGraphicsItem::setShapeState(const QVariant &)
+{
 }
 
 QRectF VistrelGraphicsItem::boundingRect() const
@@ -72,6 +82,14 @@ void VistrelGraphicsItem::hideHandles()
 
 QVariant VistrelGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSceneChange && scene() && !value.value<QGraphicsScene *>()) {
+        // The scene's index takes items out by their rectangles, worked out anew on
+        // removal. The children's rectangles take in the shape's shadow only while the
+        // shape is in a scene, and the scene lets go of the shape before its children,
+        // so the index would keep the handles after the item has gone. Taken out now,
+        // with the rectangles the index holds, nothing stays behind.
+        prepareGeometryChange();
+    }
     if (change == ItemSelectedHasChanged) {
         if (value.toBool()) {
             showHandles();

@@ -33,6 +33,11 @@ public:
     virtual bool isDynamicShape() const;
     // A new item of the same class with the same attributes and scene geometry, owned by the caller.
     virtual VistrelGraphicsItem *copy() const = 0;
+    // What the handles and the user's typing make of the item, in its own coordinates: everything
+    // besides its position, rotation and properties that undo has to put back. None by default.
+    virtual QVariant shapeState() const;
+    // Puts back a state that shapeState() gave; position, rotation and properties are already in place.
+    virtual void setShapeState(const QVariant &state);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

@@ -38,6 +38,11 @@ void PropertyToolEditor::setValue(const QVariant &value)
     Q_EMIT valueSet(value);
 }
 
+int PropertyToolEditor::changeGesture() const
+{
+    return 0;
+}
+
 void PropertyToolEditor::announceValue(const QVariant &value)
 {
     if (value == storedValue) {

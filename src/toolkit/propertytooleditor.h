@@ -22,6 +22,10 @@ public:
 
     // Stores a value set from outside and emits valueSet() when it differs.
     virtual void setValue(const QVariant &value);
+    // Tells apart the continuous gestures (a slider drag) in which the user
+    // changes the value: the same number for every change of one gesture, 0
+    // for a change that stands alone.
+    virtual int changeGesture() const;
 
 Q_SIGNALS:
     void valueChanged(const QVariant &value);

@@ -31,8 +31,16 @@ ScalePropertyToolEditor::ScalePropertyToolEditor(QSlider *slider, QObject *paren
         return;
     }
     connect(slider, &QSlider::valueChanged, this, &ScalePropertyToolEditor::changeScale);
+    connect(slider, &QSlider::sliderPressed, this, [this] {
+        ++sliderDrags;
+    });
     connect(this, &PropertyToolEditor::valueSet, this, &ScalePropertyToolEditor::setSliderValue);
     PropertyToolEditor::setValue(QVariant::fromValue(sliderScale(slider, slider->value())));
+}
+
+int ScalePropertyToolEditor::changeGesture() const
+{
+    return slider && slider->isSliderDown() ? sliderDrags : 0;
 }
 
 void ScalePropertyToolEditor::changeScale(int value)

@@ -17,10 +17,14 @@ class ScalePropertyToolEditor : public PropertyToolEditor
 public:
     explicit ScalePropertyToolEditor(QSlider *slider, QObject *parent = nullptr);
 
+    // One gesture per drag of the slider's handle.
+    int changeGesture() const override;
+
 private Q_SLOTS:
     void changeScale(int value);
     void setSliderValue(const QVariant &variant);
 
 private:
     QPointer<QSlider> slider;
+    int sliderDrags = 0;
 };

@@ -138,6 +138,12 @@ void VistrelGraphicsToolkit::updateItemsPropertyValue(const QList<VistrelGraphic
     }
 }
 
+int VistrelGraphicsToolkit::propertyChangeGesture(const QString &name) const
+{
+    const PropertyToolEditor *editor = propertyEditors.value(name);
+    return editor ? editor->changeGesture() : 0;
+}
+
 void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem *> &selection)
 {
     QList<VistrelGraphicsItem *> items = selection;

@@ -43,6 +43,8 @@ public:
 
     void updateToolkitState(const QList<VistrelGraphicsItem *> &selection);
     void updateItemsPropertyValue(const QList<VistrelGraphicsItem *> &items, const char *name, const QVariant &value) const;
+    // The gesture of the latest change of a property's editor (PropertyToolEditor::changeGesture()).
+    int propertyChangeGesture(const QString &name) const;
 
     // Class name of the current tool; empty when there is none.
     QString currentClassName() const;

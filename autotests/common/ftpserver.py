@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Vistrel contributors
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""An FTP server (pyftpdlib) on 127.0.0.1 for the tests, serving one folder.
+
+It accepts one user with a password, or anonymous logins when no user is
+given; it can slow uploads down to a rate and drop the connection of an
+upload after a number of bytes, while it goes on accepting new connections.
+It listens on a port the system picks and writes that port into --port-file.
+"""
+
+import argparse
+import ctypes
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+WRITE_PERMISSIONS = "elradfmwMT"
+READ_PERMISSIONS = "elr"
+
+
+class Received:
+    total = 0
+    drop_after = 0
+    dropped = False
+
+
+class DataChannel(ThrottledDTPHandler):
+    """Upload data, slowed down to read_limit bytes a second; dropped on demand."""
+
+    def recv(self, buffer_size):
+        chunk = super().recv(buffer_size)
+        Received.total += len(chunk)
+        if Received.drop_after and not Received.dropped and Received.total >= Received.drop_after:
+            Received.dropped = True
+            print("dropping the connection after %d bytes" % Received.total, flush=True)
+            control = self.cmd_channel
+            self.close()
+            control.close()
+        return chunk
+
+
+def end_with_parent():
+    """Ends this server with the test that started it, also when the test crashes."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def main():
+    end_with_parent()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", help="without it, anonymous logins")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--read-only", action="store_true")
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--rate", type=int, default=0, help="bytes per second received, 0 for no limit")
+    parser.add_argument("--drop-after", type=int, default=0, help="drop the upload's connection after this many bytes")
+    options = parser.parse_args()
+
+    permissions = READ_PERMISSIONS if options.read_only else WRITE_PERMISSIONS
+    authorizer = DummyAuthorizer()
+    if options.user:
+        authorizer.add_user(options.user, options.password, options.root, perm=permissions)
+    else:
+        authorizer.add_anonymous(options.root, perm=permissions)
+
+    DataChannel.read_limit = options.rate
+    Received.drop_after = options.drop_after
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.dtp_handler = DataChannel
+    # A wrong password is answered at once, not after pyftpdlib's pause.
+    handler.auth_failed_timeout = 0
+    handler.permit_foreign_addresses = False
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    temporary = options.port_file + ".new"
+    with open(temporary, "w", encoding="ascii") as file:
+        file.write("%d\n" % server.socket.getsockname()[1])
+    os.rename(temporary, options.port_file)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

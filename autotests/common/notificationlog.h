@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+
+/**
+ * The notifications the test session's recorder received
+ * ($VISTREL_TEST_NOTIFICATIONS, one JSON object a line), from the moment
+ * the object was made.
+ */
+class NotificationLog
+{
+public:
+    NotificationLog();
+
+    static bool isRecording();
+    /// The whole file, for checks over everything sent.
+    static QByteArray contents();
+
+    QList<QJsonObject> received() const;
+    /// Waits for a new notification of @p eventId; an empty object when none came.
+    QJsonObject waitFor(const QString &eventId, int timeout = 15000) const;
+
+private:
+    static QList<QJsonObject> all();
+
+    int before = 0;
+};

@@ -1,0 +1,808 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// Uploading from the editor window to real FTP and SFTP servers on loopback:
+// what arrives on the server, the progress dialog, the clipboard, the
+// notifications, cancelling, failures, the SFTP host keys and the password
+// from the keyring or, without one, from a prompt.
+
+#include "vistrelapplication.h"
+
+#include "aboutdata.h"
+#include "inputdriver.h"
+#include "loopbackftpserver.h"
+#include "loopbackkeyring.h"
+#include "loopbacksftpserver.h"
+#include "modaldialoganswerer.h"
+#include "notificationlog.h"
+#include "settings.h"
+#include "snapshotcanvas.h"
+#include "snapshotpreview.h"
+#include "sshhome.h"
+#include "uploadpasswordstore.h"
+#include "uploadprogressdialog.h"
+#include "vistrelsettingsdialog.h"
+
+#include <KConfig>
+#include <KConfigGroup>
+#include <KLineEdit>
+#include <KLocalizedString>
+#include <KPageWidgetModel>
+#include <KPasswordDialog>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace
+{
+const QString user = QStringLiteral("shooter");
+// Characters a URL encodes, to see the password in none of its spellings.
+const QString password = QStringLiteral("pa:ss w@rd/?%");
+const QString remoteFolder = QStringLiteral("shots");
+
+QImage pattern(const QSize &size = QSize(320, 240))
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, (x + 2 * y) % 256, (y * 3) % 256));
+        }
+    }
+    return image;
+}
+
+/// A picture whose PNG is large: noise does not compress.
+QImage noise(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+        }
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg") {
+        writer.setQuality(100);
+    }
+    writer.write(image);
+    return buffer.data();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+/// Every spelling of the password that must never be shown.
+QStringList passwordSpellings()
+{
+    QUrl url;
+    url.setPassword(password);
+    return {password, url.password(QUrl::FullyEncoded)};
+}
+}
+
+class UploadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // Without a keyring: these run first, as the keyring library keeps its
+    // first connection to the service for the whole process.
+    void missingConnectionAsksFirst_data();
+    void missingConnectionAsksFirst();
+    void withoutKeyringThePasswordIsAskedOnce();
+
+    void pictureArrivesWhole_data();
+    void pictureArrivesWhole();
+    void cancelStopsTheTransfer_data();
+    void cancelStopsTheTransfer();
+    void failureIsReported_data();
+    void failureIsReported();
+    void secondUploadReusesTheDialog();
+    void sftpHostKey_data();
+    void sftpHostKey();
+
+private:
+    enum Protocol { Ftp, Sftp };
+
+    std::unique_ptr<LoopbackServer> startServer(Protocol protocol, int rate = 0, qint64 dropAfter = 0, const QString &hostKey = QString());
+    void configure(Protocol protocol, quint16 port, const QString &directory = remoteFolder, const QString &clipboard = QString());
+    void trust(LoopbackServer *server);
+    void ensureKeyring();
+    void openEditor(const QImage &picture);
+    void clickUpload();
+    UploadProgressDialog *progressDialog() const;
+    /// Waits until the upload has ended: the dialog hidden or showing Close.
+    bool waitForResult(int timeout = 30000) const;
+    QString logText() const;
+    QPushButton *dialogButton(QDialogButtonBox::StandardButton which) const;
+    QStringList serverFiles() const;
+    QString arrivedPath(const QString &name) const;
+    QImage shownPicture() const;
+    /// Closing the editor asks about the picture; the question is answered with Cancel.
+    bool closingAsks();
+    QString clipboardOfAnotherClient();
+
+    std::unique_ptr<QTemporaryDir> root;
+    QTemporaryDir logs;
+    std::unique_ptr<ModalDialogAnswerer> answerer;
+    std::unique_ptr<LoopbackKeyring> keyring;
+    std::unique_ptr<SshHome> sshHome;
+    QPointer<SnapshotPreview> editor;
+    QStringList shownTexts;
+};
+
+void UploadTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(logs.isValid());
+    // Before any transfer starts a worker: the workers inherit it.
+    sshHome = std::make_unique<SshHome>();
+    QVERIFY(sshHome->isValid());
+    QVERIFY2(!LoopbackKeyring::isRunning(), "the session must start without a keyring");
+}
+
+void UploadTest::init()
+{
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
+    Settings::self()->config()->reparseConfiguration();
+    Settings::self()->read();
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    QVERIFY(QDir(root->path()).mkpath(remoteFolder));
+    answerer = std::make_unique<ModalDialogAnswerer>();
+    answerer->leaveAlone(QStringLiteral("uploadProgressDialog"));
+    shownTexts.clear();
+}
+
+void UploadTest::cleanup()
+{
+    if (editor) {
+        if (UploadProgressDialog *dialog = progressDialog()) {
+            shownTexts << dialog->labelText() << logText();
+        }
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete editor.data();
+    }
+    QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answerer->allAnswered());
+    shownTexts << answerer->seen;
+    answerer.reset();
+    // The password shows nowhere: not in the dialogs, not in a notification.
+    const QString notifications = QString::fromUtf8(NotificationLog::contents());
+    for (const QString &spelling : passwordSpellings()) {
+        QVERIFY2(!notifications.contains(spelling), "a notification shows the password");
+        for (const QString &text : std::as_const(shownTexts)) {
+            QVERIFY2(!text.contains(spelling), qPrintable(text));
+        }
+    }
+    // Nor in the configuration file.
+    QVERIFY(!readFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc")).contains(password.toUtf8()));
+}
+
+void UploadTest::cleanupTestCase()
+{
+    keyring.reset();
+}
+
+std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey)
+{
+    std::unique_ptr<LoopbackServer> server;
+    const QString log = logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"));
+    if (protocol == Ftp) {
+        LoopbackFtpServer::Options options;
+        options.user = user;
+        options.password = password;
+        options.rate = rate;
+        options.dropAfter = dropAfter;
+        server = std::make_unique<LoopbackFtpServer>(root->path(), options, log);
+    } else {
+        LoopbackSftpServer::Options options;
+        options.user = user;
+        options.password = password;
+        options.rate = rate;
+        options.dropAfter = dropAfter;
+        options.hostKey = hostKey;
+        server = std::make_unique<LoopbackSftpServer>(root->path(), options, log);
+    }
+    if (!server->waitUntilReady()) {
+        qWarning("the test server did not start");
+        return nullptr;
+    }
+    return server;
+}
+
+void UploadTest::ensureKeyring()
+{
+    if (!keyring) {
+        keyring = std::make_unique<LoopbackKeyring>(logs.filePath(QStringLiteral("keyring.log")));
+        QVERIFY(keyring->waitUntilReady());
+    }
+}
+
+void UploadTest::trust(LoopbackServer *server)
+{
+    if (auto sftp = dynamic_cast<LoopbackSftpServer *>(server)) {
+        QVERIFY(sshHome->setKnownHosts(sftp->knownHostsLine()));
+    }
+}
+
+void UploadTest::configure(Protocol protocol, quint16 port, const QString &directory, const QString &clipboard)
+{
+    {
+        KConfig config(QStringLiteral("vistrelrc"));
+        KConfigGroup ftp = config.group("ftp");
+        ftp.writeEntry("Type", protocol == Ftp ? "FTP" : "SFTP");
+        ftp.writeEntry("Server", "127.0.0.1");
+        ftp.writeEntry("Port", uint(port));
+        ftp.writeEntry("Directory", QString(QLatin1Char('/') + directory));
+        ftp.writeEntry("Username", user);
+        ftp.writeEntry("UseClipboard", !clipboard.isEmpty());
+        ftp.writeEntry("ClipboardContents", clipboard);
+        config.sync();
+    }
+    Settings::self()->config()->reparseConfiguration();
+    Settings::self()->read();
+}
+
+void UploadTest::openEditor(const QImage &picture)
+{
+    editor = new SnapshotPreview(QPixmap::fromImage(picture));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    // An annotation, drawn as a user draws it.
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+    InputDriver::forScene(editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))).drag(QPointF(30, 30), QPointF(150, 110));
+}
+
+void UploadTest::clickUpload()
+{
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("uploadBtn")), Qt::LeftButton);
+}
+
+UploadProgressDialog *UploadTest::progressDialog() const
+{
+    return editor ? editor->findChild<UploadProgressDialog *>() : nullptr;
+}
+
+bool UploadTest::waitForResult(int timeout) const
+{
+    // The dialog appears first (after the keyring's answer), then ends hidden or with Close.
+    const bool shown = QTest::qWaitFor(
+        [this] {
+            return progressDialog() && progressDialog()->isVisible();
+        },
+        10000);
+    return shown
+        && QTest::qWaitFor(
+               [this] {
+                   UploadProgressDialog *dialog = progressDialog();
+                   return !dialog->isVisible() || (dialogButton(QDialogButtonBox::Close) && dialogButton(QDialogButtonBox::Close)->isVisible());
+               },
+               timeout);
+}
+
+QString UploadTest::logText() const
+{
+    auto label = progressDialog()->findChild<QLabel *>(QStringLiteral("logTextLabel"));
+    // The row is rich text; what the user reads is its plain form.
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+QPushButton *UploadTest::dialogButton(QDialogButtonBox::StandardButton which) const
+{
+    auto buttons = progressDialog() ? progressDialog()->findChild<QDialogButtonBox *>() : nullptr;
+    return buttons ? buttons->button(which) : nullptr;
+}
+
+QStringList UploadTest::serverFiles() const
+{
+    return QDir(root->filePath(remoteFolder)).entryList(QDir::Files | QDir::Hidden);
+}
+
+QString UploadTest::arrivedPath(const QString &name) const
+{
+    return root->filePath(remoteFolder + QLatin1Char('/') + name);
+}
+
+QImage UploadTest::shownPicture() const
+{
+    auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+    const QRect shown = canvas->mapFromScene(canvas->sceneRect()).boundingRect();
+    const QPoint origin = canvas->viewport()->mapToGlobal(shown.topLeft());
+    return canvas->screen()
+        ->grabWindow(0, origin.x(), origin.y(), int(canvas->sceneRect().width()), int(canvas->sceneRect().height()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool UploadTest::closingAsks()
+{
+    bool asked = false;
+    answerer->expect([&asked](QWidget *dialog) {
+        asked = dialog->windowTitle().contains(QStringLiteral("Save image"));
+        ModalDialogAnswerer::clickButton(dialog, QStringLiteral("Cancel"));
+    });
+    const bool closed = editor->close();
+    if (!asked) {
+        // Nothing was asked: the handler waits for a dialog that never came.
+        answerer = std::make_unique<ModalDialogAnswerer>();
+        answerer->leaveAlone(QStringLiteral("uploadProgressDialog"));
+    }
+    return asked && !closed;
+}
+
+QString UploadTest::clipboardOfAnotherClient()
+{
+    // Read by another X client while this process answers the request.
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    if (!QTest::qWaitFor(
+            [&xclip] {
+                return xclip.state() == QProcess::NotRunning;
+            },
+            10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+void UploadTest::missingConnectionAsksFirst_data()
+{
+    QTest::addColumn<bool>("serverSet");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("settingsShown");
+
+    QTest::newRow("the defaults, Yes opens the upload page") << false << "Yes" << true;
+    QTest::newRow("port 0, Yes opens the upload page") << true << "Yes" << true;
+    QTest::newRow("No starts nothing") << false << "No" << false;
+}
+
+void UploadTest::missingConnectionAsksFirst()
+{
+    QFETCH(bool, serverSet);
+    QFETCH(QString, answer);
+    QFETCH(bool, settingsShown);
+    if (serverSet) {
+        configure(Ftp, 0);
+    }
+    openEditor(pattern());
+    QString question;
+    answerer->expect([&question, answer](QWidget *dialog) {
+        question = ModalDialogAnswerer::describe(dialog);
+        ModalDialogAnswerer::clickButton(dialog, answer);
+    });
+    clickUpload();
+    QVERIFY(QTest::qWaitFor([this] {
+        return answerer->allAnswered() && !QApplication::activeModalWidget();
+    }));
+    QVERIFY2(question.startsWith(QStringLiteral("Missing connection configuration | To upload the screenshot you must configure a connection.\nDo it now?")),
+             qPrintable(question));
+    QVERIFY(!progressDialog());
+
+    VistrelSettingsDialog *settings = nullptr;
+    (void)QTest::qWaitFor(
+        [&settings] {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (auto dialog = qobject_cast<VistrelSettingsDialog *>(window); dialog && dialog->isVisible()) {
+                    settings = dialog;
+                }
+            }
+            return settings != nullptr;
+        },
+        settingsShown ? 5000 : 300);
+    QCOMPARE(settings != nullptr, settingsShown);
+    if (settings) {
+        QVERIFY(settings->currentPage()->widget()->findChild<QWidget *>(QStringLiteral("FtpUploadSettingsPage")));
+        QVERIFY(settings->findChild<QLineEdit *>(QStringLiteral("kcfg_Server"))->isVisible());
+        settings->close();
+        settings->deleteLater();
+    }
+    QVERIFY(serverFiles().isEmpty());
+}
+
+void UploadTest::withoutKeyringThePasswordIsAskedOnce()
+{
+    auto server = startServer(Ftp);
+    QVERIFY(server);
+    configure(Ftp, server->port());
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("asked"));
+
+    QString prompt;
+    answerer->expect([&prompt](QWidget *dialog) {
+        auto passwordDialog = qobject_cast<KPasswordDialog *>(dialog);
+        if (!passwordDialog) {
+            qWarning("not the password prompt");
+            return;
+        }
+        prompt = ModalDialogAnswerer::describe(dialog);
+        QLineEdit *field = nullptr;
+        const auto edits = dialog->findChildren<QLineEdit *>();
+        for (QLineEdit *edit : edits) {
+            if (edit->isVisible() && edit->echoMode() == QLineEdit::Password) {
+                field = edit;
+            }
+        }
+        if (!field) {
+            qWarning("no password field in the prompt");
+            passwordDialog->reject();
+            return;
+        }
+        field->setFocus();
+        QTest::keyClicks(field, password);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY2(prompt.contains(QStringLiteral("No keyring")), qPrintable(prompt));
+    QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("asked.png"))), qPrintable(logText()));
+
+    // Kept for this run: the second upload asks nothing.
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("again"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY(QFile::exists(arrivedPath(QStringLiteral("again.png"))));
+    QCOMPARE(answerer->seen.size(), 1);
+    UploadPasswordStore::self()->setSessionPassword(QString());
+}
+
+void UploadTest::pictureArrivesWhole_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("FTP, PNG") << int(Ftp) << "png";
+    QTest::newRow("FTP, JPEG") << int(Ftp) << "jpg";
+    QTest::newRow("SFTP, PNG") << int(Sftp) << "png";
+    QTest::newRow("SFTP, JPEG") << int(Sftp) << "jpg";
+}
+
+void UploadTest::pictureArrivesWhole()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, format);
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    auto server = startServer(Protocol(protocol));
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port(), remoteFolder, QStringLiteral("https://shots.example/%filename"));
+
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("whole"));
+    editor->findChild<QComboBox *>(QStringLiteral("formatCmbBox"))->setCurrentText(format);
+    const NotificationLog notifications;
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY2(!progressDialog()->isVisible(), qPrintable(logText()));
+    const QString name = QStringLiteral("whole.") + format;
+    QCOMPARE(serverFiles(), QStringList{name});
+
+    // The bytes Save would write, and the pixels the editor shows.
+    const QImage shown = shownPicture();
+    const QByteArray imageFormat = format == QLatin1String("jpg") ? QByteArray("jpeg") : QByteArray("png");
+    const QByteArray arrived = readFile(arrivedPath(name));
+    QCOMPARE(QImageReader(arrivedPath(name)).format(), imageFormat);
+    QVERIFY(arrived == encoded(editor->getFinalPixmap().toImage(), imageFormat));
+    if (imageFormat == "png") {
+        QCOMPARE(QImage::fromData(arrived).convertToFormat(QImage::Format_RGB32), shown);
+    }
+    // Readable by everyone, writable by its owner only.
+    const QFileDevice::Permissions mode = QFileInfo(arrivedPath(name)).permissions();
+    QVERIFY(mode & QFileDevice::ReadOther);
+    QVERIFY(!(mode & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+
+    // What the dialog said: where to, without the password.
+    QCOMPARE(progressDialog()->labelText(),
+             QStringLiteral("Uploading to %1://%2@127.0.0.1:%3/shots/%4")
+                 .arg(protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp"), user)
+                 .arg(server->port())
+                 .arg(name));
+
+    QCOMPARE(clipboardOfAnotherClient(), QStringLiteral("https://shots.example/") + name);
+    if (NotificationLog::isRecording()) {
+        const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
+        QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+        QCOMPARE(record.value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Image uploaded<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+    }
+    // An uploaded picture counts as saved.
+    QVERIFY(!editor->isImageModified());
+    QVERIFY(editor->close());
+}
+
+void UploadTest::cancelStopsTheTransfer_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("FTP") << int(Ftp);
+    QTest::newRow("SFTP") << int(Sftp);
+}
+
+void UploadTest::cancelStopsTheTransfer()
+{
+    QFETCH(int, protocol);
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    // A large picture through a slow server: Cancel lands while the data flows.
+    auto server = startServer(Protocol(protocol), 2000000);
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port());
+    openEditor(noise(QSize(3840, 2160)));
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("cancelled"));
+    const NotificationLog notifications;
+    clickUpload();
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            return progressDialog() && progressDialog()->isVisible() && progressDialog()->progressBar()->value() > 0;
+        },
+        30000));
+    QVERIFY(progressDialog()->progressBar()->value() < 90);
+    QVERIFY(dialogButton(QDialogButtonBox::Cancel)->isVisible());
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QVERIFY(waitForResult(5000));
+    QCOMPARE(logText(), QStringLiteral("Upload canceled"));
+    QVERIFY(progressDialog()->isVisible());
+    if (NotificationLog::isRecording()) {
+        QCOMPARE(notifications.waitFor(QStringLiteral("uploaderror")).value(QStringLiteral("body")).toString(), QStringLiteral("Upload canceled"));
+    }
+    // The partial file goes; nothing else arrives.
+    QVERIFY2(QTest::qWaitFor(
+                 [this] {
+                     return serverFiles().isEmpty();
+                 },
+                 10000),
+             qPrintable(serverFiles().join(QLatin1Char(' '))));
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    QVERIFY(!progressDialog()->isVisible());
+    QVERIFY(closingAsks());
+}
+
+void UploadTest::failureIsReported_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("expected");
+
+    for (const int protocol : {int(Ftp), int(Sftp)}) {
+        const char *name = protocol == Ftp ? "FTP" : "SFTP";
+        QTest::addRow("%s server down", name) << protocol << "down"
+                                              << "refused";
+        QTest::addRow("%s wrong password", name) << protocol << "password"
+                                                 << "refused the user name or the password";
+        QTest::addRow("%s missing folder", name) << protocol << "folder"
+                                                 << "/missing/failed.png";
+        QTest::addRow("%s connection dropped", name) << protocol << "dropped"
+                                                     << "";
+    }
+}
+
+void UploadTest::failureIsReported()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, failure);
+    QFETCH(QString, expected);
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(),
+                                   UploadPasswordStore::keyName(),
+                                   failure == QLatin1String("password") ? QStringLiteral("not the password") : password));
+    const bool dropped = failure == QLatin1String("dropped");
+    std::unique_ptr<LoopbackServer> server;
+    quint16 port = closedPort();
+    if (failure != QLatin1String("down")) {
+        server = startServer(Protocol(protocol), dropped ? 3000000 : 0, dropped ? 2000000 : 0);
+        QVERIFY(server);
+        trust(server.get());
+        port = server->port();
+    }
+    configure(Protocol(protocol), port, failure == QLatin1String("folder") ? QStringLiteral("missing") : remoteFolder);
+    openEditor(dropped ? noise(QSize(2000, 1500)) : pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("failed"));
+    const NotificationLog notifications;
+    clickUpload();
+    QVERIFY(waitForResult(60000));
+    QVERIFY(progressDialog()->isVisible());
+    QVERIFY(dialogButton(QDialogButtonBox::Close)->isVisible());
+    QVERIFY(!dialogButton(QDialogButtonBox::Cancel));
+    const QString shownError = logText();
+    QVERIFY(!shownError.isEmpty());
+    QVERIFY2(shownError.contains(expected, Qt::CaseInsensitive), qPrintable(shownError));
+    QVERIFY(shownError != QLatin1String("Upload canceled"));
+    if (NotificationLog::isRecording()) {
+        const QJsonObject record = notifications.waitFor(QStringLiteral("uploaderror"));
+        QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+        // The same text, escaped for the notification's rich text.
+        QTextDocument document;
+        document.setHtml(record.value(QStringLiteral("body")).toString());
+        QCOMPARE(document.toPlainText(), shownError);
+    }
+    // No partial file stays on the server.
+    const bool cleared = QTest::qWaitFor(
+        [this] {
+            return serverFiles().isEmpty();
+        },
+        10000);
+    if (dropped && protocol == Sftp) {
+        // kio-extras' sftp worker keeps its dead connection and answers the
+        // delete request with "does not exist" (so do its next transfers until
+        // it is ended after three idle minutes).
+        QEXPECT_FAIL("", "the sftp worker does not notice the dropped connection", Continue);
+    }
+    QVERIFY2(cleared, qPrintable(serverFiles().join(QLatin1Char(' '))));
+    QVERIFY(!QDir(root->filePath(QStringLiteral("missing"))).exists());
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    // The picture was not saved anywhere: closing still asks.
+    QVERIFY(closingAsks());
+}
+
+void UploadTest::secondUploadReusesTheDialog()
+{
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    configure(Ftp, closedPort());
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("second"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    QPointer<UploadProgressDialog> first = progressDialog();
+    QVERIFY(!logText().isEmpty());
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+
+    // A slow server, so that the dialog is seen at the start of the transfer.
+    auto server = startServer(Ftp, 1000000);
+    QVERIFY(server);
+    configure(Ftp, server->port());
+    clickUpload();
+    QVERIFY(QTest::qWaitFor([this] {
+        return progressDialog() && progressDialog()->isVisible();
+    }));
+    QCOMPARE(progressDialog(), first.data());
+    QCOMPARE(editor->findChildren<UploadProgressDialog *>().size(), 1);
+    QCOMPARE(progressDialog()->progressBar()->value(), 0);
+    QVERIFY(dialogButton(QDialogButtonBox::Cancel)->isVisible());
+    QVERIFY(!dialogButton(QDialogButtonBox::Close));
+    QVERIFY2(!logText().contains(QStringLiteral("refused")), qPrintable(logText()));
+    QVERIFY(waitForResult());
+    QVERIFY(!progressDialog()->isVisible());
+    QVERIFY(QFile::exists(arrivedPath(QStringLiteral("second.png"))));
+}
+
+void UploadTest::sftpHostKey_data()
+{
+    QTest::addColumn<QString>("known");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("uploaded");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a known key is accepted without a question") << "same"
+                                                                << "" << true << "";
+    QTest::newRow("an unknown key confirmed by the user") << "none"
+                                                          << "Connect Anyway" << true << "";
+    QTest::newRow("an unknown key declined") << "none"
+                                             << "No" << false << "could not be verified";
+    QTest::newRow("a changed key always fails") << "other"
+                                                << "" << false << "has changed";
+}
+
+void UploadTest::sftpHostKey()
+{
+    QFETCH(QString, known);
+    QFETCH(QString, answer);
+    QFETCH(bool, uploaded);
+    QFETCH(QString, error);
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    auto server = startServer(Sftp);
+    QVERIFY(server);
+    auto sftp = static_cast<LoopbackSftpServer *>(server.get());
+    QByteArray knownHosts;
+    if (known == QLatin1String("same")) {
+        knownHosts = sftp->knownHostsLine();
+    } else if (known == QLatin1String("other")) {
+        // The same host and port with another key.
+        QTemporaryDir keys;
+        const QString otherKey = keys.filePath(QStringLiteral("other"));
+        QVERIFY(LoopbackSftpServer::makeKey(otherKey));
+        QFile otherPublic(otherKey + QStringLiteral(".pub"));
+        QVERIFY(otherPublic.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fields = otherPublic.readAll().trimmed().split(' ');
+        knownHosts = "[127.0.0.1]:" + QByteArray::number(server->port()) + ' ' + fields.at(0) + ' ' + fields.at(1) + '\n';
+    }
+    QVERIFY(sshHome->setKnownHosts(knownHosts));
+    configure(Sftp, server->port());
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("keyed"));
+
+    QString question;
+    if (!answer.isEmpty()) {
+        answerer->expect([&question, answer](QWidget *dialog) {
+            question = ModalDialogAnswerer::describe(dialog);
+            ModalDialogAnswerer::clickButton(dialog, answer);
+        });
+    }
+    clickUpload();
+    QVERIFY(waitForResult());
+    QCOMPARE(QFile::exists(arrivedPath(QStringLiteral("keyed.png"))), uploaded);
+    if (!answer.isEmpty()) {
+        QVERIFY(answerer->allAnswered());
+        // The fingerprint the user confirms is the server's.
+        QProcess fingerprint;
+        fingerprint.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-f"), sftp->hostKeyFile() + QStringLiteral(".pub")});
+        QVERIFY(fingerprint.waitForFinished(10000));
+        const QByteArray sha = fingerprint.readAllStandardOutput().split(' ').value(1);
+        QVERIFY(sha.startsWith("SHA256:"));
+        QVERIFY2(question.contains(QString::fromLatin1(sha)), qPrintable(question));
+    }
+    if (uploaded) {
+        QVERIFY(!progressDialog()->isVisible());
+        // Confirmed once, the key is known from now on.
+        QVERIFY(sshHome->knownHosts().contains(sftp->knownHostsLine().split(' ').value(2).trimmed()));
+    } else {
+        QVERIFY2(logText().contains(error), qPrintable(logText()));
+        QVERIFY(serverFiles().isEmpty());
+        if (known == QLatin1String("other")) {
+            QCOMPARE(sshHome->knownHosts(), knownHosts);
+        }
+        QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+        QVERIFY(closingAsks());
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    KLocalizedString::setApplicationDomain("vistrel");
+    const KAboutData aboutData = vistrelAboutData();
+    // The application object answers the editor's request for the settings dialog.
+    int appArgc = 1;
+    VistrelApplication app(appArgc, argv, aboutData);
+    UploadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "uploadtest.moc"

@@ -1,0 +1,237 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "imagesaver.h"
+
+#include "editor_debug.h"
+#include "editornotification.h"
+#include "saveimagedirselectdialog.h"
+#include "settings.h"
+
+#include <KIO/StatJob>
+#include <KIO/StoredTransferJob>
+#include <KJobWidgets>
+#include <KLocalizedString>
+#include <KMessageBox>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QUrl>
+
+namespace
+{
+/// A location from the settings: a URL, or a plain absolute path.
+QUrl urlFromSetting(const QString &text)
+{
+    QUrl url;
+    url.setUrl(text);
+    if (url.isValid() && url.scheme().isEmpty() && QDir::isAbsolutePath(text)) {
+        url = QUrl::fromLocalFile(text);
+    }
+    return url;
+}
+
+QString displayText(const QUrl &url)
+{
+    return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
+}
+
+/// An error text for the "Reason: <b>%1</b>." line of a message box.
+QString reasonText(QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+QUrl fileInDirectory(const QUrl &directory, const QString &name)
+{
+    QUrl file = directory;
+    QString path = directory.path();
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    file.setPath(path + name);
+    return file;
+}
+}
+
+ImageSaver::ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName)
+    : QObject(window)
+    , window(window)
+    , finalPicture(finalPicture)
+    , fileName(fileName)
+{
+}
+
+ImageSaver::~ImageSaver() = default;
+
+QString ImageSaver::lastErrorString() const
+{
+    return lastError;
+}
+
+QPixmap ImageSaver::lastWrittenImage() const
+{
+    return lastWritten;
+}
+
+bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
+{
+    QImageWriter writer(device, format);
+    if (!writer.canWrite()) {
+        lastError = writer.errorString();
+        return false;
+    }
+    if (format.compare("jpeg", Qt::CaseInsensitive) == 0 || format.compare("jpg", Qt::CaseInsensitive) == 0) {
+        writer.setQuality(100);
+    }
+    lastWritten = finalPicture();
+    if (!writer.write(lastWritten.toImage())) {
+        // The device usually knows the real reason (a full disk, say).
+        auto file = qobject_cast<QFileDevice *>(device);
+        lastError = file && file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ImageSaver::saveToChosenLocation()
+{
+    // The prompts and remote transfers below run nested event loops.
+    if (saving) {
+        return false;
+    }
+    const QScopedValueRollback<bool> savingGuard(saving, true);
+    Settings *settings = Settings::self();
+
+    QUrl directory;
+    if (settings->dontAskSaveLocation()) {
+        const QString location = settings->defaultSaveLocationUrl();
+        directory = urlFromSetting(location);
+        // A path that is not absolute (~/shots) names no folder: the file
+        // would land relative to wherever the program was started, or fail in
+        // the network layer with a malformed address.
+        const bool relative = directory.isValid() && (directory.isRelative() || (directory.isLocalFile() && !QDir::isAbsolutePath(directory.toLocalFile())));
+        if (!directory.isValid() || relative) {
+            const QString reason =
+                relative ? i18n("The default folder setting is not a valid folder: it must be an absolute path or a URL") : directory.errorString();
+            const QString message = directory.isEmpty()
+                ? i18n("No location has been choosen, check your settings.")
+                : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", location.toHtmlEscaped(), reasonText(reason));
+            KMessageBox::error(window, message, i18n("Invalid location"), KMessageBox::Notify);
+            return false;
+        }
+    } else {
+        QString start = settings->lastSaveLocationUrl();
+        if (start.isEmpty()) {
+            start = QDir::homePath();
+        }
+        directory = SaveImageDirSelectDialog::selectDirectory(urlFromSetting(start), false, window, QString());
+        if (directory.isEmpty()) {
+            return false;
+        }
+    }
+
+    const QString name = fileName();
+    const QUrl fileUrl = fileInDirectory(directory, name);
+
+    bool exists = false;
+    if (fileUrl.isLocalFile()) {
+        exists = QFileInfo::exists(fileUrl.toLocalFile());
+    } else {
+        KIO::StatJob *job = KIO::statDetails(fileUrl, KIO::StatJob::DestinationSide, KIO::StatBasic, KIO::HideProgressInfo);
+        KJobWidgets::setWindow(job, window);
+        exists = job->exec();
+    }
+    if (exists) {
+        const auto answer = KMessageBox::warningContinueCancel(window,
+                                                               i18n("<qt>Do you really want to overwrite <b>%1</b>?</qt>", displayText(fileUrl)),
+                                                               i18n("File Exists"),
+                                                               KGuiItem(i18n("Overwrite")),
+                                                               KStandardGuiItem::cancel(),
+                                                               QString(),
+                                                               KMessageBox::Notify);
+        if (answer != KMessageBox::Continue) {
+            return false;
+        }
+    }
+
+    QByteArray format("PNG");
+    const QMimeType mimeType = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    const QList<QByteArray> types = QImageWriter::imageFormatsForMimeType(mimeType.name().toLatin1());
+    if (!types.isEmpty()) {
+        format = types.first();
+    }
+
+    const bool written = fileUrl.isLocalFile() ? writeLocalFile(fileUrl.toLocalFile(), format) : writeRemoteFile(fileUrl, format);
+    if (!written) {
+        qCDebug(VISTREL_EDITOR) << "Saving to" << fileUrl.toDisplayString() << "failed:" << lastError;
+        KMessageBox::error(window,
+                           i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(fileUrl), reasonText(lastError)),
+                           i18n("Unable to Save Image"),
+                           KMessageBox::Notify);
+        return false;
+    }
+
+    settings->setLastSaveLocationUrl(directory.toString(QUrl::RemovePassword));
+    settings->save();
+    notifySaved(directory);
+    return true;
+}
+
+bool ImageSaver::writeLocalFile(const QString &path, const QByteArray &format)
+{
+    // Written beside the target and renamed over it: on any failure an older
+    // file stays as it was and no partial file is left.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        lastError = file.errorString();
+        return false;
+    }
+    if (!saveImage(&file, format)) {
+        file.cancelWriting();
+        return false;
+    }
+    // commit() ignores a failure to write out its buffer (a full disk, say)
+    // and would put a short file in place of the old one.
+    if (!file.flush()) {
+        lastError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        lastError = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ImageSaver::writeRemoteFile(const QUrl &url, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!saveImage(&buffer, format)) {
+        return false;
+    }
+    // The user has already agreed to replace an existing file.
+    KIO::StoredTransferJob *job = KIO::storedPut(buffer.data(), url, -1, KIO::Overwrite | KIO::HideProgressInfo);
+    KJobWidgets::setWindow(job, window);
+    if (!job->exec()) {
+        lastError = job->errorString();
+        return false;
+    }
+    return true;
+}
+
+void ImageSaver::notifySaved(const QUrl &directory)
+{
+    EditorNotification::send(window, QStringLiteral("imagesaved"), i18n("Image saved successfully into %1", displayText(directory)), lastWritten);
+}

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+
+#include <functional>
+
+class QIODevice;
+class QUrl;
+
+/**
+ * Writes the editor's picture: the save flow of the Save button (where to,
+ * the overwrite question, a local or remote write, the notification) and the
+ * writing of the picture into a device, which uploading uses too.
+ */
+class ImageSaver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PictureSource = std::function<QPixmap()>;
+    using NameSource = std::function<QString()>;
+
+    /// @p finalPicture gives the picture with its annotations, @p fileName the
+    /// file's name with its extension; message boxes are put on @p window.
+    ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName);
+    ~ImageSaver() override;
+
+    /// Writes the picture to an open device; false with lastErrorString() on failure.
+    bool saveImage(QIODevice *device, const QByteArray &format);
+
+    /// The whole save flow; true only when the file was written.
+    bool saveToChosenLocation();
+
+    QString lastErrorString() const;
+    /// The picture of the latest saveImage().
+    QPixmap lastWrittenImage() const;
+
+private:
+    bool writeLocalFile(const QString &path, const QByteArray &format);
+    bool writeRemoteFile(const QUrl &url, const QByteArray &format);
+    void notifySaved(const QUrl &directory);
+
+    QWidget *window;
+    PictureSource finalPicture;
+    NameSource fileName;
+    QString lastError;
+    QPixmap lastWritten;
+    bool saving = false;
+};

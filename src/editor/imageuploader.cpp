@@ -1,0 +1,291 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "imageuploader.h"
+
+#include "editor_debug.h"
+#include "editornotification.h"
+#include "imagesaver.h"
+#include "remotetransferquestions.h"
+#include "settings.h"
+#include "uploadpasswordstore.h"
+#include "uploadprogressdialog.h"
+#include "uploadresulttext.h"
+
+#include <KIO/DeleteJob>
+#include <KIO/StoredTransferJob>
+#include <KJobUiDelegate>
+#include <KLocalizedString>
+#include <KMessageBox>
+#include <KPasswordDialog>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QProgressBar>
+#include <QTemporaryFile>
+
+namespace
+{
+constexpr int uploadedFilePermissions = 0644;
+constexpr int errorPictureSize = 64;
+
+/// A delegate without dialogs of its own, whose questions the given answerer takes.
+KJobUiDelegate *questionsDelegate(QWidget *window, RemoteTransferQuestions **questions)
+{
+    auto delegate = new KJobUiDelegate(KJobUiDelegate::Flags{});
+    auto answerer = new RemoteTransferQuestions(window, delegate);
+    if (questions) {
+        *questions = answerer;
+    }
+    return delegate;
+}
+}
+
+ImageUploader::ImageUploader(QWidget *window, ImageSaver *saver, const NameSource &fileName)
+    : QObject(window)
+    , window(window)
+    , saver(saver)
+    , fileName(fileName)
+{
+}
+
+ImageUploader::~ImageUploader()
+{
+    if (uploadJob) {
+        uploadJob->kill(KJob::Quietly);
+    }
+    delete temporaryFile.data();
+}
+
+UploadProgressDialog *ImageUploader::progressDialog() const
+{
+    return dialog;
+}
+
+bool ImageUploader::isRunning() const
+{
+    return preparing || uploadJob;
+}
+
+void ImageUploader::upload()
+{
+    if (isRunning()) {
+        return;
+    }
+    const UploadDestination::Connection connection = UploadDestination::fromSettings();
+    if (!UploadDestination::isConfigured(connection)) {
+        const auto answer = KMessageBox::warningTwoActions(window,
+                                                           i18n("To upload the screenshot you must configure a connection.\nDo it now?"),
+                                                           i18n("Missing connection configuration"),
+                                                           KGuiItem(i18nc("@action:button", "&Yes"), QStringLiteral("dialog-ok")),
+                                                           KGuiItem(i18nc("@action:button", "&No"), QStringLiteral("dialog-cancel")),
+                                                           QString(),
+                                                           KMessageBox::Notify | KMessageBox::Dangerous);
+        if (answer == KMessageBox::PrimaryAction) {
+            Q_EMIT settingsRequested(QStringLiteral("FtpUploadSettingsPage"));
+        }
+        return;
+    }
+
+    preparing = true;
+    UploadPasswordStore::self()->read(this, [this, connection](const UploadPasswordStore::Lookup &lookup) {
+        UploadDestination::Connection withPassword = connection;
+        passwordFromPrompt = false;
+        switch (lookup.status) {
+        case UploadPasswordStore::Status::Found:
+            withPassword.password = lookup.password;
+            break;
+        case UploadPasswordStore::Status::NotFound:
+            break;
+        case UploadPasswordStore::Status::Unavailable:
+            if (UploadPasswordStore::self()->sessionPassword().isNull()) {
+                askForPassword(connection);
+                return;
+            }
+            withPassword.password = UploadPasswordStore::self()->sessionPassword();
+            passwordFromPrompt = true;
+            break;
+        }
+        continueWithPassword(withPassword);
+    });
+}
+
+void ImageUploader::askForPassword(const UploadDestination::Connection &connection)
+{
+    auto prompt = new KPasswordDialog(window);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setObjectName(QStringLiteral("uploadPasswordDialog"));
+    prompt->setWindowTitle(i18n("Upload password"));
+    prompt->setPrompt(i18n("No keyring is available to keep the password. Password of %1 on %2, kept until Vistrel quits:",
+                           connection.username.toHtmlEscaped(),
+                           connection.server.toHtmlEscaped()));
+    connect(prompt, &KPasswordDialog::gotPassword, this, [this, connection](const QString &password) {
+        UploadPasswordStore::self()->setSessionPassword(password);
+        UploadDestination::Connection withPassword = connection;
+        withPassword.password = password;
+        passwordFromPrompt = true;
+        continueWithPassword(withPassword);
+    });
+    connect(prompt, &QDialog::rejected, this, [this] {
+        preparing = false;
+    });
+    prompt->open();
+}
+
+void ImageUploader::continueWithPassword(const UploadDestination::Connection &connection)
+{
+    preparing = false;
+    startCopy(connection);
+}
+
+void ImageUploader::startCopy(const UploadDestination::Connection &connection)
+{
+    const QString name = fileName();
+
+    auto file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/vistrel-upload-XXXXXX"));
+    temporaryFile = file;
+    if (!file->open()) {
+        qCWarning(VISTREL_EDITOR) << "No temporary file for the upload:" << file->errorString();
+        delete file;
+        return;
+    }
+    const QByteArray format = QFileInfo(name).suffix().toLocal8Bit();
+    if (!saver->saveImage(file, format) || !file->flush()) {
+        const QString reason = file->error() != QFileDevice::NoError ? file->errorString() : saver->lastErrorString();
+        delete file;
+        KMessageBox::error(window,
+                           i18n("Vistrel was unable to upload the image, reason: <b>%1</b>", reason.toHtmlEscaped()),
+                           i18n("Unable to Save Image"),
+                           KMessageBox::Notify);
+        return;
+    }
+    // Readable by all, writable by the owner only: the mode the uploaded file gets.
+    file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    destination = UploadDestination::fileUrl(connection, name);
+    cancelled = false;
+    file->seek(0);
+    KIO::StoredTransferJob *job = KIO::storedPut(file, destination, uploadedFilePermissions, KIO::HideProgressInfo);
+    RemoteTransferQuestions *answerer = nullptr;
+    job->setUiDelegate(questionsDelegate(window, &answerer));
+    questions = answerer;
+    uploadJob = job;
+
+    if (!dialog) {
+        dialog = new UploadProgressDialog(window, i18n("Upload progress"), QString());
+        Q_EMIT progressDialogCreated(dialog);
+    }
+    dialog->setLabelText(i18n("Uploading to %1", destination.toDisplayString()));
+    dialog->clearLogInfo();
+    dialog->setButton(UploadProgressDialog::Button::Cancel);
+    dialog->progressBar()->setValue(0);
+    Q_EMIT started(job);
+    dialog->show();
+}
+
+void ImageUploader::showProgress(KJob *job, unsigned long percent)
+{
+    if (job == uploadJob && dialog) {
+        dialog->progressBar()->setValue(int(percent));
+    }
+}
+
+void ImageUploader::showInfo(KJob *job, const QString &plain)
+{
+    if (job == uploadJob && dialog && !plain.isEmpty()) {
+        dialog->setLogInfo(QIcon::fromTheme(QStringLiteral("documentinfo")), UploadDestination::withoutPassword(plain, destination));
+    }
+}
+
+void ImageUploader::cancel()
+{
+    if (uploadJob && uploadJob->percent() <= 99) {
+        cancelled = true;
+        uploadJob->kill(KJob::EmitResult);
+    }
+}
+
+QString ImageUploader::failureMessage(KJob *job) const
+{
+    if (cancelled) {
+        return i18n("Upload canceled");
+    }
+    switch (questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked) {
+    case RemoteTransferQuestions::HostKey::Declined:
+        return i18n("The key of the server %1 could not be verified, so nothing was uploaded.", destination.host());
+    case RemoteTransferQuestions::HostKey::Changed:
+        return i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host());
+    default:
+        break;
+    }
+    if (job->error() == KIO::ERR_PASSWD_SERVER) {
+        // The login failed and the transfer layer could not ask for another password.
+        return i18n("Could not log in to %1: the server refused the user name or the password.", destination.host());
+    }
+    const QString message = UploadDestination::withoutPassword(job->errorString(), destination);
+    return message.isEmpty() ? i18n("Upload canceled") : message;
+}
+
+bool ImageUploader::finish(KJob *job)
+{
+    if (job != uploadJob) {
+        return false;
+    }
+    const bool uploaded = job->error() == 0;
+    QString text;
+    QString event;
+    QPixmap picture;
+    if (!uploaded) {
+        const QString message = failureMessage(job);
+        qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << message;
+        const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-close"));
+        event = QStringLiteral("uploaderror");
+        text = UploadResultText::errorNotificationText(message);
+        picture = icon.pixmap(errorPictureSize, errorPictureSize);
+        if (dialog) {
+            dialog->setLogInfo(icon, message);
+            dialog->setButton(UploadProgressDialog::Button::Close);
+        }
+        const auto hostKey = questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked;
+        // A server that was not verified gets no second connection.
+        if (hostKey != RemoteTransferQuestions::HostKey::Declined && hostKey != RemoteTransferQuestions::HostKey::Changed) {
+            removePartialFile(destination);
+        }
+        if (passwordFromPrompt && (job->error() == KIO::ERR_PASSWD_SERVER || job->error() == KIO::ERR_CANNOT_LOGIN)) {
+            UploadPasswordStore::self()->setSessionPassword(QString());
+        }
+    } else {
+        if (dialog && dialog->isVisible()) {
+            dialog->progressBar()->setValue(100);
+            dialog->hide();
+        }
+        QString clipboardContent;
+        if (Settings::useClipboard() && !Settings::clipboardContents().isEmpty()) {
+            clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
+            QApplication::clipboard()->setText(clipboardContent, QClipboard::Clipboard);
+        }
+        event = QStringLiteral("uploadok");
+        text = UploadResultText::notificationText(clipboardContent);
+        picture = saver->lastWrittenImage();
+    }
+    EditorNotification::send(window, event, text, picture);
+
+    uploadJob.clear();
+    questions.clear();
+    job->deleteLater();
+    if (temporaryFile) {
+        temporaryFile->deleteLater();
+    }
+    return uploaded;
+}
+
+void ImageUploader::removePartialFile(const QUrl &failed)
+{
+    QUrl partial = failed;
+    partial.setPath(failed.path() + QStringLiteral(".part"));
+    KIO::DeleteJob *job = KIO::del(partial, KIO::HideProgressInfo);
+    job->setUiDelegate(questionsDelegate(window, nullptr));
+}

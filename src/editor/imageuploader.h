@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "uploaddestination.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class ImageSaver;
+class KJob;
+class QTemporaryFile;
+class RemoteTransferQuestions;
+class UploadProgressDialog;
+
+namespace KIO
+{
+class StoredTransferJob;
+}
+
+/**
+ * Uploads the editor's picture to the configured FTP or SFTP server.
+ *
+ * The picture is written by the editor's ImageSaver into a temporary file,
+ * which an asynchronous transfer sends to the server while a modal dialog
+ * shows its progress. The transfer is one job talking to the protocol's
+ * worker itself, so that the worker's questions (an SFTP host key) reach
+ * this upload's answers and no dialog of the transfer layer's own. The editor window connects the job's signals to its
+ * slots, which hand them on here; one upload runs at a time.
+ */
+class ImageUploader : public QObject
+{
+    Q_OBJECT
+
+public:
+    using NameSource = std::function<QString()>;
+
+    ImageUploader(QWidget *window, ImageSaver *saver, const NameSource &fileName);
+    ~ImageUploader() override;
+
+    /// Starts an upload; asks for the connection when none is configured.
+    void upload();
+
+    void showProgress(KJob *job, unsigned long percent);
+    void showInfo(KJob *job, const QString &plain);
+    void cancel();
+    /// Reports the end of @p job; true when the picture arrived.
+    bool finish(KJob *job);
+
+    /// The dialog of the uploads, once the first one started.
+    UploadProgressDialog *progressDialog() const;
+    bool isRunning() const;
+
+Q_SIGNALS:
+    /// Emitted with each new copy job, for the window to connect its slots.
+    void started(KJob *job);
+    /// The dialog was made, at the first upload.
+    void progressDialogCreated(UploadProgressDialog *dialog);
+    /// There is no connection and the user wants to configure one.
+    void settingsRequested(const QString &page);
+
+private:
+    void continueWithPassword(const UploadDestination::Connection &connection);
+    void askForPassword(const UploadDestination::Connection &connection);
+    void startCopy(const UploadDestination::Connection &connection);
+    QString failureMessage(KJob *job) const;
+    void removePartialFile(const QUrl &destination);
+
+    QWidget *window;
+    ImageSaver *saver;
+    NameSource fileName;
+
+    QPointer<KIO::StoredTransferJob> uploadJob;
+    QPointer<UploadProgressDialog> dialog;
+    QPointer<QTemporaryFile> temporaryFile;
+    QPointer<RemoteTransferQuestions> questions;
+    QUrl destination;
+    bool preparing = false;
+    bool cancelled = false;
+    /// The password came from this run's prompt, not from the keyring.
+    bool passwordFromPrompt = false;
+};
