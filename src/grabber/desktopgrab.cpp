@@ -198,6 +198,17 @@ bool readRoot(const RootWindow &root, Segment *segment)
     const Reply<xcb_generic_error_t> error(rawError);
     return image && !error;
 }
+
+// The server hands the byte above the 24 colour bits back as it was drawn,
+// often 0; QImage::Format_RGB32 needs it at 0xff, or the picture turns
+// transparent wherever it is copied onto a surface with alpha.
+void makeOpaque(uchar *pixels, size_t count)
+{
+    auto *pixel = reinterpret_cast<quint32 *>(pixels);
+    for (size_t i = 0; i < count; ++i) {
+        pixel[i] |= 0xff000000u;
+    }
+}
 }
 
 namespace DesktopGrab
@@ -236,6 +247,7 @@ QImage grabRootWindowShm()
         qCDebug(VISTREL_GRABBER) << "shared-memory get of the root window failed";
         return {};
     }
+    makeOpaque(segment->address, size_t(root.width) * size_t(root.height));
     // The segment stays taken until the last QImage or QPixmap sharing it is gone.
     return QImage(segment->address, root.width, root.height, root.width * 4, QImage::Format_RGB32, releaseSegment, segment);
 }
