@@ -8,10 +8,12 @@
 #include "boxtextgraphicsitem.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
+#include "pngencoder.h"
 #include "privatemounts.h"
 #include "settings.h"
 #include "shownpixels.h"
 #include "snapshotcanvas.h"
+#include "testfiles.h"
 #include "textgraphicsitem.h"
 
 #include <KColorButton>
@@ -61,18 +63,6 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1)
     writer.setQuality(quality);
     writer.write(image);
     return buffer.data();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 QStringList steps(std::initializer_list<const char *> names)
@@ -273,7 +263,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("readerFormat");
         QTest::addColumn<int>("quality");
-        QTest::newRow("png at the writer's defaults") << "png" << QByteArray("png") << -1;
+        // PNG through the program's own encoder, as captures into files are.
+        QTest::newRow("png by the program's encoder") << "png" << QByteArray("png") << -1;
         QTest::newRow("jpg at quality 100") << "jpg" << QByteArray("jpeg") << 100;
     }
     void savesInTheChosenFormat()
@@ -291,7 +282,8 @@ private Q_SLOTS:
         const QString path = dir->filePath(QStringLiteral("shot.") + format);
         QVERIFY(QFile::exists(path));
         QCOMPARE(QImageReader(path).format(), readerFormat);
-        const QByteArray expected = encoded(preview->getFinalPixmap().toImage(), readerFormat.constData(), quality);
+        const QImage final = preview->getFinalPixmap().toImage();
+        const QByteArray expected = format == QLatin1String("png") ? PngEncoder::encode(final) : encoded(final, readerFormat.constData(), quality);
         QVERIFY(readFile(path) == expected);
         QVERIFY(!preview->isImageModified());
     }
@@ -616,7 +608,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << "missing"
-                                        << "No such file or directory";
+                                        << "does not exist";
         QTest::newRow("folder without write permission") << "locked"
                                                          << "Permission denied";
         QTest::newRow("read-only file system") << "readonly"
@@ -647,7 +639,7 @@ private Q_SLOTS:
             mounted = target;
             QVERIFY(kind == QLatin1String("readonly") ? PrivateMounts::makeReadOnly(target) : PrivateMounts::fill(target));
         }
-        const QStringList entriesBefore = QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entriesBefore = folderEntries(target);
 
         showPreview();
         drawBox(QPointF(50, 50), QPointF(150, 150));
@@ -663,7 +655,7 @@ private Q_SLOTS:
                  qPrintable(box));
         QVERIFY2(box.contains(reason), qPrintable(box));
         QVERIFY(preview->isImageModified());
-        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+        QCOMPARE(folderEntries(target), entriesBefore);
         if (kind != QLatin1String("missing")) {
             QVERIFY(readFile(target + QStringLiteral("/shot.png")) == old);
         }
