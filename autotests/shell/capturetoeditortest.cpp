@@ -70,6 +70,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void areaGoesStraightIntoTheEditor_data();
@@ -83,7 +84,7 @@ private:
     QRect expectedRect(Area area);
     // The part of the editor's picture the screen shows, against the same part of expected.
     QString shownDifference(const QImage &expected);
-    bool setShortcut(const QString &action, int key);
+    bool setShortcut(const QString &action, const QList<int> &keys);
 
     VistrelApplication *app;
     XServer x;
@@ -95,8 +96,15 @@ void CaptureToEditorTest::initTestCase()
 {
     QVERIFY(x.isValid());
     QVERIFY(window.showAt(QPoint(300, 180)));
-    QVERIFY(setShortcut(QStringLiteral("capture-fullscreen"), int(Qt::META | Qt::SHIFT | Qt::Key_F)));
-    QVERIFY(setShortcut(QStringLiteral("capture-active-window"), int(Qt::META | Qt::SHIFT | Qt::Key_W)));
+    QVERIFY(setShortcut(QStringLiteral("capture-fullscreen"), {int(Qt::META | Qt::SHIFT | Qt::Key_F)}));
+    QVERIFY(setShortcut(QStringLiteral("capture-active-window"), {int(Qt::META | Qt::SHIFT | Qt::Key_W)}));
+}
+
+void CaptureToEditorTest::cleanupTestCase()
+{
+    // The session's daemon keeps the keys for the next test otherwise.
+    setShortcut(QStringLiteral("capture-fullscreen"), {});
+    setShortcut(QStringLiteral("capture-active-window"), {});
 }
 
 void CaptureToEditorTest::init()
@@ -116,12 +124,12 @@ void CaptureToEditorTest::cleanup()
     answerer.reset();
 }
 
-bool CaptureToEditorTest::setShortcut(const QString &action, int key)
+bool CaptureToEditorTest::setShortcut(const QString &action, const QList<int> &keys)
 {
     QDBusInterface daemon(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
     const QString text = app->actions()->action(action)->text();
     const QStringList id{QStringLiteral("vistrel"), action, QStringLiteral("Vistrel"), text};
-    return daemon.call(QStringLiteral("setForeignShortcut"), id, QVariant::fromValue(QList<int>{key})).type() == QDBusMessage::ReplyMessage;
+    return daemon.call(QStringLiteral("setForeignShortcut"), id, QVariant::fromValue(keys)).type() == QDBusMessage::ReplyMessage;
 }
 
 bool CaptureToEditorTest::activatePatternWindow()
