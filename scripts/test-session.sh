@@ -12,6 +12,7 @@
 #
 # VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
 # VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
+# VISTREL_TEST_NO_SHM=1 starts the X server without the shared-memory extension.
 # VISTREL_TEST_DATA_DIRS=DIR makes DIR (an installed share/ folder) part of the
 # session, as for a program installed there: it goes first in XDG_DATA_DIRS,
 # the global-shortcut daemon reads its kglobalaccel/ files and D-Bus starts
@@ -48,7 +49,11 @@ export VISTREL_TEST_NOTIFICATIONS=$session/notifications.jsonl
 : >"$VISTREL_TEST_NOTIFICATIONS"
 
 # The X server picks a free display and tells its number.
-Xvfb -displayfd 3 -screen 0 "${VISTREL_TEST_SCREEN:-1920x1080x24}" -nolisten tcp -noreset \
+xvfb_options=()
+if [ "${VISTREL_TEST_NO_SHM:-}" = 1 ]; then
+    xvfb_options+=(-extension MIT-SHM)
+fi
+Xvfb -displayfd 3 -screen 0 "${VISTREL_TEST_SCREEN:-1920x1080x24}" "${xvfb_options[@]}" -nolisten tcp -noreset \
     3>"$session/display" >"$session/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for test -s "$session/display" || fail "Xvfb did not start"

@@ -126,14 +126,22 @@ void dragSlider(QSlider *slider, int steps)
     input.drag(from, from - QPoint(0, steps * pixelsPerStep), 8);
 }
 
-// A box, an ellipse over its right side, an arrow, a numbered circle and a text
-// box holding "note", none selected.
+// A box, an ellipse over its right side, an arrow, a numbered circle, a text
+// box holding "note" and a Pixelate area, none selected.
 struct Fixture {
     bool setUp()
     {
         if (!window.showAndActivate()) {
             return false;
         }
+        // A picture that a Pixelate item visibly changes.
+        QImage picture(800, 500, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                picture.setPixel(x, y, qRgb(255 - (x * 3 + y) % 64, 255 - (x + y * 5) % 80, 255 - (x * y) % 48));
+            }
+        }
+        window.snapshotCanvas->setPixmap(QPixmap::fromImage(picture));
         // As the first press on the canvas does.
         window.snapshotCanvas->setFocus(Qt::MouseFocusReason);
         box = window.draw(window.boxBtn, QPointF(100, 100), QPointF(250, 200));
@@ -142,12 +150,13 @@ struct Fixture {
         circle = window.draw(window.numberedBtn, QPointF(700, 120), QPointF());
         textBox = qobject_cast<BoxTextGraphicsItem *>(window.draw(window.textBtn, QPointF(100, 300), QPointF(260, 380)));
         QTest::keyClicks(window.snapshotCanvas, QStringLiteral("note"));
+        pixelate = window.draw(window.pixelateBtn, QPointF(560, 330), QPointF(700, 460));
         // Selecting the box ends the typing; Escape then leaves nothing selected.
         window.input.click(QPointF(100, 150));
         window.input.key(Qt::Key_Escape);
         window.input.move(restingPlace);
-        return box && ellipse && arrow && circle && textBox && textBox->textItem()->toPlainText() == QLatin1String("note") && !textBox->textItem()->hasFocus()
-            && window.scene()->selectedItems().isEmpty();
+        return box && ellipse && arrow && circle && textBox && pixelate && textBox->textItem()->toPlainText() == QLatin1String("note")
+            && !textBox->textItem()->hasFocus() && window.scene()->selectedItems().isEmpty();
     }
 
     QUndoStack *stack() const
@@ -169,6 +178,7 @@ struct Fixture {
     VistrelGraphicsItem *arrow = nullptr;
     VistrelGraphicsItem *circle = nullptr;
     BoxTextGraphicsItem *textBox = nullptr;
+    VistrelGraphicsItem *pixelate = nullptr;
 };
 
 using Step = std::function<void(Fixture &)>;
@@ -177,6 +187,7 @@ const QPointF boxOutline(100, 150);
 const QPointF ellipseOutline(220, 130);
 const QPointF circleCentre(700, 120);
 const QPointF textBoxOutline(100, 340);
+const QPointF insidePixelate(630, 400);
 }
 Q_DECLARE_METATYPE(Step)
 
@@ -206,7 +217,7 @@ private Q_SLOTS:
         QTest::newRow("numbered circle placed and dragged") << Step([](Fixture &f) {
             QTest::mouseClick(f.window.numberedBtn, Qt::LeftButton);
         }) << Step([](Fixture &f) {
-            f.window.input.drag(QPointF(600, 420), QPointF(640, 440));
+            f.window.input.drag(QPointF(420, 430), QPointF(460, 450));
         });
         QTest::newRow("items pasted") << Step([](Fixture &f) {
             f.select({boxOutline, circleCentre});
@@ -267,6 +278,26 @@ private Q_SLOTS:
             f.select({circleCentre});
         }) << Step([](Fixture &f) {
             QTest::keyClick(f.window.numberSelector()->findChild<QSpinBox *>(), Qt::Key_Up);
+        });
+        QTest::newRow("area pixelated") << Step([](Fixture &f) {
+            QTest::mouseClick(f.window.pixelateBtn, Qt::LeftButton);
+        }) << Step([](Fixture &f) {
+            f.window.input.drag(QPointF(300, 400), QPointF(480, 470));
+        });
+        QTest::newRow("pixelated area moved by the mouse") << Step([](Fixture &f) {
+            f.select({insidePixelate});
+        }) << Step([](Fixture &f) {
+            f.window.input.drag(insidePixelate, insidePixelate + QPointF(-60, 20), 8);
+        });
+        QTest::newRow("pixelated area reshaped by a handle") << Step([](Fixture &f) {
+            f.select({insidePixelate});
+        }) << Step([](Fixture &f) {
+            f.window.input.drag(QPointF(560, 330), QPointF(520, 300), 6);
+        });
+        QTest::newRow("block size dragged") << Step([](Fixture &f) {
+            f.select({insidePixelate});
+        }) << Step([](Fixture &f) {
+            dragSlider(f.window.widthSlider, 3);
         });
         QTest::newRow("text typed") << nothing << Step([](Fixture &f) {
             f.window.input.click(f.textBox->textItem()->sceneBoundingRect().center());

@@ -16,7 +16,7 @@ ToolkitWindow::ToolkitWindow(const QSize &imageSize)
 
     auto leftToolbar = new QWidget(this);
     auto leftLayout = new QVBoxLayout(leftToolbar);
-    for (QPushButton **button : {&arrowBtn, &boxBtn, &ellipseBtn, &textBtn, &numberedBtn}) {
+    for (QPushButton **button : {&arrowBtn, &boxBtn, &ellipseBtn, &textBtn, &numberedBtn, &pixelateBtn}) {
         *button = new QPushButton(leftToolbar);
         (*button)->setCheckable(true);
         (*button)->setFlat(true);
@@ -55,6 +55,7 @@ ToolkitWindow::ToolkitWindow(const QSize &imageSize)
     widgets.ellipseBtn = ellipseBtn;
     widgets.numberedBtn = numberedBtn;
     widgets.textBtn = textBtn;
+    widgets.pixelateBtn = pixelateBtn;
     widgets.propertyToolbar = propertyToolbar;
     widgets.colorBtn = colorBtn;
     widgets.widthSlider = widthSlider;

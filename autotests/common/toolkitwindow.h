@@ -53,6 +53,7 @@ public:
     QPushButton *ellipseBtn = nullptr;
     QPushButton *textBtn = nullptr;
     QPushButton *numberedBtn = nullptr;
+    QPushButton *pixelateBtn = nullptr;
     SnapshotCanvas *snapshotCanvas = nullptr;
     QWidget *propertyToolbar = nullptr;
     KColorButton *colorBtn = nullptr;

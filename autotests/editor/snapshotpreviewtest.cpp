@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -127,6 +128,10 @@ private Q_SLOTS:
         QTest::newRow("number") << "numberedBtn"
                                 << "QPushButton"
                                 << "Draw a number in a circle";
+        QTest::newRow("pixelate")
+            << "pixelateBtn"
+            << "QPushButton"
+            << "Pixelate an area\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
         QTest::newRow("colour") << "colorBtn"
                                 << "KColorButton"
                                 << "Edit item color";
@@ -145,6 +150,12 @@ private Q_SLOTS:
         QTest::newRow("save") << "saveBtn"
                               << "QPushButton"
                               << "";
+        QTest::newRow("copy") << "copyBtn"
+                              << "QPushButton"
+                              << "Put the picture on the clipboard";
+        QTest::newRow("drag handle") << "dragHandle"
+                                     << "QLabel"
+                                     << "Drag the picture into another application";
     }
     void formHasNamedWidgets()
     {
@@ -175,6 +186,13 @@ private Q_SLOTS:
         QCOMPARE(slider->maximum(), 9);
         QCOMPARE(slider->value(), 5);
         QCOMPARE(preview->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Close"));
+        // Copy to Clipboard stands beside Save.
+        auto bar = preview->findChild<QWidget *>(QStringLiteral("bottomToolbar"))->layout();
+        auto copy = preview->findChild<QPushButton *>(QStringLiteral("copyBtn"));
+        QCOMPARE(copy->text(), QStringLiteral("Copy to Clipboard"));
+        QVERIFY(!copy->icon().isNull());
+        QVERIFY(!preview->findChild<QLabel *>(QStringLiteral("dragHandle"))->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(bar->indexOf(copy) + 1, bar->indexOf(preview->findChild<QPushButton *>(QStringLiteral("saveBtn"))));
     }
 
     void startsWithTheArrowToolAndItsIcons()
@@ -184,7 +202,8 @@ private Q_SLOTS:
                                 QStringLiteral("boxBtn"),
                                 QStringLiteral("ellipseBtn"),
                                 QStringLiteral("textBtn"),
-                                QStringLiteral("numberedBtn")};
+                                QStringLiteral("numberedBtn"),
+                                QStringLiteral("pixelateBtn")};
         for (const QString &name : tools) {
             auto button = preview->findChild<QPushButton *>(name);
             QCOMPARE(button->isChecked(), name == QLatin1String("arrowBtn"));
@@ -481,8 +500,9 @@ private Q_SLOTS:
         QTest::newRow("item moved with the mouse") << Edit([this](SnapshotPreview *) {
             InputDriver::forScene(canvas()).drag(QPointF(20, 50), QPointF(35, 65));
         }) << true;
-        QTest::newRow("item reshaped") << Edit([this](SnapshotPreview *) {
-            firstAnnotation()->createShape(QPointF(20, 20), QPointF(150, 110));
+        QTest::newRow("item reshaped by a handle") << Edit([this](SnapshotPreview *) {
+            selectFirst();
+            InputDriver::forScene(canvas()).drag(QPointF(20, 20), QPointF(5, 10));
         }) << true;
         QTest::newRow("item restacked") << Edit([this](SnapshotPreview *) {
             selectFirst();
@@ -502,13 +522,32 @@ private Q_SLOTS:
             auto colorButton = preview->findChild<KColorButton *>(QStringLiteral("colorBtn"));
             colorButton->setColor(Qt::blue);
         }) << true;
-        QTest::newRow("text changed") << Edit([this](SnapshotPreview *) {
-            const auto items = annotations();
-            for (QGraphicsObject *item : items) {
-                if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
-                    textBox->textItem()->setPlainText(QStringLiteral("changed"));
-                }
-            }
+        QTest::newRow("text typed, still being edited") << Edit([this](SnapshotPreview *) {
+            typeIntoTextBox(QStringLiteral("changed"));
+        }) << true;
+        QTest::newRow("text typed and left") << Edit([this](SnapshotPreview *) {
+            typeIntoTextBox(QStringLiteral("changed"));
+            QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("arrowBtn")), Qt::LeftButton);
+        }) << true;
+        QTest::newRow("edit undone") << Edit([this](SnapshotPreview *) {
+            drawBox(QPointF(200, 20), QPointF(260, 60));
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        }) << false;
+        QTest::newRow("edit undone and redone") << Edit([this](SnapshotPreview *) {
+            drawBox(QPointF(200, 20), QPointF(260, 60));
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }) << true;
+        QTest::newRow("saved edit undone") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        }) << true;
+        QTest::newRow("saved edit undone and redone") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }) << false;
+        QTest::newRow("saved edit undone, another made") << Edit([this](SnapshotPreview *) {
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            drawBox(QPointF(200, 20), QPointF(260, 60));
         }) << true;
     }
     void editingAfterSaveMarksUnsaved()
@@ -537,6 +576,69 @@ private Q_SLOTS:
         } else {
             QVERIFY(preview->close());
         }
+    }
+
+    void undoAndRedoKeysWorkAnywhereInTheWindow()
+    {
+        showPreview();
+        drawBox(QPointF(20, 20), QPointF(120, 100));
+        canvas()->deselectItems();
+        const QImage boxShown = preview->getFinalPixmap().toImage();
+        // The keys pressed on another part of the window.
+        formatBox()->setFocus();
+        QTest::keyClick(formatBox(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(annotations().isEmpty());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), pattern()), QString());
+        QTest::keyClick(formatBox(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(annotations().size(), 1);
+        QCOMPARE(ShownPixels::waitForScene(canvas(), boxShown), QString());
+
+        // In the name line they undo its typing, not the picture's edits.
+        nameLine()->setFocus();
+        nameLine()->clear();
+        QTest::keyClicks(nameLine(), QStringLiteral("shot"));
+        QTest::keyClick(nameLine(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(nameLine()->text() != QLatin1String("shot"));
+        QCOMPARE(annotations().size(), 1);
+    }
+
+    void cancelInTheCloseQuestionKeepsTheSelectionAndTheTyping()
+    {
+        showPreview();
+        drawBox(QPointF(20, 20), QPointF(120, 100));
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("textBtn")), Qt::LeftButton);
+        InputDriver::forScene(canvas()).drag(QPointF(290, 190), QPointF(150, 130));
+        canvas()->deselectItems();
+        useDefaultLocation(dir->path());
+        clickSave();
+        // An edit since the save, the box staying selected.
+        InputDriver::forScene(canvas()).click(QPointF(20, 60));
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        QVERIFY(firstAnnotation()->isSelected());
+        const QImage selected = ShownPixels::sceneOnScreen(canvas());
+        // Asking changes nothing on screen.
+        QVERIFY(preview->isImageModified());
+        QVERIFY(firstAnnotation()->isSelected());
+        QCOMPARE(ShownPixels::firstDifference(ShownPixels::sceneOnScreen(canvas()), selected), QString());
+
+        answerer->expectButton(QStringLiteral("Cancel"));
+        QVERIFY(!preview->close());
+        QVERIFY(firstAnnotation()->isSelected());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
+
+        // The same with a text being typed: the cursor stays and the typing goes on.
+        typeIntoTextBox(QStringLiteral("ab"));
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
+        QVERIFY(textBox);
+        answerer->expectButton(QStringLiteral("Cancel"));
+        QVERIFY(!preview->close());
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        QTest::keyClicks(canvas(), QStringLiteral("c"));
+        QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("abc"));
+        // Ending the typing makes it one edit, undone at once.
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("arrowBtn")), Qt::LeftButton);
+        QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textBox->textItem()->toPlainText(), QString());
     }
 
     void newImageReplacesAfterAsking_data()
@@ -727,6 +829,20 @@ private:
     {
         canvas()->deselectItems();
         firstAnnotation()->setSelected(true);
+    }
+
+    // Clicks into the text box and types, as the user does; the typing goes on.
+    void typeIntoTextBox(const QString &text)
+    {
+        const auto items = annotations();
+        for (QGraphicsObject *item : items) {
+            if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
+                InputDriver::forScene(canvas()).click(textBox->textItem()->sceneBoundingRect().center());
+                QTest::keyClicks(canvas(), text);
+                QVERIFY(textBox->textItem()->hasFocus());
+                QVERIFY(textBox->textItem()->toPlainText().contains(text));
+            }
+        }
     }
 
     void drawBox(const QPointF &from, const QPointF &to)

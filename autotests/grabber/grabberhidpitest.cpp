@@ -7,12 +7,20 @@
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "inputdriver.h"
+#include "plainxconnection.h"
+#include "realinput.h"
 #include "testwindow.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 
 using namespace GrabberTestUtil;
 
@@ -40,6 +48,91 @@ protected:
         QPainter(this).drawImage(0, 0, image);
     }
 };
+
+// The light pixels of an image: the text of the overlay's boxes on their dark ground.
+struct LightMask {
+    QSize size;
+    std::vector<bool> light;
+
+    explicit LightMask(const QImage &image)
+        : size(image.size())
+    {
+        light.reserve(size.width() * size.height());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                light.push_back(qGray(image.pixel(x, y)) > 140);
+            }
+        }
+    }
+    bool at(int x, int y) const
+    {
+        return light[y * size.width() + x];
+    }
+};
+
+// One line of the size box's text in device pixels, light on black.
+LightMask sizeBoxLine(const QString &line, const QFont &overlayFont)
+{
+    const QFont font(overlayFont.family(), 8, QFont::Bold, false);
+    const QSize size = QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, line).size();
+    QImage image(size * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(218, 218, 218));
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, line);
+    return LightMask(image);
+}
+
+// The fewest pixels in which line differs from the screen anywhere in area.
+int bestMatch(const LightMask &screen, const LightMask &line)
+{
+    int best = std::numeric_limits<int>::max();
+    for (int top = 0; top + line.size.height() <= screen.size.height(); ++top) {
+        for (int left = 0; left + line.size.width() <= screen.size.width(); ++left) {
+            int differing = 0;
+            for (int y = 0; y < line.size.height() && differing < best; ++y) {
+                for (int x = 0; x < line.size.width(); ++x) {
+                    differing += screen.at(left + x, top + y) != line.at(x, y);
+                }
+            }
+            best = std::min(best, differing);
+        }
+    }
+    return best;
+}
+
+// Whether the size box that the overlay shows next to the device pixel
+// anchor (the cross, or the chosen window's corner) reads size, rather than a
+// size one or two pixels larger.
+bool sizeBoxReads(const QFont &overlayFont, const QPoint &anchor, const QSize &size, QString *seen)
+{
+    const auto text = [](const QSize &s) {
+        return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height());
+    };
+    const LightMask expected = sizeBoxLine(text(size), overlayFont);
+    const std::array<LightMask, 3> others = {sizeBoxLine(text(size + QSize(1, 0)), overlayFont),
+                                             sizeBoxLine(text(size + QSize(2, 0)), overlayFont),
+                                             sizeBoxLine(text(size + QSize(2, 2)), overlayFont)};
+    // The box starts 15 overlay pixels right of and below the anchor, the
+    // text after the window's icon.
+    const QRect area(anchor + QPoint(20, 20), QSize(360, 90));
+    bool reads = false;
+    // Until the overlay has been painted.
+    (void)QTest::qWaitFor([&] {
+        const LightMask screen(desktopNow().copy(area));
+        const int match = bestMatch(screen, expected);
+        int closestOther = std::numeric_limits<int>::max();
+        for (const LightMask &other : others) {
+            closestOther = std::min(closestOther, bestMatch(screen, other));
+        }
+        *seen = QStringLiteral("\"%1\" differs in %2 pixels, a larger size in %3").arg(text(size)).arg(match).arg(closestOther);
+        reads = match < closestOther && match * 8 < expected.size.width() * expected.size.height();
+        return reads;
+    });
+    return reads;
+}
 }
 
 class GrabberHiDpiTest : public QObject
@@ -50,12 +143,22 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void overlayShowsTheDesktopSharp();
-    void rectangleHoldsExactlyThePhysicalPixels();
+    void rectangleHoldsTheDevicePixelsFromPressToRelease_data();
+    void rectangleHoldsTheDevicePixelsFromPressToRelease();
     void windowCaptureHoldsTheWindowsPixels();
+    void pickedWindowHoldsExactlyItsDevicePixels_data();
+    void pickedWindowHoldsExactlyItsDevicePixels();
 
 private:
+    // Return through the X server, after the input sent before it.
+    QPixmap confirmByKey(QPoint *topLeft);
+
     std::unique_ptr<CheckerWindow> checker;
+    PlainXConnection x;
+    // Plain X clients whose areas start at device pixels of both parities.
+    std::array<xcb_window_t, 2> plainWindows = {};
     std::unique_ptr<Grabber> grabber;
     InputDriver input;
     QImage desktop;
@@ -68,6 +171,23 @@ void GrabberHiDpiTest::initTestCase()
     }
     checker = std::make_unique<CheckerWindow>(Qt::black, QRect(150, 100, 301, 201), QStringLiteral("checker"));
     QVERIFY(checker->showManaged());
+    QVERIFY(x.isValid());
+    // Whatever the window manager's frame adds, one of the two starts at an
+    // odd column and an even row, the other at an even column and an odd row.
+    plainWindows = {x.createWindow(QRect(1000, 100, 301, 201), 0x2080c0, "plain odd"), x.createWindow(QRect(1401, 501, 300, 200), 0xc08020, "plain even")};
+    QVERIFY(plainWindows[0] && plainWindows[1]);
+    const QRect first = x.clientArea(plainWindows[0]);
+    const QRect second = x.clientArea(plainWindows[1]);
+    QVERIFY(first.left() % 2 != second.left() % 2 && first.top() % 2 != second.top() % 2);
+}
+
+void GrabberHiDpiTest::cleanupTestCase()
+{
+    for (xcb_window_t window : plainWindows) {
+        if (window) {
+            x.destroyWindow(window);
+        }
+    }
 }
 
 void GrabberHiDpiTest::init()
@@ -85,6 +205,17 @@ void GrabberHiDpiTest::cleanup()
     grabber.reset();
 }
 
+QPixmap GrabberHiDpiTest::confirmByKey(QPoint *topLeft)
+{
+    QSignalSpy spy(grabber.get(), &Grabber::regionGrabbed);
+    RealInput::xdotool(QStringLiteral("key Return"));
+    if (spy.isEmpty() && !spy.wait(5000)) {
+        return QPixmap();
+    }
+    *topLeft = spy.first().at(1).toPoint();
+    return spy.first().at(0).value<QPixmap>();
+}
+
 void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
 {
     const QRect client = checker->clientRect();
@@ -97,17 +228,38 @@ void GrabberHiDpiTest::overlayShowsTheDesktopSharp()
     QCOMPARE(differingPixels(overlay.copy(sample), desktop.copy(sample)), 0);
 }
 
-void GrabberHiDpiTest::rectangleHoldsExactlyThePhysicalPixels()
+void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease_data()
 {
-    const QRect seen(QPoint(170, 130), QPoint(269, 179));
-    input.drag(seen.topLeft(), seen.bottomRight());
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    // Over the checkerboard of single device pixels.
+    QTest::newRow("even to odd") << QPoint(400, 300) << QPoint(799, 559);
+    QTest::newRow("odd to even") << QPoint(401, 301) << QPoint(800, 560);
+    QTest::newRow("odd to odd") << QPoint(401, 301) << QPoint(799, 559);
+    QTest::newRow("even to even") << QPoint(400, 300) << QPoint(800, 560);
+    QTest::newRow("up and to the left") << QPoint(799, 559) << QPoint(400, 300);
+}
+
+void GrabberHiDpiTest::rectangleHoldsTheDevicePixelsFromPressToRelease()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    // The overlay takes pointer and keyboard right after it is mapped.
+    QTest::qWait(200);
+    // The pointer in device pixels, as the X server moves it.
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(press), RealInput::at((press + release) / 2), RealInput::at(release)));
+    // Released on a corner of the new rectangle.
+    QTRY_COMPARE(grabber->cursor().shape(), Qt::OpenHandCursor);
+    const QRect chosen = QRect(press, release).normalized();
+    QString seen;
+    QVERIFY2(sizeBoxReads(grabber->font(), release, chosen.size(), &seen), qPrintable(seen));
     QPoint topLeft;
-    const QPixmap picture = confirm(grabber.get(), &topLeft);
-    QCOMPARE(topLeft, seen.topLeft());
+    const QPixmap picture = confirmByKey(&topLeft);
     QCOMPARE(picture.devicePixelRatio(), 1.0);
-    const QRect device(seen.topLeft() * 2, seen.size() * 2);
-    QCOMPARE(picture.size(), device.size());
-    QCOMPARE(differingPixels(picture.toImage(), desktop.copy(device)), 0);
+    QCOMPARE(picture.size(), chosen.size());
+    QCOMPARE(differingPixels(picture.toImage(), desktop.copy(chosen)), 0);
+    QCOMPARE(topLeft, QPoint(chosen.left() / 2, chosen.top() / 2));
 }
 
 void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
@@ -121,6 +273,42 @@ void GrabberHiDpiTest::windowCaptureHoldsTheWindowsPixels()
     QCOMPARE(topLeft, client.topLeft() / 2);
     QCOMPARE(picture.size(), client.size());
     QCOMPARE(differingPixels(picture.toImage(), desktop.copy(client)), 0);
+}
+
+void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("frame");
+    // offset: the clicked device pixel from the client area's top-left one.
+    QTest::newRow("first window, odd offset into the client") << 0 << QPoint(31, 31) << false;
+    QTest::newRow("second window, even offset into the client") << 1 << QPoint(30, 30) << false;
+    QTest::newRow("first window, its first client pixel") << 0 << QPoint(0, 0) << false;
+    QTest::newRow("second window, its first client pixel") << 1 << QPoint(0, 0) << false;
+    QTest::newRow("first window, title bar") << 0 << QPoint(20, -5) << true;
+    QTest::newRow("second window, title bar") << 1 << QPoint(21, -4) << true;
+}
+
+void GrabberHiDpiTest::pickedWindowHoldsExactlyItsDevicePixels()
+{
+    QFETCH(int, window);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, frame);
+    const QRect client = x.clientArea(plainWindows[window]);
+    const QRect expected = frame ? x.frameArea(plainWindows[window]) : client;
+    const QPoint pixel = client.topLeft() + offset;
+    QVERIFY(expected.contains(pixel));
+    QTest::qWait(200);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(RealInput::at(pixel + QPoint(1, 1)), RealInput::at(pixel)));
+    QString seen;
+    // Next to the window's corner once it is chosen.
+    QVERIFY2(sizeBoxReads(grabber->font(), expected.topLeft(), expected.size(), &seen), qPrintable(seen));
+    QPoint topLeft;
+    const QPixmap picture = confirmByKey(&topLeft);
+    QCOMPARE(picture.size(), expected.size());
+    // Captured live, once the window is on top: what the screen shows now.
+    QCOMPARE(differingPixels(picture.toImage(), x.read(expected)), 0);
+    QCOMPARE(topLeft, QPoint(expected.left() / 2, expected.top() / 2));
 }
 
 QTEST_MAIN(GrabberHiDpiTest)

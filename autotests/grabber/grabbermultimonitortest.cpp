@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-// Runs on two monitors side by side: scripts/grabber-two-monitors.sh.
+// Runs on two monitors side by side: scripts/grabber-xserver.sh two-monitors.
 
 #include "desktopgrab.h"
 #include "grabber.h"
@@ -38,7 +38,7 @@ private:
 void GrabberMultiMonitorTest::initTestCase()
 {
     if (QGuiApplication::screens().size() < 2) {
-        QSKIP("needs two monitors: run it through scripts/grabber-two-monitors.sh");
+        QSKIP("needs two monitors: run it through scripts/grabber-xserver.sh two-monitors");
     }
     QCOMPARE(QGuiApplication::primaryScreen()->virtualGeometry(), QRect(0, 0, 3840, 1080));
     left = std::make_unique<TestWindow>(Qt::red, QRect(1500, 200, 500, 400), QStringLiteral("left"));

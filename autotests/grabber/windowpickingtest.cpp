@@ -31,7 +31,7 @@ bool contains(const WindowList &windows, WId id)
 WId pointedAt(const QPoint &point)
 {
     const WindowList windows = pickableWindows();
-    const PointedWindow pointed = windowAt(windows, point, screenRect(), 1.0);
+    const PointedWindow pointed = windowAt(windows, point, screenRect());
     return pointed.window ? pointed.window->win() : 0;
 }
 }
@@ -73,12 +73,12 @@ void WindowPickingTest::titleBarGivesTheFrameInsideGivesTheClientArea()
 
     const WindowList windows = pickableWindows();
     const QPoint onTitleBar(client.left() + 20, (frame.top() + client.top()) / 2);
-    PointedWindow pointed = windowAt(windows, onTitleBar, screenRect(), 1.0);
+    PointedWindow pointed = windowAt(windows, onTitleBar, screenRect());
     QVERIFY(pointed.window);
     QCOMPARE(pointed.window->win(), lower->winId());
     QCOMPARE(pointed.rect, frame);
 
-    pointed = windowAt(windows, client.topLeft() + QPoint(20, 20), screenRect(), 1.0);
+    pointed = windowAt(windows, client.topLeft() + QPoint(20, 20), screenRect());
     QCOMPARE(pointed.window->win(), lower->winId());
     QCOMPARE(pointed.rect, client);
     QCOMPARE(pointed.window->iconName(), QStringLiteral("lower"));
@@ -147,7 +147,7 @@ void WindowPickingTest::partlyOffScreenWindowIsClipped()
 
     const QRect client = window.clientRect();
     const WindowList windows = pickableWindows();
-    const PointedWindow pointed = windowAt(windows, client.topLeft() + QPoint(10, 10), screen, 1.0);
+    const PointedWindow pointed = windowAt(windows, client.topLeft() + QPoint(10, 10), screen);
     QVERIFY(pointed.window);
     QCOMPARE(pointed.window->win(), window.winId());
     QCOMPARE(pointed.rect, client.intersected(screen));

@@ -122,7 +122,7 @@ void InstallTest::iconsComeFromThePrefix_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("group");
     QTest::newRow("application icon") << QStringLiteral("org.kde.vistrel") << int(KIconLoader::Desktop);
-    for (const char *tool : {"arrow", "box", "ellipse", "text", "number"}) {
+    for (const char *tool : {"arrow", "box", "ellipse", "text", "number", "pixelate"}) {
         const QString name = QStringLiteral("toolbox_") + QLatin1String(tool);
         QTest::newRow(qPrintable(name)) << name << int(KIconLoader::Small);
     }

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(window.toolkit->currentClassName(), arrowClass);
         QVERIFY(window.arrowBtn->isChecked());
         QVERIFY(!window.arrowBtn->isEnabled());
-        for (QPushButton *button : {window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn}) {
+        for (QPushButton *button : {window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn, window.pixelateBtn}) {
             QVERIFY(!button->isChecked());
             QVERIFY(button->isEnabled());
         }
@@ -103,6 +103,12 @@ private Q_SLOTS:
         QCOMPARE(window.formatTextBtn->parent(), nullptr);
         QCOMPARE(window.numberSelector()->parent(), nullptr);
         QCOMPARE(selected.count(), 3);
+
+        // Pixelate has a block size and no colour.
+        QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+        QCOMPARE(window.toolkit->itemCreationPolicy(), GraphicsItemFactory::CreateOnDrag);
+        QCOMPARE(window.toolbarWidgets(), (QList<QWidget *>{window.sizeWidget}));
+        QCOMPARE(window.colorBtn->parent(), nullptr);
     }
 
     void selectItemIgnoresCurrentAndUnknownClasses_data()
@@ -149,6 +155,7 @@ private Q_SLOTS:
         QTest::newRow("box: colour and size") << 1 << QList<int>{1, 1, 0, 0};
         QTest::newRow("text box: colour, size and font") << 3 << QList<int>{1, 1, 1, 0};
         QTest::newRow("numbered: all four") << 4 << QList<int>{1, 1, 1, 1};
+        QTest::newRow("pixelate: size only") << 5 << QList<int>{0, 1, 0, 0};
     }
 
     void valueUsedEventsGoToTheEditorsTaken()
@@ -157,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, events);
         ToolkitWindow window;
         QVERIFY(window.showAndActivate());
-        const QList<QPushButton *> tools{window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn};
+        const QList<QPushButton *> tools{window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn, window.pixelateBtn};
         ValueUsedCounter color(window.colorEditor);
         ValueUsedCounter size(window.sizeEditor);
         ValueUsedCounter font(window.fontEditor);
@@ -269,7 +276,7 @@ private Q_SLOTS:
 
         QVERIFY(window.toolkit->currentClassName().isEmpty());
         QCOMPARE(window.toolkit->itemCreationPolicy(), GraphicsItemFactory::NoCreation);
-        for (QPushButton *button : {window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn}) {
+        for (QPushButton *button : {window.arrowBtn, window.boxBtn, window.ellipseBtn, window.textBtn, window.numberedBtn, window.pixelateBtn}) {
             QVERIFY(!button->isChecked());
             QVERIFY(button->isEnabled());
         }

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // Prints what a capture costs on the current X screen: the desktop grab, the
-// grey copies, init() up to the overlay being painted, and the CPU time of one
-// mouse move while a rectangle is dragged (and the part of it spent in the
-// paint handler).
+// picture handed out, the grey copies, init() up to the overlay being
+// painted, and the CPU time of one mouse move while a rectangle is dragged
+// (and the part of it spent in the paint handler).
 //
 //   VISTREL_TEST_SCREEN=3840x2160x24 scripts/test-session.sh build/bin/grabberbenchmark [ROUNDS [drag]]
 //
@@ -208,7 +208,16 @@ void printCaptureFigures()
                     DesktopGrab::grabDesktop();
                 }));
 
-    const QImage desktop = DesktopGrab::grabDesktop().toImage();
+    const QPixmap grabbed = DesktopGrab::grabDesktop();
+    // What a confirmed capture of the whole screen costs to hand out.
+    std::printf("whole screen cut out, opaque      %8.2f ms\n", medianWallMs(9, [&] {
+                    DesktopGrab::opaqueCopy(grabbed, grabbed.rect());
+                }));
+    std::printf("whole screen cut out, plain copy  %8.2f ms\n", medianWallMs(9, [&] {
+                    grabbed.copy();
+                }));
+
+    const QImage desktop = grabbed.toImage();
     std::printf("grey copy, KIconEffect::toGray    %8.2f ms\n",
                 medianWallMs(5, [&] {
                     QImage copy = desktop.copy();

@@ -10,6 +10,7 @@
 #include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
+#include "pixelategraphicsitem.h"
 #include "removeitemscommand.h"
 #include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
@@ -39,6 +40,21 @@ namespace
 {
 constexpr int arrowKeyStep = 2;
 constexpr QPointF pasteOffset(-10, 10);
+constexpr QColor backgroundColor(180, 180, 180, 255);
+
+// A picture with transparent parts as it is saved: over the canvas's grey.
+// Shown as it is, the shadow behind it would darken what shows through.
+QPixmap onBackground(const QPixmap &pixmap)
+{
+    if (!pixmap.hasAlpha()) {
+        return pixmap;
+    }
+    QPixmap flattened(pixmap.size());
+    flattened.setDevicePixelRatio(pixmap.devicePixelRatio());
+    flattened.fill(backgroundColor);
+    QPainter(&flattened).drawPixmap(0, 0, pixmap);
+    return flattened;
+}
 }
 
 SnapshotCanvas::SnapshotCanvas(QWidget *parent)
@@ -106,10 +122,13 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     }
 
     graphicsScene = new QGraphicsScene(this);
-    graphicsScene->setBackgroundBrush(QBrush(QColor(180, 180, 180, 255)));
+    graphicsScene->setBackgroundBrush(QBrush(backgroundColor));
     connect(graphicsScene, &QGraphicsScene::selectionChanged, this, &SnapshotCanvas::slotSelectionChanged);
 
-    pixmapItem = new QGraphicsPixmapItem(pixmap);
+    const QPixmap shown = onBackground(pixmap);
+    // Pixelation blocks are made of what is shown.
+    picture = shown.toImage();
+    pixmapItem = new QGraphicsPixmapItem(shown);
     auto shadow = new CachedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setOffset(0, 0);
@@ -254,6 +273,10 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
         return;
     }
     tryToConnectTextItem(item);
+    // Blocks are made of the captured picture, whatever lies on it.
+    if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
+        pixelate->setPicture(picture);
+    }
     item->setZValue(static_cast<qreal>(zOrderList.size()));
     zOrderList.push_back(item);
     graphicsScene->addItem(item);

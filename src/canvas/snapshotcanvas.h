@@ -8,6 +8,7 @@
 #include "vistrelgraphicstoolkit.h"
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -100,6 +101,8 @@ private:
     QGraphicsScene *graphicsScene = nullptr;
     bool mousePressed = false;
     QGraphicsPixmapItem *pixmapItem = nullptr;
+    // The image as it was given, read by the Pixelate items.
+    QImage picture;
     QList<VistrelGraphicsItem *> copiedItems;
     bool captureKeyboardEvents = true;
     QPointer<VistrelGraphicsToolkit> toolkit;

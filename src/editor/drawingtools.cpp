@@ -11,6 +11,7 @@
 #include "fontpropertytooleditor.h"
 #include "numbereditem.h"
 #include "numberpropertytooleditor.h"
+#include "pixelategraphicsitem.h"
 #include "scalepropertytooleditor.h"
 #include "snapshotcanvas.h"
 #include "vistrelgraphicstoolkit.h"
@@ -41,6 +42,7 @@ DrawingTools wireDrawingTools(const DrawingToolWidgets &widgets, QObject *owner)
         {widgets.ellipseBtn, &registerTool<EllipseGraphicsItem>},
         {widgets.numberedBtn, &registerTool<NumberedItem>},
         {widgets.textBtn, &registerTool<BoxTextGraphicsItem>},
+        {widgets.pixelateBtn, &registerTool<PixelateGraphicsItem>},
     };
     QString first;
     for (const DrawingTool &tool : drawingTools) {

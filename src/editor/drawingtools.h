@@ -23,6 +23,7 @@ struct DrawingToolWidgets {
     QPushButton *ellipseBtn = nullptr;
     QPushButton *numberedBtn = nullptr;
     QPushButton *textBtn = nullptr;
+    QPushButton *pixelateBtn = nullptr;
     QWidget *propertyToolbar = nullptr;
     KColorButton *colorBtn = nullptr;
     QSlider *widthSlider = nullptr;

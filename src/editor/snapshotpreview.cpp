@@ -3,11 +3,14 @@
 
 #include "snapshotpreview.h"
 
+#include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
 #include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
+#include "picturedragsource.h"
+#include "picturemimedata.h"
 #include "plainwindowtitle.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
@@ -18,9 +21,13 @@
 #include <KLocalizedString>
 #include <KMessageBox>
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -76,9 +83,12 @@ void SnapshotPreview::init()
     form->ellipseBtn->setIcon(toolIcon(QStringLiteral("toolbox_ellipse")));
     form->textBtn->setIcon(toolIcon(QStringLiteral("toolbox_text")));
     form->numberedBtn->setIcon(toolIcon(QStringLiteral("toolbox_number")));
+    form->pixelateBtn->setIcon(toolIcon(QStringLiteral("toolbox_pixelate")));
     form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
+    form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 
     DrawingToolWidgets toolWidgets;
@@ -87,6 +97,7 @@ void SnapshotPreview::init()
     toolWidgets.ellipseBtn = form->ellipseBtn;
     toolWidgets.numberedBtn = form->numberedBtn;
     toolWidgets.textBtn = form->textBtn;
+    toolWidgets.pixelateBtn = form->pixelateBtn;
     toolWidgets.propertyToolbar = form->propertyToolbar;
     toolWidgets.colorBtn = form->colorBtn;
     toolWidgets.widthSlider = form->widthSlider;
@@ -97,7 +108,9 @@ void SnapshotPreview::init()
     saver = new ImageSaver(
         this,
         [this] {
-            return getFinalPixmap();
+            const QPixmap picture = getFinalPixmap();
+            writtenEditIndex = form->snapshotCanvas->undoStack()->index();
+            return picture;
         },
         [this] {
             return filenameFromLineEdit();
@@ -119,6 +132,15 @@ void SnapshotPreview::init()
     connect(form->cancelBtn, &QPushButton::clicked, this, &SnapshotPreview::close);
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
+
+    auto copyAction = new QAction(i18n("Copy to Clipboard"), this);
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &SnapshotPreview::copyToClipboard);
+    connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
+    new PictureDragSource(form->bottomToolbar, [this] {
+        return dragData();
+    });
 }
 
 bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
@@ -127,13 +149,15 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
         return false;
     }
     form->snapshotCanvas->setPixmap(pixmap);
+    // A new picture has not been saved in any state of its edits.
+    form->snapshotCanvas->undoStack()->resetClean();
+    writtenEditIndex = -1;
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
     // layout pass, so that fitting the window to it is not held to the old ones.
     layout()->activate();
     form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
-    savedImage = QImage();
     return true;
 }
 
@@ -163,11 +187,39 @@ bool SnapshotPreview::isImageModified() const
     if (!hasImage) {
         return false;
     }
-    if (savedImage.isNull()) {
-        return true;
+    return !form->snapshotCanvas->undoStack()->isClean() || form->snapshotCanvas->hasUnrecordedEdit();
+}
+
+void SnapshotPreview::copyToClipboard()
+{
+    if (!hasImage) {
+        return;
     }
-    // Any edit since the save shows in the flattened picture.
-    return getFinalPixmap().toImage() != savedImage;
+    // The clipboard owns the data: the picture stays after this window closes.
+    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+}
+
+QMimeData *SnapshotPreview::dragData()
+{
+    if (!hasImage) {
+        return nullptr;
+    }
+    const QImage picture = getFinalPixmap().toImage();
+    const QByteArray png = PictureMimeData::encodedPng(picture);
+    auto data = new PictureMimeData(picture, png);
+    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
+    if (name.isEmpty()) {
+        name = generateScreenFilename();
+    }
+    QString error;
+    const QString path = DragOutFolder::instance()->write(png, name + QStringLiteral(".png"), &error);
+    if (path.isEmpty()) {
+        // The picture itself still goes.
+        qCWarning(VISTREL_EDITOR) << "No file for the dragged picture:" << error;
+    } else {
+        data->setUrls({QUrl::fromLocalFile(path)});
+    }
+    return data;
 }
 
 QString SnapshotPreview::lastErrorString() const
@@ -291,7 +343,12 @@ bool SnapshotPreview::saveToChosenLocation()
 
 void SnapshotPreview::markImageSaved()
 {
-    savedImage = saver->lastWrittenImage().toImage();
+    // Edits made while an upload ran are not in the file: the picture stays
+    // unsaved until it is written again.
+    QUndoStack *edits = form->snapshotCanvas->undoStack();
+    if (edits->index() == writtenEditIndex) {
+        edits->setClean();
+    }
 }
 
 void SnapshotPreview::slotUpload()

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QFrame>
-#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -13,6 +12,7 @@ class ImageSaver;
 class ImageUploader;
 class KJob;
 class QIODevice;
+class QMimeData;
 class Ui_SnapshotPreview;
 class VistrelGraphicsToolkit;
 
@@ -60,11 +60,16 @@ public:
     /// the line is corrected to show the name used.
     QString filenameFromLineEdit();
 
-    /// Whether the picture differs from what was last saved: no save yet, or
-    /// annotations changed since.
+    /// Whether the edits are not where the last successful save or upload
+    /// left them: no save yet, or edits made, undone or redone since. It
+    /// changes nothing on screen.
     bool isImageModified() const;
 
     QString lastErrorString() const;
+
+public Q_SLOTS:
+    /// Puts the final image on the clipboard as image/png, the pixels Save writes.
+    void copyToClipboard();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -87,12 +92,15 @@ private:
     /// The picture last written counts as saved.
     void markImageSaved();
     void connectUploadJob(KJob *job);
+    /// The final image for a drag: image/png and a PNG file in the drag-out folder.
+    QMimeData *dragData();
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
-    /// What the last successful save or upload wrote, to tell later edits apart; null before one.
-    QImage savedImage;
+    /// The undo stack's index when the picture was last written; a successful
+    /// save or upload makes it the stack's clean state.
+    int writtenEditIndex = -1;
 };

@@ -180,6 +180,22 @@ bool shmReadableRoot(RootWindow *root)
     return true;
 }
 
+void copyOpaque(const QRgb *in, QRgb *out, int count)
+{
+    constexpr QRgb opaque = 0xff000000;
+    int i = 0;
+    // Four at a time, which the compiler turns into one vector operation.
+    for (; i + 4 <= count; i += 4) {
+        out[i] = in[i] | opaque;
+        out[i + 1] = in[i + 1] | opaque;
+        out[i + 2] = in[i + 2] | opaque;
+        out[i + 3] = in[i + 3] | opaque;
+    }
+    for (; i < count; ++i) {
+        out[i] = in[i] | opaque;
+    }
+}
+
 bool readRoot(const RootWindow &root, Segment *segment)
 {
     xcb_generic_error_t *rawError = nullptr;
@@ -197,17 +213,6 @@ bool readRoot(const RootWindow &root, Segment *segment)
                                                                          &rawError));
     const Reply<xcb_generic_error_t> error(rawError);
     return image && !error;
-}
-
-// The server hands the byte above the 24 colour bits back as it was drawn,
-// often 0; QImage::Format_RGB32 needs it at 0xff, or the picture turns
-// transparent wherever it is copied onto a surface with alpha.
-void makeOpaque(uchar *pixels, size_t count)
-{
-    auto *pixel = reinterpret_cast<quint32 *>(pixels);
-    for (size_t i = 0; i < count; ++i) {
-        pixel[i] |= 0xff000000u;
-    }
 }
 }
 
@@ -247,7 +252,6 @@ QImage grabRootWindowShm()
         qCDebug(VISTREL_GRABBER) << "shared-memory get of the root window failed";
         return {};
     }
-    makeOpaque(segment->address, size_t(root.width) * size_t(root.height));
     // The segment stays taken until the last QImage or QPixmap sharing it is gone.
     return QImage(segment->address, root.width, root.height, root.width * 4, QImage::Format_RGB32, releaseSegment, segment);
 }
@@ -272,5 +276,39 @@ QPixmap grabDesktop()
         image.setDevicePixelRatio(screen->devicePixelRatio());
     }
     return QPixmap::fromImage(std::move(image));
+}
+
+QImage opaqueCopy(const QPixmap &grab, const QRect &rect)
+{
+    const QRect part = rect.intersected(grab.rect());
+    if (part.isEmpty()) {
+        return {};
+    }
+    const QImage image = grab.toImage();
+    if (image.format() != QImage::Format_RGB32) {
+        QImage copy = image.copy(part);
+        copy.setDevicePixelRatio(1.0);
+        return copy;
+    }
+    QImage copy(part.size(), QImage::Format_RGB32);
+    if (copy.isNull()) {
+        return {};
+    }
+    for (int y = 0; y < part.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(part.top() + y)) + part.left();
+        copyOpaque(in, reinterpret_cast<QRgb *>(copy.scanLine(y)), part.width());
+    }
+    return copy;
+}
+
+void makeOpaque(QImage *picture)
+{
+    if (picture->format() != QImage::Format_RGB32) {
+        return;
+    }
+    for (int y = 0; y < picture->height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture->scanLine(y));
+        copyOpaque(line, line, picture->width());
+    }
 }
 }

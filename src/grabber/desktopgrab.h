@@ -24,5 +24,19 @@ QPixmap grabRootWindowQt();
 
 // The fast grab with Qt's grab as the fallback; the picture's device pixel
 // ratio is the screen's.
+//
+// The X server leaves the fourth byte of a depth-24 pixel as it finds it (0
+// on the root window), while QImage::Format_RGB32 holds 0xff there: drawn
+// onto a surface with alpha, such pixels come out transparent. The grabs are
+// handed out as the server gives them, as a pass over the whole screen would
+// cost as much as the grab itself; paint them onto opaque surfaces only, and
+// take parts of them with opaqueCopy().
 QPixmap grabDesktop();
+
+// The part of a grab inside rect (device pixels, kept inside the grab) as a
+// picture of its own, opaque, at a device pixel ratio of 1.
+QImage opaqueCopy(const QPixmap &grab, const QRect &rect);
+
+// Makes a grab, or a part copied from one, opaque where it lies.
+void makeOpaque(QImage *picture);
 }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -66,7 +67,8 @@ bool DirectCapture::capture()
         return false;
     }
     // The whole grab needs no copy; it lets go of the grab's memory when it goes.
-    grabbed = rect == desktop.rect() ? desktop : desktop.copy(rect);
+    grabbed = rect == desktop.rect() ? std::move(desktop) : desktop.copy(rect);
+    DesktopGrab::makeOpaque(&grabbed);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 using namespace SelectionGeometry;
@@ -74,6 +75,7 @@ Grabber::~Grabber() = default;
 void Grabber::resetGrabberState()
 {
     selection = QRect();
+    selectionPixels = QRect();
     mousePressed = false;
     newSelection = false;
     pressPosition = QPoint();
@@ -85,6 +87,7 @@ void Grabber::resetGrabberState()
     selectedWindow = nullptr;
     pointedWindow = nullptr;
     pointedWindowRect = QRect();
+    pointedWindowPixels = QRect();
     pointedWindowIcon = QPixmap();
 }
 
@@ -116,31 +119,32 @@ void Grabber::init()
 void Grabber::mousePressEvent(QMouseEvent *event)
 {
     const OverlayLayout before = layout();
-    const QPoint position = event->pos();
+    const QPoint pixel = pixelUnder(event);
+    const QPoint position = WindowPicking::toOverlayPoint(pixel, pictureRatio());
     if (event->button() == Qt::LeftButton) {
-        if (selectedWindow && !WindowPicking::toOverlayRect(selectedWindow->frameGeometry(), pictureRatio()).contains(position)) {
+        if (selectedWindow && !selectedWindow->frameGeometry().contains(pixel)) {
             pointedWindow = nullptr;
             selectedWindow = nullptr;
         }
         mousePressed = true;
-        pressPosition = position;
-        selectionAtPress = selection;
+        pressPosition = pixel;
+        selectionAtPress = selectionPixels;
         if (selection.contains(position)) {
             setCursor(Qt::ClosedHandCursor);
         } else {
             newSelection = true;
-            selection = QRect();
+            setSelectionPixels(QRect());
             // A handle of the dropped rectangle must not take the next release.
             activeHandle = nullptr;
         }
     } else if (event->button() == Qt::RightButton) {
         selectedWindow = nullptr;
         newSelection = false;
-        selection = QRect();
+        setSelectionPixels(QRect());
         clearHandles();
         activeHandle = nullptr;
         setCursor(Qt::CrossCursor);
-        updatePointedWindow(position);
+        updatePointedWindow(pixel);
         crossCenterPosition = position;
     }
     updateChanged(before);
@@ -149,7 +153,7 @@ void Grabber::mousePressEvent(QMouseEvent *event)
 void Grabber::mouseReleaseEvent(QMouseEvent *event)
 {
     const OverlayLayout before = layout();
-    const QPoint position = event->pos();
+    const QPoint position = WindowPicking::toOverlayPoint(pixelUnder(event), pictureRatio());
     if (activeHandle) {
         if (topLeftHandle.contains(position) || bottomRightHandle.contains(position)) {
             setCursor(Qt::SizeFDiagCursor);
@@ -179,14 +183,15 @@ void Grabber::mouseReleaseEvent(QMouseEvent *event)
 
 void Grabber::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint position = event->pos();
+    const QPoint pixel = pixelUnder(event);
+    const QPoint position = WindowPicking::toOverlayPoint(pixel, pictureRatio());
     if (!mousePressed) {
         if (selection.isNull()) {
             if (selectedWindow) {
                 return;
             }
             const OverlayLayout before = layout();
-            updatePointedWindow(position);
+            updatePointedWindow(pixel);
             crossCenterPosition = position;
             updateChanged(before);
             return;
@@ -219,7 +224,7 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
     pointedWindow = nullptr;
     selectedWindow = nullptr;
     if (newSelection) {
-        selection = draggedSelection(pressPosition, position, rect());
+        setSelectionPixels(draggedSelection(pressPosition, pixel, pixelBounds()));
         crossCenterPosition = position;
     } else if (activeHandle) {
         Corner corner = BottomRightCorner;
@@ -230,10 +235,10 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
         } else if (activeHandle == &bottomLeftHandle) {
             corner = BottomLeftCorner;
         }
-        selection = resizedSelection(selectionAtPress, corner, position - pressPosition, rect());
+        setSelectionPixels(resizedSelection(selectionAtPress, corner, pixel - pressPosition, pixelBounds()));
         updateCrossCenterPosition();
     } else {
-        selection = movedSelection(selectionAtPress, position - pressPosition, rect());
+        setSelectionPixels(movedSelection(selectionAtPress, pixel - pressPosition, pixelBounds()));
         updateCrossCenterPosition();
     }
     updateHandles();
@@ -289,7 +294,7 @@ void Grabber::hideEvent(QHideEvent *event)
 void Grabber::grabRect()
 {
     if (!selection.isNull() && selection.isValid()) {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, selection), selection.topLeft());
+        Q_EMIT regionGrabbed(cut(desktopPixmap, selectionPixels), selection.topLeft());
         return;
     }
     if (!selectedWindow) {
@@ -301,7 +306,7 @@ void Grabber::grabRect()
         KWindowSystem::raiseWindow(window);
         QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindow);
     } else {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowRect), pointedWindowRect.topLeft());
+        Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
     }
 }
 
@@ -312,18 +317,16 @@ void Grabber::grabWindow()
         qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture";
         desktop = desktopPixmap;
     }
-    Q_EMIT regionGrabbed(cut(desktop, pointedWindowRect), pointedWindowRect.topLeft());
+    Q_EMIT regionGrabbed(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft());
 }
 
-QPixmap Grabber::cut(const QPixmap &picture, const QRect &rect) const
+QPixmap Grabber::cut(const QPixmap &picture, const QRect &pixels) const
 {
-    if (picture.isNull() || !rect.isValid()) {
+    if (picture.isNull() || !pixels.isValid()) {
         return QPixmap();
     }
-    // The caller gets every device pixel the user saw, as a plain picture.
-    QPixmap part = picture.copy(WindowPicking::toDeviceRect(rect, picture.devicePixelRatio()));
-    part.setDevicePixelRatio(1.0);
-    return part;
+    // The caller gets every device pixel the user chose, as a plain picture.
+    return QPixmap::fromImage(DesktopGrab::opaqueCopy(picture, pixels));
 }
 
 qreal Grabber::pictureRatio() const
@@ -331,17 +334,38 @@ qreal Grabber::pictureRatio() const
     return desktopPixmap.isNull() ? devicePixelRatioF() : desktopPixmap.devicePixelRatio();
 }
 
+QPoint Grabber::pixelUnder(const QMouseEvent *event) const
+{
+    // Only the window position keeps the fraction of an overlay pixel that
+    // tells the device pixels in it apart; widgets get local positions
+    // rounded. The overlay is its own window.
+    return WindowPicking::toDevicePixel(event->windowPos(), pictureRatio());
+}
+
+QRect Grabber::pixelBounds() const
+{
+    return desktopPixmap.isNull() ? QRect(QPoint(0, 0), size() * pictureRatio()) : desktopPixmap.rect();
+}
+
+void Grabber::setSelectionPixels(const QRect &pixels)
+{
+    selectionPixels = pixels;
+    selection = pixels.isNull() ? QRect() : WindowPicking::toOverlayRect(pixels, pictureRatio());
+}
+
 void Grabber::translateSelection(int dx, int dy)
 {
     if (selection.isNull() || !selection.isValid()) {
         return;
     }
-    const QRect moved = translatedSelection(selection, dx, dy, rect());
-    if (moved == selection) {
+    // One overlay pixel at a time.
+    const int step = std::max(1, qRound(pictureRatio()));
+    const QRect moved = translatedSelection(selectionPixels, dx * step, dy * step, pixelBounds());
+    if (moved == selectionPixels) {
         return;
     }
     const OverlayLayout before = layout();
-    selection = moved;
+    setSelectionPixels(moved);
     updateCrossCenterPosition();
     updateHandles();
     updateChanged(before);
@@ -369,16 +393,17 @@ void Grabber::updateCrossCenterPosition()
     crossCenterPosition = cornerPoint(selection, Corner(crossCorner), crossCenterPosition);
 }
 
-void Grabber::updatePointedWindow(const QPoint &point)
+void Grabber::updatePointedWindow(const QPoint &pixel)
 {
-    const WindowPicking::PointedWindow pointed = WindowPicking::windowAt(windows, point, rect(), pictureRatio());
+    const WindowPicking::PointedWindow pointed = WindowPicking::windowAt(windows, pixel, pixelBounds());
     if (!pointed.window) {
         return;
     }
     if (pointed.window != pointedWindow) {
         pointedWindowIcon = KX11Extras::icon(pointed.window->win(), windowIconSize, windowIconSize, true);
     }
-    pointedWindowRect = pointed.rect;
+    pointedWindowPixels = pointed.rect;
+    pointedWindowRect = WindowPicking::toOverlayRect(pointed.rect, pictureRatio());
     pointedWindow = pointed.window;
 }
 
@@ -390,11 +415,18 @@ QRect Grabber::choice() const
     return pointedWindow ? pointedWindowRect : QRect();
 }
 
-QString Grabber::sizeText(const QRect &rect) const
+QRect Grabber::choicePixels() const
 {
-    // The size of the picture a capture gives, in device pixels.
-    const QSize size = WindowPicking::toDeviceRect(rect, pictureRatio()).size();
-    QString text = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+    if (!selection.isNull()) {
+        return selectionPixels;
+    }
+    return pointedWindow ? pointedWindowPixels : QRect();
+}
+
+QString Grabber::sizeText(const QSize &pixels) const
+{
+    // The size of the picture a capture gives.
+    QString text = QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height());
     if (pointedWindow) {
         text += QLatin1Char('\n') + pointedWindow->iconName();
     }
@@ -427,7 +459,7 @@ OverlayLayout Grabber::layout() const
     l.crossVisible = !selectedWindow;
     l.crossCenter = crossCenterPosition;
     if (!l.choice.isNull() && l.choice.isValid()) {
-        l.sizeText = sizeText(l.choice);
+        l.sizeText = sizeText(choicePixels().size());
         l.sizeBox = sizeBoxGeometry(l.sizeText).box;
         l.sizeIconKey = pointedWindow ? qulonglong(pointedWindow->win()) : 0;
     }
@@ -485,7 +517,7 @@ void Grabber::paintEvent(QPaintEvent *event)
     if (dirty.intersects(instructionsBox())) {
         drawInstructions(&painter);
     }
-    if (r.isValid() && dirty.intersects(sizeBoxGeometry(sizeText(r)).box)) {
+    if (r.isValid() && dirty.intersects(sizeBoxGeometry(sizeText(choicePixels().size())).box)) {
         drawGrabbingInfo(&painter, r);
     }
     repaintRegion = QRegion();
@@ -585,7 +617,11 @@ void Grabber::drawGrabbingInfo(QPainter *painter, const QRect &rect)
     if (rect.isNull() || !rect.isValid()) {
         return;
     }
-    drawInfoRect(painter, pointedWindow ? pointedWindowIcon : QPixmap(), sizeText(rect), crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
+    drawInfoRect(painter,
+                 pointedWindow ? pointedWindowIcon : QPixmap(),
+                 sizeText(choicePixels().size()),
+                 crossCenterPosition + sizeBoxOffset,
+                 sizeBoxBounds(size()));
 }
 
 void Grabber::drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QString &text, const QPoint &pos, const QRect &boundRect)

@@ -21,7 +21,9 @@ class KWindowInfo;
  * the chosen part of the screen, Esc that the user left.
  *
  * Widget coordinates are screen coordinates: the overlay sits at (0, 0) and is
- * as large as the whole X screen.
+ * as large as the whole X screen. Where the device pixel ratio is not 1, an
+ * overlay pixel is several device pixels; the choice is kept in device pixels
+ * too, as the captured picture holds exactly the device pixels chosen.
  */
 class Grabber : public QWidget
 {
@@ -56,16 +58,22 @@ private:
     void translateSelection(int dx, int dy);
     void updateHandles();
     void updateCrossCenterPosition();
-    void updatePointedWindow(const QPoint &point);
+    // pixel is the device pixel under the pointer.
+    void updatePointedWindow(const QPoint &pixel);
     void clearHandles();
+    void setSelectionPixels(const QRect &pixels);
 
-    // The part of the picture inside an overlay rectangle, in device pixels.
-    QPixmap cut(const QPixmap &picture, const QRect &rect) const;
+    // The part of the picture inside a rectangle of device pixels.
+    QPixmap cut(const QPixmap &picture, const QRect &pixels) const;
     qreal pictureRatio() const;
+    // The device pixel under the pointer of a mouse event.
+    QPoint pixelUnder(const QMouseEvent *event) const;
+    QRect pixelBounds() const;
 
     QRect choice() const;
+    QRect choicePixels() const;
     SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QString &text) const;
-    QString sizeText(const QRect &rect) const;
+    QString sizeText(const QSize &pixels) const;
     QSize infoTextSize(const QString &text) const;
     OverlayLayout layout() const;
     // Requests a repaint of what differs from before.
@@ -83,12 +91,18 @@ private:
     void drawGrabbingInfo(QPainter *painter, const QRect &rect);
     void drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QString &text, const QPoint &pos, const QRect &boundRect);
 
+    // The overlay rectangle that covers selectionPixels.
     QRect selection;
+    QRect selectionPixels;
+    // The fourth byte of each pixel is what the X server left there: it is
+    // painted only onto the overlay, which has no alpha, and cut() hands out
+    // opaque copies.
     QPixmap desktopPixmap;
     // Desaturated, with the veil of the outside of the choice composed in.
     QPixmap grayDesktopPixmap;
     bool mousePressed = false;
     bool newSelection = false;
+    // The device pixel of the last left press, and selectionPixels then.
     QPoint pressPosition;
     QRect selectionAtPress;
     QRect *activeHandle = nullptr;
@@ -98,7 +112,9 @@ private:
     WindowPicking::WindowList windows;
     const KWindowInfo *selectedWindow = nullptr;
     const KWindowInfo *pointedWindow = nullptr;
+    // The overlay rectangle that covers pointedWindowPixels.
     QRect pointedWindowRect;
+    QRect pointedWindowPixels;
     QRect topLeftHandle;
     QRect topRightHandle;
     QRect bottomLeftHandle;

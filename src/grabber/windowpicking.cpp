@@ -7,6 +7,18 @@
 
 #include <cmath>
 
+namespace
+{
+// Positions that miss a pixel boundary only by the rounding of a division
+// count as on it.
+constexpr qreal boundaryTolerance = 1.0 / 256;
+
+int floorWithTolerance(qreal value)
+{
+    return int(std::floor(value + boundaryTolerance));
+}
+}
+
 namespace WindowPicking
 {
 NET::Properties windowProperties()
@@ -31,15 +43,15 @@ WindowList pickableWindows()
     return windows;
 }
 
-PointedWindow windowAt(const WindowList &windows, const QPoint &point, const QRect &bounds, qreal devicePixelRatio)
+PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds)
 {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        const QRect frame = toOverlayRect(it->frameGeometry(), devicePixelRatio);
-        if (!frame.contains(point)) {
+        const QRect frame = it->frameGeometry();
+        if (!frame.contains(pixel)) {
             continue;
         }
-        const QRect client = toOverlayRect(it->geometry(), devicePixelRatio);
-        const QRect rect = client.contains(point) ? client : frame;
+        const QRect client = it->geometry();
+        const QRect rect = client.contains(pixel) ? client : frame;
         return {&*it, rect.intersected(bounds)};
     }
     return {};
@@ -67,5 +79,18 @@ QRect toDeviceRect(const QRect &overlayRect, qreal devicePixelRatio)
     const int right = int(std::lround((overlayRect.right() + 1) * devicePixelRatio)) - 1;
     const int bottom = int(std::lround((overlayRect.bottom() + 1) * devicePixelRatio)) - 1;
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QPoint toDevicePixel(const QPointF &position, qreal devicePixelRatio)
+{
+    return QPoint(floorWithTolerance(position.x() * devicePixelRatio), floorWithTolerance(position.y() * devicePixelRatio));
+}
+
+QPoint toOverlayPoint(const QPoint &pixel, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1.0) {
+        return pixel;
+    }
+    return QPoint(floorWithTolerance(pixel.x() / devicePixelRatio), floorWithTolerance(pixel.y() / devicePixelRatio));
 }
 }

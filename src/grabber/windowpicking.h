@@ -12,9 +12,9 @@
 /**
  * The windows a capture can pick, and the one under a point.
  *
- * Window geometry comes from the window system in device pixels; the rectangles
- * handed out here are in the overlay's coordinates, device pixels divided by
- * @p devicePixelRatio, widened to whole overlay pixels.
+ * Window geometry comes from the window system in device pixels, and so are
+ * the rectangles handed out here; the conversions below go between them and
+ * the overlay's coordinates, device pixels divided by @p devicePixelRatio.
  */
 namespace WindowPicking
 {
@@ -31,16 +31,24 @@ WindowList pickableWindows();
 
 struct PointedWindow {
     const KWindowInfo *window = nullptr;
-    // The client area if it contains the point, else the whole frame; cut to bounds.
+    // The client area if it contains the pixel, else the whole frame; cut to bounds.
     QRect rect;
 };
 
-// The top-most window of windows whose frame contains point, or no window.
-PointedWindow windowAt(const WindowList &windows, const QPoint &point, const QRect &bounds, qreal devicePixelRatio);
+// The top-most window of windows whose frame contains pixel, or no window.
+PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds);
 
 // A rectangle in device pixels as the overlay rectangle that covers it.
 QRect toOverlayRect(const QRect &deviceRect, qreal devicePixelRatio);
 
 // An overlay rectangle as the device pixels it covers.
 QRect toDeviceRect(const QRect &overlayRect, qreal devicePixelRatio);
+
+// The device pixel under a position in overlay coordinates, such as
+// QMouseEvent::windowPos(), which is fractional where a device pixel is
+// smaller than an overlay pixel.
+QPoint toDevicePixel(const QPointF &position, qreal devicePixelRatio);
+
+// The overlay pixel that holds a device pixel.
+QPoint toOverlayPoint(const QPoint &pixel, qreal devicePixelRatio);
 }

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+/**
+ * An X connection of the test's own, apart from Qt's: windows that no toolkit
+ * draws into, the bare desktop, and the screen read back as the X server holds
+ * it. Coordinates are device pixels.
+ */
+class PlainXConnection
+{
+public:
+    PlainXConnection();
+    ~PlainXConnection();
+    PlainXConnection(const PlainXConnection &) = delete;
+    PlainXConnection &operator=(const PlainXConnection &) = delete;
+
+    bool isValid() const;
+
+    /// The screen's pixels in rect as the server holds them, with the fourth
+    /// byte, which the server leaves undefined, set to 0xff.
+    QImage read(const QRect &rect);
+
+    /// Has the server fill the bare desktop with pixel; 0 gives back its default.
+    void setRootBackground(quint32 pixel);
+
+    /// A top-level window that the X server itself fills with pixel, its
+    /// frame placed by the window manager at geometry's position; 0 when it
+    /// is not framed and shown in time.
+    xcb_window_t createWindow(const QRect &geometry, quint32 pixel, const QByteArray &title);
+    void destroyWindow(xcb_window_t window);
+
+    /// The window's area on the screen while it is shown, else a null rectangle.
+    QRect clientArea(xcb_window_t window);
+    /// The area of the frame the window manager put the window in.
+    QRect frameArea(xcb_window_t window);
+
+    /// Waits until the server has handled every request sent so far.
+    void sync();
+
+private:
+    xcb_window_t parentOf(xcb_window_t window);
+
+    xcb_connection_t *connection;
+    xcb_screen_t *screen = nullptr;
+};

@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "toolkitwindow.h"
+
+#include "pixelategraphicsitem.h"
+#include "pixelation.h"
+
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace
+{
+const QSize pictureSize(800, 500);
+// Far from every item the tests draw.
+const QPointF restingPlace(795, 495);
+
+// Colours that change from pixel to pixel, so that every block has its own mean.
+QImage pattern()
+{
+    QImage image(pictureSize, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (x * y + 11 * y) % 256));
+        }
+    }
+    return image;
+}
+
+// The blocks worked out here from the picture's pixels: the mean of each
+// block, rounded, over the pixels of the block that lie in the picture.
+QImage expectedBlocks(const QImage &picture, const QRect &area, int blockSize)
+{
+    QImage blocks(area.size(), QImage::Format_ARGB32);
+    blocks.fill(Qt::transparent);
+    for (int top = area.top(); top <= area.bottom(); top += blockSize) {
+        for (int left = area.left(); left <= area.right(); left += blockSize) {
+            const QRect block = QRect(left, top, blockSize, blockSize).intersected(area).intersected(picture.rect());
+            if (block.isEmpty()) {
+                continue;
+            }
+            qint64 red = 0, green = 0, blue = 0;
+            for (int y = block.top(); y <= block.bottom(); ++y) {
+                for (int x = block.left(); x <= block.right(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    red += qRed(pixel);
+                    green += qGreen(pixel);
+                    blue += qBlue(pixel);
+                }
+            }
+            const qint64 count = qint64(block.width()) * block.height();
+            const QRgb mean = qRgb((red + count / 2) / count, (green + count / 2) / count, (blue + count / 2) / count);
+            for (int y = block.top(); y <= block.bottom(); ++y) {
+                for (int x = block.left(); x <= block.right(); ++x) {
+                    blocks.setPixel(x - area.left(), y - area.top(), mean);
+                }
+            }
+        }
+    }
+    return blocks;
+}
+
+// What the screen shows of a part of the picture on the canvas.
+QImage shown(const ToolkitWindow &window, const QRect &sceneArea)
+{
+    QWidget *viewport = window.snapshotCanvas->viewport();
+    viewport->repaint();
+    const QPoint origin = viewport->mapToGlobal(window.snapshotCanvas->mapFromScene(QPointF(sceneArea.topLeft())));
+    return viewport->screen()->grabWindow(0, origin.x(), origin.y(), sceneArea.width(), sceneArea.height()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+struct PixelateWindow {
+    bool setUp()
+    {
+        window.snapshotCanvas->setPixmap(QPixmap::fromImage(picture));
+        return window.showAndActivate();
+    }
+
+    PixelateGraphicsItem *draw(const QPointF &from, const QPointF &to)
+    {
+        auto item = qobject_cast<PixelateGraphicsItem *>(window.draw(window.pixelateBtn, from, to));
+        window.input.move(restingPlace);
+        return item;
+    }
+
+    // The picture's pixels of a scene rectangle drawn from one corner to the other.
+    static QRect area(const QPointF &from, const QPointF &to)
+    {
+        return QRectF(from, to).normalized().toRect();
+    }
+
+    const QImage picture = pattern();
+    ToolkitWindow window{pictureSize};
+};
+
+void setSlider(QSlider *slider, int position)
+{
+    // As the keyboard on the focused slider does it.
+    while (slider->value() < position) {
+        QTest::keyClick(slider, Qt::Key_Up);
+    }
+    while (slider->value() > position) {
+        QTest::keyClick(slider, Qt::Key_Down);
+    }
+}
+}
+
+class PixelateGraphicsItemTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void drawnAreaShowsTheBlockMeans_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("smallest blocks") << 1 << 6 << QPointF(103, 57) << QPointF(331, 240);
+        QTest::newRow("middle of the slider") << 5 << 12 << QPointF(400, 300) << QPointF(160, 100);
+        QTest::newRow("largest blocks, last ones cut short") << 9 << 40 << QPointF(20, 30) << QPointF(517, 471);
+        QTest::newRow("area smaller than a block") << 9 << 40 << QPointF(600, 200) << QPointF(625, 213);
+    }
+    void drawnAreaShowsTheBlockMeans()
+    {
+        QFETCH(int, slider);
+        QFETCH(int, blockSize);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QTest::mouseClick(w.window.pixelateBtn, Qt::LeftButton);
+        setSlider(w.window.widthSlider, slider);
+        PixelateGraphicsItem *item = w.draw(from, to);
+        QVERIFY(item);
+        QCOMPARE(item->blockSize(), blockSize);
+        const QRect area = PixelateWindow::area(from, to);
+        QVERIFY(shown(w.window, area) == expectedBlocks(w.picture, area, blockSize));
+        // And nothing around it changed.
+        const QRect above(area.left(), area.top() - 4, area.width(), 3);
+        QVERIFY(shown(w.window, above) == w.picture.copy(above).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void movingPixelatesTheNewPlaceAndRestoresTheOld()
+    {
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        PixelateGraphicsItem *item = w.draw(QPointF(100, 100), QPointF(260, 220));
+        QVERIFY(item);
+        const QRect before = PixelateWindow::area(QPointF(100, 100), QPointF(260, 220));
+        w.window.input.click(QPointF(180, 160));
+        QVERIFY(item->isSelected());
+        w.window.input.drag(QPointF(180, 160), QPointF(480, 310), 10);
+        w.window.input.key(Qt::Key_Escape);
+        w.window.input.move(restingPlace);
+
+        const QRect after = before.translated(300, 150);
+        QVERIFY(shown(w.window, after) == expectedBlocks(w.picture, after, item->blockSize()));
+        QVERIFY(shown(w.window, before) == w.picture.copy(before).convertToFormat(QImage::Format_ARGB32));
+
+        // Undoing the move puts the blocks back.
+        QTest::keyClick(w.window.snapshotCanvas, Qt::Key_Z, Qt::ControlModifier);
+        w.window.input.key(Qt::Key_Escape);
+        QVERIFY(shown(w.window, before) == expectedBlocks(w.picture, before, item->blockSize()));
+        QVERIFY(shown(w.window, after) == w.picture.copy(after).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void blockSizeFollowsTheSlider_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<int>("blockSize");
+        QTest::newRow("1") << 1 << 6;
+        QTest::newRow("3") << 3 << 9;
+        QTest::newRow("7") << 7 << 26;
+        QTest::newRow("9") << 9 << 40;
+    }
+    void blockSizeFollowsTheSlider()
+    {
+        QFETCH(int, slider);
+        QFETCH(int, blockSize);
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        PixelateGraphicsItem *item = w.draw(QPointF(200, 100), QPointF(450, 330));
+        QVERIFY(item);
+        QCOMPARE(item->blockSize(), 12);
+        w.window.input.click(QPointF(300, 200));
+        QVERIFY(item->isSelected());
+        setSlider(w.window.widthSlider, slider);
+        QCOMPARE(item->blockSize(), blockSize);
+        w.window.input.key(Qt::Key_Escape);
+        const QRect area = PixelateWindow::area(QPointF(200, 100), QPointF(450, 330));
+        QVERIFY(shown(w.window, area) == expectedBlocks(w.picture, area, blockSize));
+        // Selecting the item again shows its size on the slider.
+        setSlider(w.window.widthSlider, 5);
+        w.window.input.click(QPointF(300, 200));
+        QCOMPARE(w.window.widthSlider->value(), slider);
+    }
+
+    void itemsBelowAreHiddenItemsAboveStay()
+    {
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QVERIFY(w.window.draw(w.window.boxBtn, QPointF(150, 150), QPointF(300, 250)));
+        QVERIFY(w.draw(QPointF(100, 100), QPointF(400, 300)));
+        // Drawn from outside: a press on the Pixelate item would move it.
+        auto above = w.window.draw(w.window.ellipseBtn, QPointF(450, 350), QPointF(250, 200));
+        QVERIFY(above);
+        w.window.input.move(restingPlace);
+        const QRect area = PixelateWindow::area(QPointF(100, 100), QPointF(400, 300));
+        const QImage screen = shown(w.window, area);
+        const QImage blocks = expectedBlocks(w.picture, area, 12);
+        // The box below is gone: its left edge shows the picture's blocks.
+        const QPoint boxEdge = QPoint(150, 200) - area.topLeft();
+        QCOMPARE(screen.pixel(boxEdge), blocks.pixel(boxEdge));
+        // The ellipse above is drawn over the blocks.
+        const QPoint ellipseEdge = QPoint(250, 275) - area.topLeft();
+        QCOMPARE(QColor(screen.pixel(ellipseEdge)), QColor(Qt::red));
+        // Far from both, blocks.
+        const QPoint corner = QPoint(110, 290) - area.topLeft();
+        QCOMPARE(screen.pixel(corner), blocks.pixel(corner));
+    }
+
+    void copiedAndPastedAreaPixelatesItsPlace()
+    {
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QTest::mouseClick(w.window.pixelateBtn, Qt::LeftButton);
+        setSlider(w.window.widthSlider, 3);
+        PixelateGraphicsItem *item = w.draw(QPointF(300, 200), QPointF(420, 290));
+        QVERIFY(item);
+        w.window.input.click(QPointF(350, 250));
+        w.window.input.key(Qt::Key_C, Qt::ControlModifier);
+        w.window.input.key(Qt::Key_V, Qt::ControlModifier);
+        w.window.input.key(Qt::Key_Escape);
+        auto pasted = qobject_cast<PixelateGraphicsItem *>(w.window.snapshotCanvas->stackingOrder().last()->toGraphicsObject());
+        QVERIFY(pasted && pasted != item);
+        QCOMPARE(pasted->blockSize(), 9);
+        const QRect area = PixelateWindow::area(QPointF(290, 210), QPointF(410, 300));
+        QVERIFY(shown(w.window, area) == expectedBlocks(w.picture, area, 9));
+    }
+
+    void blocksOfAnAreaPartlyOffThePicture_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("blockSize");
+        QTest::newRow("over the left and top edges") << QRect(-17, -9, 60, 50) << 12;
+        QTest::newRow("over the right and bottom edges") << QRect(770, 480, 77, 40) << 7;
+        QTest::newRow("all outside") << QRect(900, 600, 30, 30) << 6;
+    }
+    void blocksOfAnAreaPartlyOffThePicture()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, blockSize);
+        const QImage picture = pattern();
+        const QImage blocks = Pixelation::pixelated(picture, area, blockSize).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(blocks.size(), area.size());
+        QVERIFY(blocks == expectedBlocks(picture, area, blockSize));
+        // A picture in another format gives the same blocks.
+        const QImage translucent = picture.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(Pixelation::pixelated(translucent, area, blockSize).convertToFormat(QImage::Format_ARGB32), blocks);
+    }
+};
+
+QTEST_MAIN(PixelateGraphicsItemTest)
+#include "pixelategraphicsitemtest.moc"

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QGraphicsRectItem>
+#include <QImage>
+#include <QRect>
+
+/**
+ * The shape of a Pixelate item: its rectangle shows the picture under it in
+ * square blocks, lined up with the picture's pixels, and the selection
+ * outline while its item is selected.
+ *
+ * The blocks are worked out when the item is painted in another place, size
+ * or block size than last time, so moving and reshaping show them live.
+ */
+class PixelatedAreaItem : public QGraphicsRectItem
+{
+public:
+    explicit PixelatedAreaItem(QGraphicsItem *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    QImage picture() const;
+    void setBlockSize(int size);
+    int blockSize() const;
+
+    // The picture's pixels the rectangle covers.
+    QRect pictureArea() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QImage source;
+    int block = 12;
+    QImage blocks;
+    QRect blocksArea;
+    int blocksSize = 0;
+    qint64 blocksSource = 0;
+};

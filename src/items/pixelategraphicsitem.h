@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "handledrectgraphicsitem.h"
+#include "scale.h"
+
+#include <QImage>
+
+class PixelatedAreaItem;
+
+/**
+ * The Pixelate annotation: a dragged rectangle that shows the captured
+ * picture under it in square blocks of its mean colours.
+ *
+ * The blocks come from the picture itself, not from what other items draw:
+ * items below it in the stack are covered, items above it stay on top. Its
+ * "size" is the block size, 6 to 40 pixels of the picture. It casts no shadow.
+ */
+class PixelateGraphicsItem : public HandledRectGraphicsItem
+{
+    Q_OBJECT
+    Q_PROPERTY(Scale size READ scale WRITE setScale)
+
+public:
+    static constexpr double sizePivot = 12.0;
+
+    Q_INVOKABLE explicit PixelateGraphicsItem(QGraphicsItem *parent = nullptr);
+
+    VistrelGraphicsItem *copy() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    QRectF rect() const override;
+    void setRect(const QRectF &rect) override;
+
+    virtual void setScale(const Scale &scale);
+    virtual Scale scale() const;
+    int blockSize() const;
+
+    // The picture the blocks are made of: the canvas gives it its captured picture.
+    void setPicture(const QImage &picture);
+
+private:
+    PixelatedAreaItem *areaItem() const;
+};
