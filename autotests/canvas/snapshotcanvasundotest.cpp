@@ -462,13 +462,19 @@ private Q_SLOTS:
         QVERIFY(textBox);
         window.snapshotCanvas->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(window.snapshotCanvas, QStringLiteral("abc"));
+        // Back into the text with the box tool chosen.
         QTest::mouseClick(window.boxBtn, Qt::LeftButton);
-        // Coming back to the canvas, the scene gives the text its focus again ...
         window.snapshotCanvas->setFocus(Qt::MouseFocusReason);
+        window.input.click(textBox->textItem()->sceneBoundingRect().center());
+        QVERIFY(textBox->textItem()->hasFocus());
+        // The window going to the back and coming to the front gives the text its focus again ...
+        window.snapshotCanvas->clearFocus();
+        window.snapshotCanvas->setFocus(Qt::ActiveWindowFocusReason);
         QVERIFY(textBox->textItem()->hasFocus());
         // ... until the press that draws a box.
-        auto box = window.draw(window.boxBtn, QPointF(400, 100), QPointF(500, 200));
-        QVERIFY(box);
+        window.input.drag(QPointF(400, 100), QPointF(500, 200));
+        QCOMPARE(window.snapshotCanvas->stackingOrder().size(), 2);
+        auto box = window.snapshotCanvas->stackingOrder().last();
         QVERIFY(!textBox->textItem()->hasFocus());
         QTest::keyClick(window.snapshotCanvas, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!box->scene());

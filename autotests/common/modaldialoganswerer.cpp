@@ -3,11 +3,12 @@
 
 #include "modaldialoganswerer.h"
 
+#include "xdotool.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QTest>
 
 ModalDialogAnswerer::ModalDialogAnswerer()
@@ -42,21 +43,13 @@ void ModalDialogAnswerer::expectKey(const QString &key)
         // focus is sent again; the dialog is rejected in the end rather than
         // left waiting.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            // Events go on meanwhile: the program takes the focus itself when
-            // the window manager offers it.
-            QProcess xdotool;
-            xdotool.start(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowactivate"),
-                           QStringLiteral("--sync"),
-                           QString::number(dialog->winId()),
-                           QStringLiteral("key"),
-                           QStringLiteral("--clearmodifiers"),
-                           key});
-            (void)QTest::qWaitFor(
-                [&xdotool] {
-                    return xdotool.state() == QProcess::NotRunning;
-                },
-                5000);
+            // The program takes the focus itself when the window manager offers it.
+            Xdotool::run({QStringLiteral("windowactivate"),
+                          QStringLiteral("--sync"),
+                          QString::number(dialog->winId()),
+                          QStringLiteral("key"),
+                          QStringLiteral("--clearmodifiers"),
+                          key});
             if (QTest::qWaitFor(
                     [&guard] {
                         return !guard || !guard->isVisible();

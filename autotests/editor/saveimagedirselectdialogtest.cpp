@@ -5,6 +5,7 @@
 
 #include "modaldialoganswerer.h"
 #include "settings.h"
+#include "xdotool.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -12,6 +13,7 @@
 #include <KFileWidget>
 #include <KUrlComboBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,9 +69,7 @@ private Q_SLOTS:
         answerer.expect([&](QWidget *widget) {
             auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
             QVERIFY(dialog);
-            QTest::qWait(300);
-            dialog->setUrl(QUrl::fromLocalFile(target));
-            QTest::qWait(300);
+            showFolder(dialog, target);
             dialog->findChild<QCheckBox *>(QStringLiteral("dontAskCheckBox"))->setChecked(tick);
             if (accept) {
                 // The folder shown is chosen with the dialog's own button.
@@ -99,7 +99,48 @@ private Q_SLOTS:
         }
     }
 
+    // Return in the empty name line, typed through the X server, chooses
+    // the folder shown, as Open does.
+    void returnWithAnEmptyNameChoosesTheFolderShown()
+    {
+        const QString target = dir.filePath(QStringLiteral("by-return"));
+        QVERIFY(QDir().mkpath(target));
+        bool nameLineWasEmpty = false;
+        ModalDialogAnswerer answerer;
+        answerer.expect([&](QWidget *widget) {
+            auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
+            QVERIFY(dialog);
+            showFolder(dialog, target);
+            KUrlComboBox *nameLine = dialog->fileWidget()->locationEdit();
+            nameLineWasEmpty = nameLine->currentText().isEmpty();
+            const QPoint at = nameLine->mapToGlobal(nameLine->rect().center());
+            Xdotool::click(at);
+            QTRY_VERIFY(nameLine->lineEdit()->hasFocus());
+            Xdotool::key(QStringLiteral("Return"));
+            // Still open after a while: the key did nothing.
+            if (!QTest::qWaitFor(
+                    [dialog] {
+                        return !dialog->isVisible();
+                    },
+                    3000)) {
+                dialog->reject();
+            }
+        });
+        const QUrl chosen = SaveImageDirSelectDialog::selectDirectory(QUrl::fromLocalFile(dir.path()), false, nullptr, QString());
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(nameLineWasEmpty);
+        QCOMPARE(chosen.adjusted(QUrl::StripTrailingSlash), QUrl::fromLocalFile(target));
+    }
+
 private:
+    /// Lets the dialog settle and shows @p folder in it.
+    static void showFolder(SaveImageDirSelectDialog *dialog, const QString &folder)
+    {
+        QTest::qWait(300);
+        dialog->setUrl(QUrl::fromLocalFile(folder));
+        QTest::qWait(300);
+    }
+
     QTemporaryDir dir;
 };
 

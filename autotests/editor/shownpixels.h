@@ -20,6 +20,15 @@ inline QImage sceneOnScreen(QGraphicsView *view)
     return view->screen()->grabWindow(0, origin.x(), origin.y(), sceneRect.width(), sceneRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+/// The screen's pixels of the whole viewport of @p view, the grey around the scene too.
+inline QImage viewportOnScreen(QGraphicsView *view)
+{
+    QCoreApplication::processEvents();
+    QWidget *viewport = view->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    return view->screen()->grabWindow(0, origin.x(), origin.y(), viewport->width(), viewport->height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 /// The first pixel where @p shown and @p expected differ, as text; empty when equal.
 inline QString firstDifference(const QImage &shown, const QImage &expected)
 {

@@ -15,6 +15,7 @@
 #include "snapshotcanvas.h"
 #include "testfiles.h"
 #include "textgraphicsitem.h"
+#include "xdotool.h"
 
 #include <KColorButton>
 #include <KLineEdit>
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImageReader>
@@ -33,6 +35,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -227,6 +230,64 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
     }
 
+    // Clicks and keys through the X server, as a user gives them. The chosen
+    // tool's button is disabled under the click, which sends the keyboard
+    // focus on to the next button; Tab brings it back to the canvas, as does
+    // a click on the canvas.
+    void switchingToolEndsTheTyping()
+    {
+        showPreview();
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        clickButton(QStringLiteral("boxBtn"));
+        xdotoolDrag(QPointF(200, 120), QPointF(280, 180));
+        QTRY_COMPARE(annotations().size(), 1);
+        clickButton(QStringLiteral("textBtn"));
+        xdotoolDrag(QPointF(20, 20), QPointF(160, 70));
+        QTRY_COMPARE(annotations().size(), 2);
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
+        QVERIFY(textBox);
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        Xdotool::run({QStringLiteral("type"), QStringLiteral("note")});
+        QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+
+        // No cursor blinks in the text box: its pixels stay as they are over
+        // more than a blink, and keys no longer reach the text.
+        const QRect textOnScreen(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(20, 20))), QSize(141, 51));
+        const auto checkTypingEnded = [&] {
+            QScreen *screen = canvas()->screen();
+            QTest::qWait(100); // the repaints reach the screen
+            const QImage first = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1.5 * QApplication::cursorFlashTime()) {
+                QTest::qWait(100);
+                const QImage now = screen->grabWindow(0, textOnScreen.x(), textOnScreen.y(), textOnScreen.width(), textOnScreen.height()).toImage();
+                QVERIFY2(now == first, qPrintable(QStringLiteral("the text box changed after %1 ms").arg(clock.elapsed())));
+            }
+            Xdotool::run({QStringLiteral("type"), QStringLiteral("x")});
+            QTest::qWait(100);
+            QCOMPARE(textBox->textItem()->toPlainText(), QStringLiteral("note"));
+            QVERIFY(!textBox->textItem()->hasFocus());
+        };
+
+        clickButton(QStringLiteral("arrowBtn"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != canvas(); ++i) {
+            Xdotool::key(QStringLiteral("Tab"));
+            QTest::qWait(20);
+        }
+        QCOMPARE(QApplication::focusWidget(), canvas());
+        checkTypingEnded();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // A click on the box's outline selects it and gives the text nothing.
+        Xdotool::click(canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(QPointF(200, 150))));
+        QTRY_VERIFY(firstAnnotation()->isSelected());
+        QVERIFY(canvas()->hasFocus());
+        checkTypingEnded();
+    }
+
     void finalPixmapIsTheSceneWithoutSelection()
     {
         showPreview();
@@ -255,6 +316,24 @@ private Q_SLOTS:
         }
         const QColor onStroke = final.pixelColor(int(box.left()), int(box.center().y()));
         QVERIFY2(onStroke.red() > 200 && onStroke.green() < 60 && onStroke.blue() < 60, qPrintable(onStroke.name()));
+    }
+
+    void flatteningLeavesTheScreenAsItWas()
+    {
+        showPreview();
+        drawBox(QPointF(40, 40), QPointF(140, 120));
+        canvas()->scene()->clearSelection();
+        QTest::qWait(100);
+        const QImage before = ShownPixels::viewportOnScreen(canvas());
+        // The picture's shadow darkens the grey beside it.
+        const QPoint besidePicture = canvas()->mapFromScene(QPointF(-4, imageSize.height() / 2.0));
+        QVERIFY(QColor(before.pixel(besidePicture)).red() < 170);
+
+        (void)preview->getFinalPixmap();
+        canvas()->viewport()->update();
+        QTest::qWait(100);
+        const QString difference = ShownPixels::firstDifference(ShownPixels::viewportOnScreen(canvas()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void finalPixmapOfTransparentPictureHasNoShadow()
@@ -849,6 +928,26 @@ private:
     {
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
         InputDriver::forScene(canvas()).drag(from, to);
+    }
+
+    void clickButton(const QString &name)
+    {
+        auto button = preview->findChild<QPushButton *>(name);
+        Xdotool::click(button->mapToGlobal(button->rect().center()));
+        QTest::qWait(50);
+    }
+
+    /// A drag on the canvas between two scene points.
+    void xdotoolDrag(const QPointF &from, const QPointF &to)
+    {
+        const auto global = [this](const QPointF &scenePoint) {
+            const QPoint at = canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+            return QStringList{QString::number(at.x()), QString::number(at.y())};
+        };
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global((from + to) / 2));
+        Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTest::qWait(50);
     }
 
     void useDefaultLocation(const QString &path)

@@ -6,10 +6,18 @@
 #include "itemtesthelpers.h"
 #include "textgraphicsitem.h"
 #include "viewdriver.h"
+#include "xdotool.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QPen>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +49,8 @@ private Q_SLOTS:
     void propertiesByName();
     void fontGrowsCreatedBox();
     void typingGrowsBoxAndDeletingKeepsIt();
+    void textArrivingOtherwiseGrowsTheBox_data();
+    void textArrivingOtherwiseGrowsTheBox();
     void clickIntoTextDeselects();
     void copyKeepsTextAndFont();
     void newBoxTypesAtOnce();
@@ -183,6 +193,75 @@ void BoxTextGraphicsItemTest::typingGrowsBoxAndDeletingKeepsIt()
     }
     QVERIFY(box->textItem()->toPlainText().isEmpty());
     QCOMPARE(box->rect(), grown);
+}
+
+void BoxTextGraphicsItemTest::textArrivingOtherwiseGrowsTheBox_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("set through the API") << "api";
+    QTest::newRow("inserted at the text cursor") << "cursor";
+    QTest::newRow("pasted from the text's context menu") << "menu";
+}
+
+void BoxTextGraphicsItemTest::textArrivingOtherwiseGrowsTheBox()
+{
+    QFETCH(QString, road);
+    const QString words = QStringLiteral("several words that need a few lines in this narrow box");
+    ViewDriver driver;
+    driver.view.setWindowFlag(Qt::WindowStaysOnTopHint); // the screen is read back
+    auto *box = new BoxTextGraphicsItem;
+    box->setColor(QColor(220, 0, 0));
+    box->createShape(QPointF(100, 100), QPointF(220, 110));
+    driver.scene.addItem(box);
+    QVERIFY(driver.show());
+    const QRectF start = box->rect();
+    const auto global = [&driver](const QPointF &scenePoint) {
+        return driver.view.viewport()->mapToGlobal(driver.view.mapFromScene(scenePoint));
+    };
+
+    if (road == QLatin1String("api")) {
+        box->textItem()->setPlainText(words);
+    } else if (road == QLatin1String("cursor")) {
+        box->textItem()->textCursor().insertText(words);
+    } else if (road == QLatin1String("menu")) {
+        QGuiApplication::clipboard()->setText(words);
+        // The menu runs its own event loop: its Paste entry is clicked from there.
+        QTimer menuWatch;
+        menuWatch.setInterval(50);
+        connect(&menuWatch, &QTimer::timeout, &menuWatch, [&] {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            menuWatch.stop();
+            const auto actions = menu->actions();
+            for (QAction *action : actions) {
+                if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
+                    Xdotool::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                    return;
+                }
+            }
+            menu->close();
+        });
+        menuWatch.start();
+        Xdotool::click(global(insideText(*box)), 3);
+        QTRY_COMPARE(box->textItem()->toPlainText(), words);
+    }
+
+    QCOMPARE(box->textItem()->toPlainText(), words);
+    const QRectF grown = box->rect();
+    QVERIFY(grown.height() > start.height() + 10);
+    QCOMPARE(grown.height(), box->textItem()->boundingRect().height() + 18);
+    QCOMPARE(grown.topLeft(), start.topLeft());
+    QCOMPARE(box->handles().at(2)->pos(), grown.bottomLeft());
+
+    // On screen the outline has moved down with the text.
+    const double x = grown.right() - 6;
+    QTRY_COMPARE(
+        driver.view.screen()->grabWindow(0, global(QPointF(x, grown.bottom())).x(), global(QPointF(x, grown.bottom())).y(), 1, 1).toImage().pixelColor(0, 0),
+        QColor(220, 0, 0));
+    const QPoint oldBottom = global(QPointF(x, start.bottom()));
+    QCOMPARE(driver.view.screen()->grabWindow(0, oldBottom.x(), oldBottom.y(), 1, 1).toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 void BoxTextGraphicsItemTest::clickIntoTextDeselects()

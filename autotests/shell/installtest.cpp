@@ -245,8 +245,9 @@ void InstallTest::shortcutStartsTheInstalledProgramAndReachesIt()
     QVERIFY(pressUntilOverlay(QStringLiteral("super+Print"), true));
     startedPid = programPid();
     QVERIFY(startedPid > 0);
+    // D-Bus ran the command, which became the installed program.
     QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(startedPid)).canonicalFilePath(),
-             QFileInfo(prefix + QStringLiteral("/bin/vistrel")).canonicalFilePath());
+             QFileInfo(QStringLiteral(VISTREL_INSTALLED_PROGRAM)).canonicalFilePath());
     QVERIFY(pressUntilOverlay(QStringLiteral("Escape"), false));
 
     // Its tray item, with an icon the installed theme folders have.

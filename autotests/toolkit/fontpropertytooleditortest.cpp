@@ -3,10 +3,15 @@
 
 #include "fontpropertytooleditor.h"
 
+#include "modaldialoganswerer.h"
+#include "xdotool.h"
+
 #include <KFontChooser>
 #include <KFontChooserDialog>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -102,6 +107,56 @@ private Q_SLOTS:
         } else {
             QCOMPARE(editor.value().value<QFont>(), before);
         }
+    }
+
+    // The user's road: the dialog as it shows the editor's bold font, another
+    // family clicked in its list, Return pressed; clicks and keys go through
+    // the X server.
+    void boldStaysBoldInTheDialog()
+    {
+        QPushButton button(QStringLiteral("font"));
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        FontPropertyToolEditor editor(&button);
+        QSignalSpy changed(&editor, &PropertyToolEditor::valueChanged);
+
+        QString styleShown;
+        QString styleAfterFamily;
+        QString family;
+        ModalDialogAnswerer answerer;
+        answerer.expect([&](QWidget *dialog) {
+            auto families = dialog->findChild<QListWidget *>(QStringLiteral("familyListWidget"));
+            auto styles = dialog->findChild<QListWidget *>(QStringLiteral("styleListWidget"));
+            if (!families || !styles || !styles->currentItem() || !families->currentItem()) {
+                qobject_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+            styleShown = styles->currentItem()->text();
+            family = families->currentItem()->text() == QLatin1String("DejaVu Serif") ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Serif");
+            const QList<QListWidgetItem *> found = families->findItems(family, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                qobject_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+            families->scrollToItem(found.first());
+            QTest::qWait(50);
+            const QPoint at = families->viewport()->mapToGlobal(families->visualItemRect(found.first()).center());
+            Xdotool::click(at);
+            QTRY_COMPARE(families->currentItem()->text(), family);
+            styleAfterFamily = styles->currentItem() ? styles->currentItem()->text() : QString();
+            Xdotool::key(QStringLiteral("Return"));
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(QLatin1Char('\n'))));
+        QCOMPARE(styleShown, QStringLiteral("Bold"));
+        QCOMPARE(styleAfterFamily, QStringLiteral("Bold"));
+        QCOMPARE(changed.count(), 1);
+        const QFont chosen = editor.value().value<QFont>();
+        QCOMPARE(QFontInfo(chosen).family(), family);
+        QVERIFY(QFontInfo(chosen).bold());
+        QCOMPARE(chosen.pointSize(), 10);
     }
 };
 

@@ -15,8 +15,17 @@ CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
     connect(this, &QGraphicsEffect::enabledChanged, this, &CachedDropShadowEffect::invalidate);
 }
 
+void CachedDropShadowEffect::setShadowLeftOut(bool leftOut)
+{
+    shadowLeftOut = leftOut;
+}
+
 void CachedDropShadowEffect::draw(QPainter *painter)
 {
+    if (shadowLeftOut) {
+        drawSource(painter);
+        return;
+    }
     if (blurRadius() <= 0 && offset().isNull()) {
         QGraphicsDropShadowEffect::draw(painter);
         return;

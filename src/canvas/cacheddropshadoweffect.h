@@ -19,6 +19,11 @@ class CachedDropShadowEffect : public QGraphicsDropShadowEffect
 public:
     explicit CachedDropShadowEffect(QObject *parent = nullptr);
 
+    /// While on, the source is painted without its shadow and the rendering
+    /// is left as it is: for painting the scene into a file, without changing
+    /// the items (which would blur the whole source again at the next repaint).
+    void setShadowLeftOut(bool leftOut);
+
 protected:
     void draw(QPainter *painter) override;
     void sourceChanged(ChangeFlags flags) override;
@@ -31,4 +36,5 @@ private:
     QTransform renderedTransform;
     QSize renderedDeviceSize;
     bool valid = false;
+    bool shadowLeftOut = false;
 };

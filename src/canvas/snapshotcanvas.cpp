@@ -103,6 +103,23 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
     this->toolkit = toolkit;
     connect(toolkit, &VistrelGraphicsToolkit::propertyValueChanged, this, &SnapshotCanvas::updateItemProperty);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::deselectItems);
+    connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::endTextEditing);
+}
+
+void SnapshotCanvas::endTextEditing()
+{
+    if (!graphicsScene) {
+        return;
+    }
+    // While the view is without the keyboard (a tool button took it) the
+    // scene remembers its focus item and gives it back when the view regains
+    // the keyboard: take the focus back, drop it and let the scene remember none.
+    const bool hadFocus = graphicsScene->hasFocus();
+    graphicsScene->setFocus();
+    graphicsScene->setFocusItem(nullptr);
+    if (!hadFocus) {
+        graphicsScene->clearFocus();
+    }
 }
 
 void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
@@ -681,17 +698,22 @@ QPixmap SnapshotCanvas::finalPixmap()
 
     QPixmap pixmap;
     if (background) {
+        // Nothing in the scene changes: hiding the picture for the moment
+        // would make the next repaint blur all of it again for its shadow.
+        // Painted over the copy, the opaque picture gives its own pixels.
         pixmap = background->pixmap();
-        const QBrush backgroundBrush = canvasScene->backgroundBrush();
-        background->hide();
-        canvasScene->setBackgroundBrush(Qt::NoBrush);
+        auto shadow = qobject_cast<CachedDropShadowEffect *>(background->graphicsEffect());
+        if (shadow) {
+            shadow->setShadowLeftOut(true);
+        }
         {
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
             canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
         }
-        canvasScene->setBackgroundBrush(backgroundBrush);
-        background->show();
+        if (shadow) {
+            shadow->setShadowLeftOut(false);
+        }
         return pixmap;
     }
 

@@ -83,6 +83,8 @@ protected:
 
 private:
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
+    /// Takes the keyboard focus from a text that is being edited, for good.
+    void endTextEditing();
     // Pushes an edit the canvas has already made; null is ignored.
     void record(QUndoCommand *command);
     void beginTextEdit(BoxTextGraphicsItem *textBox);

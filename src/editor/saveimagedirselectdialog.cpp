@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -56,12 +57,32 @@ SaveImageDirSelectDialog::SaveImageDirSelectDialog(const QUrl &startDir, bool lo
     setCustomWidget(container);
     // With nothing typed the file widget's Open would do nothing in folder
     // mode: the folder shown is the choice, so name it in the location line.
-    connect(fileWidget()->okButton(), &QPushButton::pressed, this, [this] {
-        rememberChoice();
-        if (fileWidget()->locationEdit()->currentText().trimmed().isEmpty()) {
-            fileWidget()->locationEdit()->setEditText(chosenDirectory.toDisplayString(QUrl::PreferLocalFile));
+    connect(fileWidget()->okButton(), &QPushButton::pressed, this, &SaveImageDirSelectDialog::nameFolderShown);
+    // Return in the empty location line chooses the folder shown, as Open
+    // does. The combo box gets the keys and hands them to its line itself.
+    fileWidget()->locationEdit()->installEventFilter(this);
+}
+
+bool SaveImageDirSelectDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == fileWidget()->locationEdit() && fileWidget()->locationEdit()->currentText().trimmed().isEmpty()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Not the folder's path typed into the line: with Return the file
+            // widget would open that folder instead of choosing it.
+            fileWidget()->okButton()->click();
+            return true;
         }
-    });
+    }
+    return KFileCustomDialog::eventFilter(watched, event);
+}
+
+void SaveImageDirSelectDialog::nameFolderShown()
+{
+    rememberChoice();
+    if (fileWidget()->locationEdit()->currentText().trimmed().isEmpty()) {
+        fileWidget()->locationEdit()->setEditText(chosenDirectory.toDisplayString(QUrl::PreferLocalFile));
+    }
 }
 
 SaveImageDirSelectDialog::~SaveImageDirSelectDialog() = default;

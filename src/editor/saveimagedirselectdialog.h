@@ -34,8 +34,14 @@ public:
 public Q_SLOTS:
     void accept() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rememberChoice();
+    /// With the location line empty, puts the folder shown into it, so that
+    /// the file widget's confirmation takes that folder.
+    void nameFolderShown();
 
     QCheckBox *dontAskCheckBox = nullptr;
     QUrl chosenDirectory;

@@ -235,8 +235,11 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
     const QString caption = i18n("Save image");
     const QString text = i18n("The current image is unsaved, do you want to save or discard it?");
 
-    switch (reason) {
-    case CloseEditor: {
+    // Closing has Cancel as the default button; replacing has Save, so that
+    // neither Enter nor Esc throws the picture away. A cancelled or failed
+    // save keeps a closing window open and asks again before a replacement.
+    const KMessageBox::Options options = reason == CloseEditor ? KMessageBox::Dangerous : KMessageBox::Notify;
+    for (;;) {
         const auto answer = KMessageBox::warningTwoActionsCancel(this,
                                                                  text,
                                                                  caption,
@@ -244,34 +247,17 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
                                                                  KStandardGuiItem::discard(),
                                                                  KStandardGuiItem::cancel(),
                                                                  QString(),
-                                                                 KMessageBox::Dangerous);
-        if (answer == KMessageBox::PrimaryAction) {
-            // A cancelled or failed save keeps the window and its picture.
-            return saveToChosenLocation();
+                                                                 options);
+        if (answer == KMessageBox::Cancel) {
+            return false;
         }
-        return answer == KMessageBox::SecondaryAction;
-    }
-    case ReplaceImage:
-        // The old picture goes only once it is written or the user discards
-        // it; Esc keeps it and drops the new one, Enter saves.
-        for (;;) {
-            const auto answer = KMessageBox::warningTwoActionsCancel(this,
-                                                                     text,
-                                                                     caption,
-                                                                     KStandardGuiItem::save(),
-                                                                     KStandardGuiItem::discard(),
-                                                                     KStandardGuiItem::cancel(),
-                                                                     QString(),
-                                                                     KMessageBox::Notify);
-            if (answer == KMessageBox::Cancel) {
-                return false;
-            }
-            if (answer == KMessageBox::SecondaryAction || saveToChosenLocation()) {
-                return true;
-            }
+        if (answer == KMessageBox::SecondaryAction || saveToChosenLocation()) {
+            return true;
+        }
+        if (reason == CloseEditor) {
+            return false;
         }
     }
-    return true;
 }
 
 void SnapshotPreview::resizeEvent(QResizeEvent *event)

@@ -25,7 +25,6 @@ using namespace SelectionGeometry;
 
 namespace
 {
-constexpr int initDelayMs = 50;
 constexpr int raiseDelayMs = 50;
 
 constexpr QColor accentColor(113, 207, 66);
@@ -61,6 +60,7 @@ Grabber::Grabber(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     resetGrabberState();
+    connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
     setMouseTracking(true);
     // Every repaint covers its region with the desktop picture: neither Qt nor
     // the X server needs to clear it first.
@@ -277,7 +277,7 @@ void Grabber::showEvent(QShowEvent *event)
 {
     if (!initializing) {
         hide();
-        QTimer::singleShot(initDelayMs, this, &Grabber::init);
+        unmapWait.start();
     }
     QWidget::showEvent(event);
 }

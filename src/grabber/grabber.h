@@ -5,6 +5,7 @@
 
 #include "overlaylayout.h"
 #include "selectiongeometry.h"
+#include "unmapwait.h"
 #include "windowpicking.h"
 
 #include <QPixmap>
@@ -108,6 +109,8 @@ private:
     QRect *activeHandle = nullptr;
     QPoint crossCenterPosition;
     bool initializing = false;
+    // Between the hide on show and init().
+    UnmapWait unmapWait;
     int crossCorner = SelectionGeometry::NoCorner;
     WindowPicking::WindowList windows;
     const KWindowInfo *selectedWindow = nullptr;

@@ -3,13 +3,17 @@
 
 #include "graypicture.h"
 
+#include "largeimage.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace
 {
 using VeilTable = std::array<QRgb, 256>;
+constexpr int rowsAtATime = 32;
 
 // What QPainter gives for each grey value with the veil over it.
 VeilTable veilTable(const QColor &veil)
@@ -40,17 +44,26 @@ QImage veiled(const QImage &picture, const QColor &veil)
         return {};
     }
     const VeilTable table = veilTable(veil);
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    QImage result(picture.size(), QImage::Format_RGB32);
-    if (gray.isNull() || result.isNull()) {
+    QImage result = LargeImage::create(picture.size(), QImage::Format_RGB32);
+    if (result.isNull()) {
         return {};
     }
+    // A block of rows at a time: the grey rows stay small and warm in the
+    // cache, and no screen-sized grey copy is made and dropped again.
+    const bool sharesRows = picture.colorCount() == 0 && picture.depth() >= 8;
+    const QImage wholeGray = sharesRows ? QImage() : picture.convertToFormat(QImage::Format_Grayscale8);
     const int width = result.width();
-    for (int y = 0; y < result.height(); ++y) {
-        const uchar *in = gray.constScanLine(y);
-        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            out[x] = table[in[x]];
+    for (int top = 0; top < result.height(); top += rowsAtATime) {
+        const int rows = std::min(rowsAtATime, result.height() - top);
+        const QImage gray = sharesRows
+            ? QImage(picture.constScanLine(top), width, rows, picture.bytesPerLine(), picture.format()).convertToFormat(QImage::Format_Grayscale8)
+            : QImage();
+        for (int row = 0; row < rows; ++row) {
+            const uchar *in = sharesRows ? gray.constScanLine(row) : wholeGray.constScanLine(top + row);
+            auto *out = reinterpret_cast<QRgb *>(result.scanLine(top + row));
+            for (int x = 0; x < width; ++x) {
+                out[x] = table[in[x]];
+            }
         }
     }
     result.setDevicePixelRatio(picture.devicePixelRatio());

@@ -7,6 +7,7 @@
 #include "textgraphicsitem.h"
 
 #include <QAbstractGraphicsShapeItem>
+#include <QAbstractTextDocumentLayout>
 #include <QPen>
 #include <QTextDocument>
 
@@ -21,6 +22,13 @@ BoxTextGraphicsItem::BoxTextGraphicsItem(QGraphicsItem *parent)
     connect(text, &TextGraphicsItem::focusGain, this, &BoxTextGraphicsItem::deselectItem);
     connect(text, &TextGraphicsItem::textChanged, this, &BoxTextGraphicsItem::adaptHeight);
     connect(text, &TextGraphicsItem::focusLoss, this, &BoxTextGraphicsItem::editingFinished);
+    // Text that arrives otherwise than by a typed key (pasted from the menu,
+    // set by the program) grows the box as well.
+    connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        if (isCreated()) {
+            adaptHeight();
+        }
+    });
 }
 
 BoxTextGraphicsItem::~BoxTextGraphicsItem()

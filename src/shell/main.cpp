@@ -11,6 +11,9 @@
 int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
+    // Nothing here draws with OpenGL: without this the first window loads the
+    // GL integration, and with it Mesa and LLVM (about 50 MB resident).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     // A capture into a file needs neither the single instance nor the tray.
     if (CommandLine::asksForFile(argc, argv)) {
         CaptureToFile::run(argc, argv);

@@ -6,7 +6,9 @@
 #include "capturecountdown.h"
 #include "commandline.h"
 #include "directcapture.h"
+#include "forwardedcommandline.h"
 #include "grabber.h"
+#include "heaptrimmer.h"
 #include "imagefileloader.h"
 #include "programicon.h"
 #include "settings.h"
@@ -58,8 +60,9 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
-    // Help, version and every mistake are answered by this process: the
-    // running instance only hears of command lines it can carry out.
+    // Help, version and every mistake are answered by this process (the
+    // instance sends them back to it): the running instance only hears of
+    // command lines it can carry out.
     parser.process(*this);
     about.processCommandLine(&parser);
     const CaptureRequest request = CommandLine::request(parser);
@@ -71,7 +74,11 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     // A second start hands its command line to the running instance and exits with 0 here.
     dbusService = new KDBusService(KDBusService::Unique, this);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
-        newInstance(arguments);
+        if (ForwardedCommandLine::belongsToStartingProcess(arguments)) {
+            dbusService->setExitValue(ForwardedCommandLine::answerInStartingProcess);
+            return;
+        }
+        dbusService->setExitValue(newInstance(arguments));
     });
     // The desktop file's actions, and the global shortcut once the installed
     // registration owns it, arrive as D-Bus action activations.
@@ -207,6 +214,7 @@ void VistrelApplication::slotQuitGrabber()
         grabber->close();
     }
     setupTrayIcon();
+    heapTrimmer->schedule();
 }
 
 // The user is asked whether to quit first; only then the editor asks about an
@@ -239,6 +247,7 @@ void VistrelApplication::initObject()
 void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
+    heapTrimmer = new HeapTrimmer(this);
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
     // The menu that was clicked is still on the screen, and what it covered
@@ -365,6 +374,7 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
     if (!editorWindow) {
         editorWindow = new SnapshotPreview(nullptr);
         editorWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(editorWindow, &QObject::destroyed, heapTrimmer, &HeapTrimmer::schedule);
         created = true;
     }
     if (!editorWindow->setPixmap(pixmap)) {

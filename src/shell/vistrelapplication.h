@@ -14,6 +14,7 @@ class KAboutData;
 class CaptureCountdown;
 class KActionCollection;
 class KDBusService;
+class HeapTrimmer;
 class QPixmap;
 class SnapshotPreview;
 class TrayIcon;
@@ -75,4 +76,5 @@ private:
     KActionCollection *actionCollection = nullptr;
     CaptureCountdown *countdown = nullptr;
     CaptureRequest delayedRequest;
+    HeapTrimmer *heapTrimmer = nullptr;
 };

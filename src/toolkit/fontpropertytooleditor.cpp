@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QFontInfo>
 #include <QPushButton>
 
 FontPropertyToolEditor::FontPropertyToolEditor(QPushButton *button, QObject *parent)
@@ -27,7 +28,15 @@ void FontPropertyToolEditor::changeFont()
     if (value().canConvert<QFont>()) {
         font = value().value<QFont>();
     }
-    if (KFontChooserDialog::getFont(font, KFontChooser::NoDisplayFlags, nullptr) == QDialog::Accepted) {
-        announceValue(QVariant(font));
+    // The dialog lists real families with their styles: an alias such as
+    // "Sans Serif" offers no bold, and a font without a style name shows the
+    // family's first style, which the dialog keeps for the next family chosen.
+    // It is shown the face the font resolves to.
+    const QFontInfo resolved(font);
+    font.setFamily(resolved.family());
+    font.setStyleName(resolved.styleName());
+    QFont chosen = font;
+    if (KFontChooserDialog::getFont(chosen, KFontChooser::NoDisplayFlags, nullptr) == QDialog::Accepted && chosen != font) {
+        announceValue(QVariant(chosen));
     }
 }
