@@ -4,6 +4,7 @@
 #include "directcapture.h"
 
 #include "desktopgrab.h"
+#include "devicepixels.h"
 #include "windowpicking.h"
 
 #include <KLocalizedString>
@@ -124,7 +125,7 @@ QRect DirectCapture::deviceRect() const
 
 QPoint DirectCapture::topLeft() const
 {
-    return WindowPicking::toOverlayRect(rect, desktopRatio()).topLeft();
+    return DevicePixels::toOverlayRect(rect, desktopRatio()).topLeft();
 }
 
 QString DirectCapture::errorString() const
