@@ -3,7 +3,7 @@
 
 #include "imageencoder.h"
 
-#include "pngencoder.h"
+#include "parallelpng.h"
 
 #include <KLocalizedString>
 
@@ -78,7 +78,7 @@ bool ImageEncoder::write(const QImage &image)
     if (!canWrite()) {
         return false;
     }
-    const QByteArray png = PngEncoder::encode(image);
+    const QByteArray png = ParallelPng::encode(image);
     if (png.isEmpty()) {
         error = image.isNull() ? i18n("The image is empty") : i18n("Not enough memory to encode the image");
         return false;

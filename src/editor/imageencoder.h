@@ -10,7 +10,7 @@ class QImage;
 class QIODevice;
 
 /**
- * Writes pictures as the program saves them: PNG through the fast encoder,
+ * Writes pictures as the program saves them: PNG on several threads (ParallelPng),
  * JPEG at quality 100, other formats at the image writer's defaults.
  */
 class ImageEncoder
