@@ -3,9 +3,10 @@
 
 #include "imagesaver.h"
 
+#include "atomicfilewriter.h"
 #include "editor_debug.h"
 #include "editornotification.h"
-#include "parallelpng.h"
+#include "imageencoder.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
 
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QUrl>
 
@@ -93,21 +93,11 @@ QPixmap ImageSaver::pictureToWrite()
 ImageSaver::Encoded ImageSaver::encode(const QImage &picture, const QByteArray &format)
 {
     Encoded encoded;
-    if (format.compare("png", Qt::CaseInsensitive) == 0) {
-        encoded.data = ParallelPng::encode(picture);
-        if (encoded.data.isEmpty()) {
-            encoded.error = i18n("The picture could not be compressed.");
-        }
-        return encoded;
-    }
     QBuffer buffer(&encoded.data);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (format.compare("jpeg", Qt::CaseInsensitive) == 0 || format.compare("jpg", Qt::CaseInsensitive) == 0) {
-        writer.setQuality(100);
-    }
-    if (!writer.write(picture)) {
-        encoded.error = writer.errorString();
+    ImageEncoder encoder(&buffer, format);
+    if (!encoder.canWrite() || !encoder.write(picture)) {
+        encoded.error = encoder.errorString();
         encoded.data.clear();
     }
     return encoded;
@@ -115,14 +105,13 @@ ImageSaver::Encoded ImageSaver::encode(const QImage &picture, const QByteArray &
 
 bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
 {
-    const Encoded encoded = encode(pictureToWrite().toImage(), format);
-    if (!encoded.error.isEmpty()) {
-        lastError = encoded.error;
+    ImageEncoder encoder(device, format);
+    if (!encoder.canWrite()) {
+        lastError = encoder.errorString();
         return false;
     }
-    if (device->write(encoded.data) != encoded.data.size()) {
-        // The device knows the reason (a full disk, say).
-        lastError = device->errorString();
+    if (!encoder.write(pictureToWrite().toImage())) {
+        lastError = encoder.errorString();
         return false;
     }
     return true;
@@ -214,29 +203,14 @@ bool ImageSaver::saveToChosenLocation()
 
 bool ImageSaver::writeLocalFile(const QString &path, const QByteArray &format)
 {
-    // Written beside the target and renamed over it: on any failure an older
-    // file stays as it was and no partial file is left.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter file(path);
+    const bool written = file.write([this, &format](QIODevice *device) {
+        return saveImage(device, format);
+    });
+    if (!written && !file.errorString().isEmpty()) {
         lastError = file.errorString();
-        return false;
     }
-    if (!saveImage(&file, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() ignores a failure to write out its buffer (a full disk, say)
-    // and would put a short file in place of the old one.
-    if (!file.flush()) {
-        lastError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        lastError = file.errorString();
-        return false;
-    }
-    return true;
+    return written;
 }
 
 bool ImageSaver::writeRemoteFile(const QUrl &url, const QByteArray &format)
