@@ -31,8 +31,10 @@
 namespace
 {
 constexpr int uploadedFilePermissions = 0644;
-/// What the worker gets at each request, as a transfer from a file would.
-constexpr int pieceSize = 64 * 1024;
+/// What the worker gets at each request. The sftp worker writes at most
+/// 60 KiB a request and waits for its answer: a piece of 64 KiB took it two
+/// round trips, one of them for 4 KiB.
+constexpr int pieceSize = 60 * 1024;
 constexpr int errorPictureSize = 64;
 
 /// A delegate without dialogs of its own, whose questions the given answerer takes.
