@@ -371,11 +371,12 @@ void ImageUploader::removePartialFile(const QUrl &failed)
     KIO::TransferJob *holder = KIO::put(partial, -1, KIO::Overwrite | KIO::HideProgressInfo);
     holder->setUiDelegate(questionsDelegate(window, nullptr));
     holder->setAsyncDataEnabled(true);
-    connect(holder, &KIO::TransferJob::dataReq, this, [holder, deletePartial] {
-        QTimer::singleShot(0, holder, [holder, deletePartial] {
+    connect(holder, &KIO::TransferJob::dataReq, this, [this, holder, deletePartial] {
+        // Outside the job's own signal; the deletion only while this upload's window is there.
+        QTimer::singleShot(0, holder, [holder] {
             holder->kill(KJob::Quietly);
-            deletePartial();
         });
+        QTimer::singleShot(0, this, deletePartial);
     });
     // The worker refused the put before asking for data.
     connect(holder, &KJob::result, this, deletePartial);
