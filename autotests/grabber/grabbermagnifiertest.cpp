@@ -97,6 +97,7 @@ private Q_SLOTS:
     void cleanup();
     void dragShowsTheFrozenPixelsAroundThePointer_data();
     void dragShowsTheFrozenPixelsAroundThePointer();
+    void handleDragShowsItMovingTheRectangleDoesNot();
     void shiftShowsItAndCtrlCCopiesTheColour();
 
 private:
@@ -104,8 +105,8 @@ private:
     OverlayMagnifier::Geometry placement(const QPoint &pixel) const;
     // Until the screen shows the magnifier for pixel; its difference otherwise.
     QString waitForMagnifier(const QPoint &pixel);
-    // Until the screen shows in area what the overlay paints without a magnifier.
-    bool waitForNoMagnifier(const QRect &area);
+    // Until the screen shows what the overlay paints, without the magnifier for pixel.
+    bool waitForNoMagnifier(const QPoint &pixel);
 
     DevicePatternCover cover;
     std::unique_ptr<Grabber> grabber;
@@ -144,11 +145,7 @@ void GrabberMagnifierTest::cleanup()
 
 OverlayMagnifier::Geometry GrabberMagnifierTest::placement(const QPoint &pixel) const
 {
-    OverlayMagnifier magnifier;
-    magnifier.setFont(grabber->font());
-    magnifier.setPicture(frozen, OverlayMagnifier::monitors());
-    magnifier.moveTo(true, pixel);
-    return magnifier.placement();
+    return magnifierPlacement(grabber->font(), frozen, pixel);
 }
 
 QString GrabberMagnifierTest::waitForMagnifier(const QPoint &pixel)
@@ -162,11 +159,12 @@ QString GrabberMagnifierTest::waitForMagnifier(const QPoint &pixel)
     return difference;
 }
 
-bool GrabberMagnifierTest::waitForNoMagnifier(const QRect &area)
+bool GrabberMagnifierTest::waitForNoMagnifier(const QPoint &pixel)
 {
+    const OverlayMagnifier::Geometry g = placement(pixel);
     return QTest::qWaitFor([&] {
         const QImage painted = grabber->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return differingPixels(desktopNow().copy(area), painted.copy(area)) == 0;
+        return !cellsDifference(painted, frozen, pixel, g).isEmpty() && differingPixels(desktopNow().copy(g.area), painted.copy(g.area)) == 0;
     });
 }
 
@@ -211,7 +209,34 @@ void GrabberMagnifierTest::dragShowsTheFrozenPixelsAroundThePointer()
 
     // Released, the rectangle stays and the magnifier goes.
     RealInput::xdotool(QStringLiteral("mouseup 1"));
-    QVERIFY(waitForNoMagnifier(g.area));
+    QVERIFY(waitForNoMagnifier(pointer));
+}
+
+void GrabberMagnifierTest::handleDragShowsItMovingTheRectangleDoesNot()
+{
+    const QPoint from(400, 300);
+    const QPoint to(900, 700);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(from), RealInput::at((from + to) / 2), RealInput::at(to)));
+    QVERIFY(waitForNoMagnifier(to));
+
+    // The bottom-right handle, dragged further out.
+    const QPoint onHandle = to - QPoint(6, 6);
+    const QPoint out(1000, 760);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3")
+                           .arg(RealInput::at(onHandle), RealInput::at((onHandle + out) / 2), RealInput::at(out)));
+    const QString difference = waitForMagnifier(out);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    RealInput::xdotool(QStringLiteral("mouseup 1"));
+    QVERIFY(waitForNoMagnifier(out));
+
+    // Moving the whole rectangle shows none.
+    const QPoint inside(600, 500);
+    const QPoint moved = inside + QPoint(40, 30);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3")
+                           .arg(RealInput::at(inside), RealInput::at(inside + QPoint(20, 15)), RealInput::at(moved)));
+    QTRY_COMPARE(grabber->cursor().shape(), Qt::ClosedHandCursor);
+    QVERIFY(waitForNoMagnifier(moved));
 }
 
 void GrabberMagnifierTest::shiftShowsItAndCtrlCCopiesTheColour()
@@ -219,7 +244,7 @@ void GrabberMagnifierTest::shiftShowsItAndCtrlCCopiesTheColour()
     const QPoint pointer(703, 411);
     RealInput::xdotool(QStringLiteral("mousemove %1").arg(RealInput::at(pointer)));
     const OverlayMagnifier::Geometry g = placement(pointer);
-    QVERIFY(waitForNoMagnifier(g.area));
+    QVERIFY(waitForNoMagnifier(pointer));
 
     RealInput::xdotool(QStringLiteral("keydown shift"));
     const QString difference = waitForMagnifier(pointer);
@@ -243,7 +268,7 @@ void GrabberMagnifierTest::shiftShowsItAndCtrlCCopiesTheColour()
     QVERIFY(grabber->isVisible());
 
     RealInput::xdotool(QStringLiteral("keyup shift"));
-    QVERIFY(waitForNoMagnifier(g.area));
+    QVERIFY(waitForNoMagnifier(pointer));
     QVERIFY(grabber->isVisible());
 }
 
