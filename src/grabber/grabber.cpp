@@ -72,6 +72,19 @@ Grabber::Grabber(QWidget *parent)
 
 Grabber::~Grabber() = default;
 
+void Grabber::reset()
+{
+    unmapWait.cancel();
+    hide();
+    resetGrabberState();
+    clearHandles();
+    // The pointers into the list are null now.
+    windows.clear();
+    desktopPixmap = QPixmap();
+    grayDesktopPixmap = QPixmap();
+    unsetCursor();
+}
+
 void Grabber::resetGrabberState()
 {
     selection = QRect();

@@ -34,6 +34,11 @@ public:
     explicit Grabber(QWidget *parent = nullptr);
     ~Grabber() override;
 
+    /// Hides the overlay and makes the grabber what a new one is, ready for
+    /// the next capture. The window itself stays, and with it the memory Qt
+    /// paints it in: a new window would fault that in again on its first paint.
+    void reset();
+
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
