@@ -12,6 +12,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -37,6 +42,8 @@ public:
 
 // What a capture shows and hands over, step by step.
 struct Observed {
+    // Whether the window was on the screen before the desktop was read.
+    bool mappedAtOnce = false;
     QRect geometry;
     bool hasInput = false;
     QImage opened;
@@ -45,6 +52,16 @@ struct Observed {
     QPixmap picture;
     QPoint topLeft;
 };
+
+bool isViewable(QWidget *window)
+{
+    xcb_connection_t *connection = QX11Info::connection();
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
 
 QImage screenAfterInput()
 {
@@ -58,6 +75,7 @@ Observed observe(Grabber *grabber, const QPoint &inside, const QPoint &from, con
 {
     Observed seen;
     grabber->show();
+    seen.mappedAtOnce = isViewable(grabber);
     if (!QTest::qWaitFor([&] {
             return grabber->isVisible() && grabber->width() > 0;
         })
@@ -185,6 +203,8 @@ void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes()
 
     QCursor::setPos(start);
     const Observed seen = observe(&used, inside, from, to);
+    QVERIFY(!expected.mappedAtOnce);
+    QVERIFY(!seen.mappedAtOnce);
     QCOMPARE(seen.geometry, expected.geometry);
     QVERIFY(seen.hasInput);
     QCOMPARE(seen.hasInput, expected.hasInput);

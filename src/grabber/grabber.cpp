@@ -123,6 +123,7 @@ void Grabber::init()
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
     setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
     show();
     initializing = false;
     grabMouse();
@@ -289,6 +290,10 @@ void Grabber::keyPressEvent(QKeyEvent *event)
 void Grabber::showEvent(QShowEvent *event)
 {
     if (!initializing) {
+        // Qt maps a window after its show handler, even one hidden in it: a
+        // window that already has the overlay's size would cover the screen
+        // while the desktop is read.
+        setAttribute(Qt::WA_DontShowOnScreen);
         hide();
         unmapWait.start();
     }
