@@ -323,6 +323,8 @@ private Q_SLOTS:
         const QImage shownBefore = shown(f.window);
 
         edit(f);
+        // The window takes its shortcuts again only once it is active after a popup menu.
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.window.input.move(restingPlace);
         const QStringList after = describe(f.window);
         const QImage shownAfter = shown(f.window);

@@ -29,6 +29,11 @@ bool openCanvasContextMenu(SnapshotCanvas *canvas, const QPointF &scenePos, cons
     // Runs the menu modally when it opens.
     QApplication::sendEvent(viewport, &event);
     QObject::disconnect(connection);
+    // The window gets the keyboard back from the menu's grab a little later;
+    // until then its shortcuts (undo, say) do not fire.
+    if (!QTest::qWaitForWindowActive(canvas->window())) {
+        qWarning("The canvas's window did not become active again after its context menu");
+    }
     return shown;
 }
 

@@ -307,6 +307,25 @@ inline QByteArray bmpWithSize(QByteArray bmp, qint32 width, qint32 height)
     return bmp;
 }
 
+/// A one-bit bitmap of @p fileSize bytes whatever its header declares, as a
+/// fuzzer finds them: the rows run out long before the height. The oldest
+/// (OS/2) header has 16-bit signed sides, every later one 32-bit signed sides;
+/// a negative height stores the rows top down.
+inline QByteArray oneBitBitmap(qint32 width, qint32 height, bool os2Header = false, int fileSize = 162)
+{
+    const int headerSize = os2Header ? 12 : 40;
+    const QByteArray palette = os2Header ? QByteArray("\0\0\0\xff\xff\xff", 6) : QByteArray("\0\0\0\0\xff\xff\xff\0", 8);
+    QByteArray bytes = QByteArray("BM") + le32(fileSize) + le32(0) + le32(14 + headerSize + palette.size()) + le32(headerSize);
+    if (os2Header) {
+        bytes += le16(quint16(width)) + le16(quint16(height)) + le16(1) + le16(1);
+    } else {
+        bytes += le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(1) + QByteArray(24, '\0');
+    }
+    bytes += palette;
+    bytes += QByteArray(fileSize - bytes.size(), '\x55');
+    return bytes;
+}
+
 /// Sets the size in a JPEG's start-of-frame segment.
 inline QByteArray jpegWithSize(QByteArray jpeg, quint16 width, quint16 height)
 {

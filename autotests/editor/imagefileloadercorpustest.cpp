@@ -219,8 +219,13 @@ private:
             {"jpeg declaring nothing", "jpeg", jpegWithSize(written(pattern(), "jpeg"), 0, 0), Outcome::Safe, {}},
 
             {"bmp", "bmp", written(pattern(), "bmp"), Outcome::Opens, patternSize},
+            {"bmp stored top down", "bmp", bmpWithSize(written(pattern(), "bmp"), patternSize.width(), -patternSize.height()), Outcome::Opens, patternSize},
             {"bmp declaring a huge picture", "bmp", bmpWithSize(written(pattern(), "bmp"), hostileSide, hostileSide), Outcome::Safe, {}},
-            {"bmp declaring a huge picture top down", "bmp", bmpWithSize(written(pattern(), "bmp"), hostileSide, -qint32(hostileSide)), Outcome::Safe, {}},
+            {"bmp declaring a huge picture top down", "bmp", bmpWithSize(written(pattern(), "bmp"), hostileSide, -qint32(hostileSide)), Outcome::TooLarge, {}},
+            {"bmp of 162 bytes declaring 33040 rows top down", "bmp", oneBitBitmap(1, -33040), Outcome::TooLarge, {}},
+            {"bmp of 162 bytes declaring 33040 rows", "bmp", oneBitBitmap(1, 33040), Outcome::TooLarge, {}},
+            {"os/2 bmp declaring 32768 rows top down", "bmp", oneBitBitmap(1, -32768, true), Outcome::TooLarge, {}},
+            {"os/2 bmp stored top down", "bmp", oneBitBitmap(16, -16, true, 14 + 12 + 6 + 16 * 4), Outcome::Opens, QSize(16, 16)},
             {"bmp declaring nothing", "bmp", bmpWithSize(written(pattern(), "bmp"), 0, 0), Outcome::Safe, {}},
 
             {"gif", "gif", checkerGif(40, 30), Outcome::Opens, patternSize},
@@ -232,6 +237,11 @@ private:
             {"ico listing 1 x 1 and holding a huge png", "ico", iconFile(1, {{1, 1, hostilePng()}}), Outcome::TooLarge, {}},
             {"ico listing no size and holding a huge png", "ico", iconFile(1, {{0, 0, hostilePng()}}), Outcome::TooLarge, {}},
             {"ico listing 1 x 1 and holding a huge bitmap", "ico", iconFile(1, {{1, 1, iconBitmapHeader(hiddenSide, hiddenSide)}}), Outcome::TooLarge, {}},
+            {"ico listing 1 x 1 and holding a huge bitmap stored top down",
+             "ico",
+             iconFile(1, {{1, 1, iconBitmapHeader(hiddenSide, quint32(-qint32(hiddenSide)))}}),
+             Outcome::TooLarge,
+             {}},
             {"ico with a huge png behind a small entry", "ico", iconFile(1, {{16, 16, blackPng(16, 16)}, {1, 1, hostilePng()}}), Outcome::Safe, {}},
             {"ico without entries", "ico", iconFile(1, {}), Outcome::Safe, {}},
             {"cur", "cur", written(pattern(), "cur"), Outcome::Opens, patternSize},
@@ -271,6 +281,7 @@ private:
 
             {"tga", "tga", patternTga(), Outcome::Opens, patternSize},
             {"tga declaring a huge picture", "tga", tga(hostileSide, hostileSide, QByteArray(64, '\0')), Outcome::Safe, {}},
+            {"tga declaring the widest side its header holds", "tga", tga(65535, 1, QByteArray(64, '\0')), Outcome::TooLarge, {}},
             {"tga declaring nothing", "tga", tga(0, 0, QByteArray()), Outcome::Safe, {}},
 
             {"tiff", "tiff", written(pattern(), "tiff"), Outcome::Opens, patternSize},
@@ -279,6 +290,7 @@ private:
 
             {"wbmp", "wbmp", written(pattern(), "wbmp"), Outcome::Opens, patternSize},
             {"wbmp declaring a huge picture", "wbmp", wbmp(hostileSide, hostileSide, QByteArray(16, '\0')), Outcome::Safe, {}},
+            {"wbmp declaring sides beyond 31 bits", "wbmp", wbmp(0xffffffff, 0x80000001, QByteArray(16, '\0')), Outcome::Safe, {}},
             {"wbmp declaring nothing", "wbmp", wbmp(0, 0, QByteArray()), Outcome::Safe, {}},
 
             {"webp", "webp", webp, Outcome::Opens, patternSize},

@@ -179,6 +179,7 @@ void UploadTest::initTestCase()
     sshHome = std::make_unique<SshHome>();
     QVERIFY(sshHome->isValid());
     QVERIFY2(!LoopbackKeyring::isRunning(), "the session must start without a keyring");
+    QVERIFY2(NotificationLog::isRecording(), "the session's notification recorder is needed");
 }
 
 void UploadTest::init()
@@ -545,12 +546,10 @@ void UploadTest::pictureArrivesWhole()
                  .arg(name));
 
     QCOMPARE(clipboardOfAnotherClient(), QStringLiteral("https://shots.example/") + name);
-    if (NotificationLog::isRecording()) {
-        const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
-        QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
-        QCOMPARE(record.value(QStringLiteral("body")).toString(),
-                 QStringLiteral("Image uploaded<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
-    }
+    const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
+    QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+    QCOMPARE(record.value(QStringLiteral("body")).toString(),
+             QStringLiteral("Image uploaded<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
     // An uploaded picture counts as saved.
     QVERIFY(!editor->isImageModified());
     QVERIFY(editor->close());
@@ -588,9 +587,7 @@ void UploadTest::cancelStopsTheTransfer()
     QVERIFY(waitForResult(5000));
     QCOMPARE(logText(), QStringLiteral("Upload canceled"));
     QVERIFY(progressDialog()->isVisible());
-    if (NotificationLog::isRecording()) {
-        QCOMPARE(notifications.waitFor(QStringLiteral("uploaderror")).value(QStringLiteral("body")).toString(), QStringLiteral("Upload canceled"));
-    }
+    QCOMPARE(notifications.waitFor(QStringLiteral("uploaderror")).value(QStringLiteral("body")).toString(), QStringLiteral("Upload canceled"));
     // The partial file goes; nothing else arrives.
     QVERIFY2(QTest::qWaitFor(
                  [this] {
@@ -653,29 +650,30 @@ void UploadTest::failureIsReported()
     QVERIFY(!shownError.isEmpty());
     QVERIFY2(shownError.contains(expected, Qt::CaseInsensitive), qPrintable(shownError));
     QVERIFY(shownError != QLatin1String("Upload canceled"));
-    if (NotificationLog::isRecording()) {
-        const QJsonObject record = notifications.waitFor(QStringLiteral("uploaderror"));
-        QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
-        // The same text, escaped for the notification's rich text.
-        QTextDocument document;
-        document.setHtml(record.value(QStringLiteral("body")).toString());
-        QCOMPARE(document.toPlainText(), shownError);
-    }
+    const QJsonObject record = notifications.waitFor(QStringLiteral("uploaderror"));
+    QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+    // The same text, escaped for the notification's rich text.
+    QTextDocument document;
+    document.setHtml(record.value(QStringLiteral("body")).toString());
+    QCOMPARE(document.toPlainText(), shownError);
     // No partial file stays on the server.
     const bool cleared = QTest::qWaitFor(
         [this] {
             return serverFiles().isEmpty();
         },
         10000);
-    if (dropped && protocol == Sftp) {
-        // kio-extras' sftp worker keeps its dead connection and answers the
-        // delete request with "does not exist" (so do its next transfers until
-        // it is ended after three idle minutes).
-        QEXPECT_FAIL("", "the sftp worker does not notice the dropped connection", Continue);
-    }
     QVERIFY2(cleared, qPrintable(serverFiles().join(QLatin1Char(' '))));
     QVERIFY(!QDir(root->filePath(QStringLiteral("missing"))).exists());
     QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    if (dropped) {
+        // The next upload works: the transfer layer does not keep the lost connection.
+        editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("again"));
+        clickUpload();
+        QVERIFY(waitForResult());
+        QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("again.png"))), qPrintable(logText()));
+        QVERIFY(!editor->isImageModified());
+        return;
+    }
     // The picture was not saved anywhere: closing still asks.
     QVERIFY(closingAsks());
 }

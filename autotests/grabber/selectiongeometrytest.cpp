@@ -70,15 +70,15 @@ void SelectionGeometryTest::resize_data()
     QTest::addColumn<QRect>("expected");
 
     const QRect s(QPoint(100, 100), QPoint(199, 149));
-    QTest::newRow("top-left moves left and top") << s << TopLeftCorner << QPoint(-10, -5) << QRect(QPoint(90, 95), QPoint(199, 149));
-    QTest::newRow("top-right moves right and top") << s << TopRightCorner << QPoint(10, -5) << QRect(QPoint(100, 95), QPoint(209, 149));
-    QTest::newRow("bottom-left moves left and bottom") << s << BottomLeftCorner << QPoint(-10, 5) << QRect(QPoint(90, 100), QPoint(199, 154));
-    QTest::newRow("bottom-right moves right and bottom") << s << BottomRightCorner << QPoint(10, 5) << QRect(QPoint(100, 100), QPoint(209, 154));
-    QTest::newRow("top-left across the opposite corner flips") << s << TopLeftCorner << QPoint(150, 100) << QRect(QPoint(199, 149), QPoint(250, 200));
+    QTest::newRow("top-left moves left and top") << s << Corner::TopLeft << QPoint(-10, -5) << QRect(QPoint(90, 95), QPoint(199, 149));
+    QTest::newRow("top-right moves right and top") << s << Corner::TopRight << QPoint(10, -5) << QRect(QPoint(100, 95), QPoint(209, 149));
+    QTest::newRow("bottom-left moves left and bottom") << s << Corner::BottomLeft << QPoint(-10, 5) << QRect(QPoint(90, 100), QPoint(199, 154));
+    QTest::newRow("bottom-right moves right and bottom") << s << Corner::BottomRight << QPoint(10, 5) << QRect(QPoint(100, 100), QPoint(209, 154));
+    QTest::newRow("top-left across the opposite corner flips") << s << Corner::TopLeft << QPoint(150, 100) << QRect(QPoint(199, 149), QPoint(250, 200));
     QTest::newRow("bottom-right across the left edge flips horizontally")
-        << s << BottomRightCorner << QPoint(-150, 0) << QRect(QPoint(49, 100), QPoint(100, 149));
-    QTest::newRow("past the screen edge stops at it") << s << BottomRightCorner << QPoint(5000, 5000) << QRect(QPoint(100, 100), QPoint(1919, 1079));
-    QTest::newRow("past the top-left screen corner stops at it") << s << TopLeftCorner << QPoint(-500, -500) << QRect(QPoint(0, 0), QPoint(199, 149));
+        << s << Corner::BottomRight << QPoint(-150, 0) << QRect(QPoint(49, 100), QPoint(100, 149));
+    QTest::newRow("past the screen edge stops at it") << s << Corner::BottomRight << QPoint(5000, 5000) << QRect(QPoint(100, 100), QPoint(1919, 1079));
+    QTest::newRow("past the top-left screen corner stops at it") << s << Corner::TopLeft << QPoint(-500, -500) << QRect(QPoint(0, 0), QPoint(199, 149));
 }
 
 void SelectionGeometryTest::resize()
@@ -160,13 +160,13 @@ void SelectionGeometryTest::cornerAtPoint_data()
     QTest::addColumn<Corner>("expected");
 
     const QRect s(QPoint(10, 20), QPoint(30, 40));
-    QTest::newRow("top-left") << s << QPoint(10, 20) << TopLeftCorner;
-    QTest::newRow("top-right") << s << QPoint(30, 20) << TopRightCorner;
-    QTest::newRow("bottom-left") << s << QPoint(10, 40) << BottomLeftCorner;
-    QTest::newRow("bottom-right") << s << QPoint(30, 40) << BottomRightCorner;
-    QTest::newRow("on an edge but no corner") << s << QPoint(10, 30) << NoCorner;
-    QTest::newRow("one pixel wide: the left corner wins") << QRect(10, 20, 1, 21) << QPoint(10, 40) << BottomLeftCorner;
-    QTest::newRow("one pixel high: the top corner wins") << QRect(10, 20, 21, 1) << QPoint(30, 20) << TopRightCorner;
+    QTest::newRow("top-left") << s << QPoint(10, 20) << Corner::TopLeft;
+    QTest::newRow("top-right") << s << QPoint(30, 20) << Corner::TopRight;
+    QTest::newRow("bottom-left") << s << QPoint(10, 40) << Corner::BottomLeft;
+    QTest::newRow("bottom-right") << s << QPoint(30, 40) << Corner::BottomRight;
+    QTest::newRow("on an edge but no corner") << s << QPoint(10, 30) << Corner::None;
+    QTest::newRow("one pixel wide: the left corner wins") << QRect(10, 20, 1, 21) << QPoint(10, 40) << Corner::BottomLeft;
+    QTest::newRow("one pixel high: the top corner wins") << QRect(10, 20, 21, 1) << QPoint(30, 20) << Corner::TopRight;
 }
 
 void SelectionGeometryTest::cornerAtPoint()
@@ -175,7 +175,7 @@ void SelectionGeometryTest::cornerAtPoint()
     QFETCH(QPoint, point);
     QFETCH(Corner, expected);
     QCOMPARE(cornerAt(selection, point), expected);
-    if (expected != NoCorner) {
+    if (expected != Corner::None) {
         QCOMPARE(cornerPoint(selection, expected, QPoint(-1, -1)), point);
     }
 }

@@ -5,6 +5,13 @@
 
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
+#include "settings.h"
+#include "snapshotpreview.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <KLineEdit>
 
 #include <QScreen>
 #include <QStandardPaths>
@@ -242,6 +249,43 @@ private Q_SLOTS:
         QCOMPARE(pasted->blockSize(), 9);
         const QRect area = PixelateWindow::area(QPointF(290, 210), QPointF(410, 300));
         QVERIFY(shown(w.window, area) == expectedBlocks(w.picture, area, 9));
+    }
+
+    void savedPictureHoldsTheBlockMeans()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Settings::self()->setDontAskSaveLocation(true);
+        Settings::self()->setDefaultSaveLocationUrl(QUrl::fromLocalFile(folder.path()).toString());
+        const QImage picture = pattern();
+        SnapshotPreview preview(QPixmap::fromImage(picture));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        auto canvas = preview.findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        InputDriver input = InputDriver::forScene(canvas);
+        auto draw = [&](const char *tool, const QPointF &from, const QPointF &to) {
+            QTest::mouseClick(preview.findChild<QPushButton *>(QLatin1String(tool)), Qt::LeftButton);
+            input.drag(from, to);
+        };
+        // A box under the area, an ellipse over its corner.
+        draw("boxBtn", QPointF(150, 120), QPointF(260, 200));
+        draw("pixelateBtn", QPointF(113, 91), QPointF(389, 262));
+        draw("ellipseBtn", QPointF(450, 330), QPointF(350, 230));
+        preview.findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("pixelated"));
+        QTest::mouseClick(preview.findChild<QPushButton *>(QStringLiteral("saveBtn")), Qt::LeftButton);
+        const QImage saved = QImage(folder.filePath(QStringLiteral("pixelated.png"))).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(saved.size(), pictureSize);
+
+        const QRect area = PixelateWindow::area(QPointF(113, 91), QPointF(389, 262));
+        const QImage blocks = expectedBlocks(picture, area, 12);
+        // Left of the ellipse's box, the whole height: blocks only, the box under them gone.
+        const QRect uncovered(area.left(), area.top(), 350 - 4 - area.left(), area.height());
+        QVERIFY(saved.copy(uncovered) == blocks.copy(uncovered.translated(-area.topLeft())));
+        // The ellipse stays on top of them.
+        QCOMPARE(QColor(saved.pixel(400, 230)), QColor(Qt::red));
+        // Around the area, the picture as it was.
+        const QRect right(area.right() + 1, area.top(), 5, area.height() - 80);
+        QVERIFY(saved.copy(right) == picture.copy(right).convertToFormat(QImage::Format_ARGB32));
     }
 
     void blocksOfAnAreaPartlyOffThePicture_data()

@@ -2,15 +2,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // Flattening and writing a 3840×2160 capture with 50 annotations as PNG,
-// against a plain PNG encode of the same picture without annotations.
+// against a plain PNG encode of the same picture without annotations; and
+// Copy to Clipboard of it against flattening alone.
 
 #include "annotatedcapture.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QTest>
 
 #include <algorithm>
@@ -124,6 +128,36 @@ private Q_SLOTS:
               encodeFlat,
               qint64(plainPngEncode(flat).size()),
               qint64(plainPngEncode(picture).size()));
+    }
+
+    void copyToClipboardAgainstFlattening()
+    {
+        // Alternated, as above. Copying returns to the event loop once the
+        // clipboard holds the picture; the PNG is made when a program asks.
+        QList<qint64> flattenTimes;
+        QList<qint64> copyTimes;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            preview->getFinalPixmap().toImage();
+            flattenTimes << timer.nsecsElapsed();
+            QCoreApplication::processEvents();
+            timer.restart();
+            preview->copyToClipboard();
+            copyTimes << timer.nsecsElapsed();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+        std::sort(flattenTimes.begin(), flattenTimes.end());
+        std::sort(copyTimes.begin(), copyTimes.end());
+        const double flatten = flattenTimes.at(rounds / 2) / 1e6;
+        const double copy = copyTimes.at(rounds / 2) / 1e6;
+        qInfo("3840x2160, %d items, median of %d: Copy to Clipboard %.1f ms, flattening alone %.1f ms, ratio %.3f (goal <= 1.2)",
+              itemCount,
+              rounds,
+              copy,
+              flatten,
+              copy / flatten);
     }
 
 private:

@@ -73,6 +73,13 @@ QSize frameSize(quint64 width, quint64 height)
     return QSize(int(std::min(width, saturated)), int(std::min(height, saturated)));
 }
 
+/// The magnitude of a signed header field: bitmaps store their rows top
+/// down under a negative height, and are decoded at its magnitude.
+quint64 magnitude(qint64 value)
+{
+    return quint64(value < 0 ? -value : value);
+}
+
 QSize pngSize(const Bytes &bytes, qint64 offset)
 {
     if (!bytes.has(offset, pngHeaderEnd)) {
@@ -105,10 +112,31 @@ QList<QSize> iconFrameSizes(const Bytes &bytes, const QSize &reportedSize)
             // A bitmap header: its height counts the colour and the mask rows.
             const auto width = qint32(bytes.le32(offset + 4));
             const auto height = qint32(bytes.le32(offset + 8));
-            sizes << frameSize(qAbs(qint64(width)), qAbs(qint64(height)) / 2);
+            sizes << frameSize(magnitude(width), magnitude(height) / 2);
         }
     }
     return sizes;
+}
+
+/// The size of a bitmap file as its header gives it, signed: 16-bit fields
+/// in the oldest (OS/2 1.x) header, 32-bit ones in every later header.
+QSize bitmapSize(const Bytes &bytes, const QSize &reportedSize)
+{
+    constexpr qint64 infoHeader = 14;
+    constexpr quint32 os2HeaderSize = 12;
+    if (!bytes.has(infoHeader, 4)) {
+        return reportedSize;
+    }
+    if (bytes.le32(infoHeader) == os2HeaderSize) {
+        if (!bytes.has(infoHeader + 4, 4)) {
+            return reportedSize;
+        }
+        return frameSize(magnitude(qint16(bytes.le16(infoHeader + 4))), magnitude(qint16(bytes.le16(infoHeader + 6))));
+    }
+    if (!bytes.has(infoHeader + 4, 8)) {
+        return reportedSize;
+    }
+    return frameSize(magnitude(qint32(bytes.le32(infoHeader + 4))), magnitude(qint32(bytes.le32(infoHeader + 8))));
 }
 
 /// Every element of an ICNS file that holds a picture: PNG data is decoded at
@@ -181,6 +209,9 @@ QList<QSize> decodedFrameSizes(const QByteArray &format, const uchar *data, qint
     }
     if (format == "mng") {
         return mngFrameSizes(bytes);
+    }
+    if (format == "bmp") {
+        return {bitmapSize(bytes, reportedSize)};
     }
     return {reportedSize};
 }

@@ -14,7 +14,9 @@
  * For most formats the size the reader reports is the size it decodes. The
  * icon formats do not keep to it: an ICO entry lists one size and holds a
  * PNG or bitmap of another, ICNS and MNG report none and decode whatever
- * their embedded pictures say. For those the embedded headers are read.
+ * their embedded pictures say. For those the embedded headers are read, as
+ * for bitmaps, whose reader reports a negative height for a picture stored
+ * top down and decodes it at the height's magnitude.
  *
  * An empty list means that the sizes cannot be told (a structure this reader
  * does not vouch for); an invalid size in the list, a picture of unknown size.

@@ -26,6 +26,12 @@ bool isRestartMarker(uchar marker)
     return marker >= 0xD0 && marker <= 0xD7;
 }
 
+bool isTooLarge(const QSize &size)
+{
+    return size.width() > ImageFileLoader::maximumSide || size.height() > ImageFileLoader::maximumSide
+        || qint64(size.width()) * size.height() > ImageFileLoader::maximumPixels;
+}
+
 /// Runs @p check on the whole file, mapped where the file allows it.
 template<typename Check>
 auto withContents(QFile &file, Check check)
@@ -90,10 +96,13 @@ bool ImageFileLoader::load()
     const QList<QSize> frames = withContents(file, [&](const uchar *data, qint64 size) {
         return decodedFrameSizes(format, data, size, reported);
     });
+    const auto tooLarge = [&](const QSize &size) {
+        error = i18n("<b>%1</b> is too large to be opened: %2 × %3 pixels", name, QString::number(size.width()), QString::number(size.height()));
+        return false;
+    };
     for (const QSize &frame : frames) {
-        if (frame.width() > maximumSide || frame.height() > maximumSide || qint64(frame.width()) * frame.height() > maximumPixels) {
-            error = i18n("<b>%1</b> is too large to be opened: %2 × %3 pixels", name, QString::number(frame.width()), QString::number(frame.height()));
-            return false;
+        if (isTooLarge(frame)) {
+            return tooLarge(frame);
         }
     }
     const bool untold = frames.isEmpty() || std::any_of(frames.cbegin(), frames.cend(), [](const QSize &frame) {
@@ -112,6 +121,12 @@ bool ImageFileLoader::load()
         qCDebug(VISTREL_EDITOR) << "Reading" << path << "failed:" << imageReader.errorString();
         error = i18n("<b>%1</b> is not a valid image file: %2", name, imageReader.errorString().toHtmlEscaped());
         return false;
+    }
+    // Should a plugin still decode beyond what its file said, the picture
+    // goes no further.
+    if (isTooLarge(image.size())) {
+        qCWarning(VISTREL_EDITOR) << "The" << format << "plugin decoded" << path << "at" << image.size() << "beyond the frame sizes read before";
+        return tooLarge(image.size());
     }
     loadedImage = image;
     return true;

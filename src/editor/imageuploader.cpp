@@ -14,6 +14,7 @@
 
 #include <KIO/DeleteJob>
 #include <KIO/StoredTransferJob>
+#include <KIO/TransferJob>
 #include <KJobUiDelegate>
 #include <KLocalizedString>
 #include <KMessageBox>
@@ -26,6 +27,7 @@
 #include <QIcon>
 #include <QProgressBar>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace
 {
@@ -286,6 +288,27 @@ void ImageUploader::removePartialFile(const QUrl &failed)
 {
     QUrl partial = failed;
     partial.setPath(failed.path() + QStringLiteral(".part"));
-    KIO::DeleteJob *job = KIO::del(partial, KIO::HideProgressInfo);
-    job->setUiDelegate(questionsDelegate(window, nullptr));
+    const auto deletePartial = [this, partial] {
+        KIO::DeleteJob *job = KIO::del(partial, KIO::HideProgressInfo);
+        job->setUiDelegate(questionsDelegate(window, nullptr));
+    };
+    if (failed.scheme() != QLatin1String("sftp")) {
+        deletePartial();
+        return;
+    }
+    // The sftp worker keeps a connection that the server dropped and fails
+    // every later request of this run on it, the deletion and the next upload
+    // too. A put that is never given data holds that worker until the job is
+    // killed, which ends the worker; the deletion then gets one of its own.
+    KIO::TransferJob *holder = KIO::put(partial, -1, KIO::Overwrite | KIO::HideProgressInfo);
+    holder->setUiDelegate(questionsDelegate(window, nullptr));
+    holder->setAsyncDataEnabled(true);
+    connect(holder, &KIO::TransferJob::dataReq, this, [holder, deletePartial] {
+        QTimer::singleShot(0, holder, [holder, deletePartial] {
+            holder->kill(KJob::Quietly);
+            deletePartial();
+        });
+    });
+    // The worker refused the put before asking for data.
+    connect(holder, &KJob::result, this, deletePartial);
 }

@@ -4,14 +4,12 @@
 #include "grabber.h"
 
 #include "desktopgrab.h"
+#include "devicepixels.h"
 #include "grabber_debug.h"
-#include "graypicture.h"
 
-#include <KLocalizedString>
 #include <KWindowSystem>
 #include <KX11Extras>
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -19,45 +17,20 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <utility>
 
 using namespace SelectionGeometry;
 
 namespace
 {
 constexpr int raiseDelayMs = 50;
-
-constexpr QColor accentColor(113, 207, 66);
-constexpr int handleAlpha = 100;
-constexpr QColor veilColor(0, 0, 0, 160);
-constexpr QColor infoBoxColor(0, 0, 0, 180);
-constexpr QColor infoTextColor(218, 218, 218);
-constexpr qreal cornerRadius = 5.0;
-constexpr QPoint instructionsPosition(20, 20);
-constexpr QPoint sizeBoxOffset(15, 15);
 constexpr int windowIconSize = 32;
-constexpr int infoFontPointSize = 8;
-
-// On whole device pixels the 2-pixel cross pen covers the pixel on either
-// side of a line in full, and its caps lie outside the window: filled
-// rectangles give the same pixels without stroking a path. Empty when the
-// device pixel ratio puts the lines between pixels.
-std::vector<QRect> crossLineFills(const QRect &window, const QPoint &center, qreal ratio)
-{
-    if (ratio != qRound(ratio)) {
-        return {};
-    }
-    return {QRect(center.x() - 1, 0, 2, window.height()), QRect(0, center.y() - 1, window.width(), 2)};
-}
-
-QFont infoFont(const QFont &overlayFont)
-{
-    return QFont(overlayFont.family(), infoFontPointSize, QFont::Bold, false);
-}
 }
 
 Grabber::Grabber(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , overlayPainter(font())
 {
     resetGrabberState();
     connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
@@ -93,10 +66,10 @@ void Grabber::resetGrabberState()
     newSelection = false;
     pressPosition = QPoint();
     selectionAtPress = QRect();
-    activeHandle = nullptr;
+    activeHandle = Corner::None;
     crossCenterPosition = QCursor::pos();
     initializing = false;
-    crossCorner = NoCorner;
+    crossCorner = Corner::None;
     selectedWindow = nullptr;
     pointedWindow = nullptr;
     pointedWindowRect = QRect();
@@ -117,8 +90,7 @@ void Grabber::init()
         Q_EMIT quitRequested();
         return;
     }
-    // The veil is composed in once here: outside the choice a repaint is a plain copy.
-    grayDesktopPixmap = QPixmap::fromImage(GrayPicture::veiled(desktopPixmap.toImage(), veilColor), Qt::NoFormatConversion);
+    grayDesktopPixmap = OverlayPainter::grayPicture(desktopPixmap);
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
@@ -134,7 +106,7 @@ void Grabber::mousePressEvent(QMouseEvent *event)
 {
     const OverlayLayout before = layout();
     const QPoint pixel = pixelUnder(event);
-    const QPoint position = WindowPicking::toOverlayPoint(pixel, pictureRatio());
+    const QPoint position = DevicePixels::toOverlayPoint(pixel, pictureRatio());
     if (event->button() == Qt::LeftButton) {
         if (selectedWindow && !selectedWindow->frameGeometry().contains(pixel)) {
             pointedWindow = nullptr;
@@ -149,14 +121,14 @@ void Grabber::mousePressEvent(QMouseEvent *event)
             newSelection = true;
             setSelectionPixels(QRect());
             // A handle of the dropped rectangle must not take the next release.
-            activeHandle = nullptr;
+            activeHandle = Corner::None;
         }
     } else if (event->button() == Qt::RightButton) {
         selectedWindow = nullptr;
         newSelection = false;
         setSelectionPixels(QRect());
         clearHandles();
-        activeHandle = nullptr;
+        activeHandle = Corner::None;
         setCursor(Qt::CrossCursor);
         updatePointedWindow(pixel);
         crossCenterPosition = position;
@@ -167,8 +139,8 @@ void Grabber::mousePressEvent(QMouseEvent *event)
 void Grabber::mouseReleaseEvent(QMouseEvent *event)
 {
     const OverlayLayout before = layout();
-    const QPoint position = WindowPicking::toOverlayPoint(pixelUnder(event), pictureRatio());
-    if (activeHandle) {
+    const QPoint position = DevicePixels::toOverlayPoint(pixelUnder(event), pictureRatio());
+    if (activeHandle != Corner::None) {
         if (topLeftHandle.contains(position) || bottomRightHandle.contains(position)) {
             setCursor(Qt::SizeFDiagCursor);
         } else if (topRightHandle.contains(position) || bottomLeftHandle.contains(position)) {
@@ -177,16 +149,16 @@ void Grabber::mouseReleaseEvent(QMouseEvent *event)
     } else if (selection.contains(position)) {
         setCursor(Qt::OpenHandCursor);
         const Corner corner = cornerAt(selection, crossCenterPosition);
-        if (corner != NoCorner) {
+        if (corner != Corner::None) {
             crossCorner = corner;
         }
     } else if (selection.isNull() && event->button() == Qt::LeftButton && pointedWindow) {
         selectedWindow = pointedWindow;
-        crossCorner = TopLeftCorner;
+        crossCorner = Corner::TopLeft;
         crossCenterPosition = pointedWindowRect.topLeft();
     }
     if (selection.isNull() && !selectedWindow) {
-        crossCorner = NoCorner;
+        crossCorner = Corner::None;
         crossCenterPosition = position;
         setCursor(Qt::CrossCursor);
     }
@@ -198,7 +170,7 @@ void Grabber::mouseReleaseEvent(QMouseEvent *event)
 void Grabber::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pixel = pixelUnder(event);
-    const QPoint position = WindowPicking::toOverlayPoint(pixel, pictureRatio());
+    const QPoint position = DevicePixels::toOverlayPoint(pixel, pictureRatio());
     if (!mousePressed) {
         if (selection.isNull()) {
             if (selectedWindow) {
@@ -210,22 +182,15 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
             updateChanged(before);
             return;
         }
-        activeHandle = nullptr;
+        activeHandle = Corner::None;
         Qt::CursorShape shape = Qt::CrossCursor;
         if (selection.contains(position)) {
             shape = Qt::OpenHandCursor;
-            const std::array<std::pair<QRect *, Qt::CursorShape>, 4> handles = {{
-                {&topLeftHandle, Qt::SizeFDiagCursor},
-                {&topRightHandle, Qt::SizeBDiagCursor},
-                {&bottomLeftHandle, Qt::SizeBDiagCursor},
-                {&bottomRightHandle, Qt::SizeFDiagCursor},
-            }};
-            for (const auto &[handle, handleShape] : handles) {
-                if (handle->contains(position)) {
-                    activeHandle = handle;
-                    shape = handleShape;
-                    break;
-                }
+            activeHandle = handleAt(position);
+            if (activeHandle == Corner::TopLeft || activeHandle == Corner::BottomRight) {
+                shape = Qt::SizeFDiagCursor;
+            } else if (activeHandle != Corner::None) {
+                shape = Qt::SizeBDiagCursor;
             }
         }
         if (cursor().shape() != shape) {
@@ -240,16 +205,8 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
     if (newSelection) {
         setSelectionPixels(draggedSelection(pressPosition, pixel, pixelBounds()));
         crossCenterPosition = position;
-    } else if (activeHandle) {
-        Corner corner = BottomRightCorner;
-        if (activeHandle == &topLeftHandle) {
-            corner = TopLeftCorner;
-        } else if (activeHandle == &topRightHandle) {
-            corner = TopRightCorner;
-        } else if (activeHandle == &bottomLeftHandle) {
-            corner = BottomLeftCorner;
-        }
-        setSelectionPixels(resizedSelection(selectionAtPress, corner, pixel - pressPosition, pixelBounds()));
+    } else if (activeHandle != Corner::None) {
+        setSelectionPixels(resizedSelection(selectionAtPress, activeHandle, pixel - pressPosition, pixelBounds()));
         updateCrossCenterPosition();
     } else {
         setSelectionPixels(movedSelection(selectionAtPress, pixel - pressPosition, pixelBounds()));
@@ -357,7 +314,7 @@ QPoint Grabber::pixelUnder(const QMouseEvent *event) const
     // Only the window position keeps the fraction of an overlay pixel that
     // tells the device pixels in it apart; widgets get local positions
     // rounded. The overlay is its own window.
-    return WindowPicking::toDevicePixel(event->windowPos(), pictureRatio());
+    return DevicePixels::toDevicePixel(event->windowPos(), pictureRatio());
 }
 
 QRect Grabber::pixelBounds() const
@@ -368,7 +325,7 @@ QRect Grabber::pixelBounds() const
 void Grabber::setSelectionPixels(const QRect &pixels)
 {
     selectionPixels = pixels;
-    selection = pixels.isNull() ? QRect() : WindowPicking::toOverlayRect(pixels, pictureRatio());
+    selection = pixels.isNull() ? QRect() : DevicePixels::toOverlayRect(pixels, pictureRatio());
 }
 
 void Grabber::translateSelection(int dx, int dy)
@@ -406,9 +363,25 @@ void Grabber::clearHandles()
     bottomRightHandle = QRect();
 }
 
+Corner Grabber::handleAt(const QPoint &position) const
+{
+    const std::array<std::pair<Corner, const QRect *>, 4> handles = {{
+        {Corner::TopLeft, &topLeftHandle},
+        {Corner::TopRight, &topRightHandle},
+        {Corner::BottomLeft, &bottomLeftHandle},
+        {Corner::BottomRight, &bottomRightHandle},
+    }};
+    for (const auto &[corner, handle] : handles) {
+        if (handle->contains(position)) {
+            return corner;
+        }
+    }
+    return Corner::None;
+}
+
 void Grabber::updateCrossCenterPosition()
 {
-    crossCenterPosition = cornerPoint(selection, Corner(crossCorner), crossCenterPosition);
+    crossCenterPosition = cornerPoint(selection, crossCorner, crossCenterPosition);
 }
 
 void Grabber::updatePointedWindow(const QPoint &pixel)
@@ -421,7 +394,7 @@ void Grabber::updatePointedWindow(const QPoint &pixel)
         pointedWindowIcon = KX11Extras::icon(pointed.window->win(), windowIconSize, windowIconSize, true);
     }
     pointedWindowPixels = pointed.rect;
-    pointedWindowRect = WindowPicking::toOverlayRect(pointed.rect, pictureRatio());
+    pointedWindowRect = DevicePixels::toOverlayRect(pointed.rect, pictureRatio());
     pointedWindow = pointed.window;
 }
 
@@ -451,22 +424,6 @@ QString Grabber::sizeText(const QSize &pixels) const
     return text;
 }
 
-QSize Grabber::infoTextSize(const QString &text) const
-{
-    MeasuredText &measured = text == instructions ? measuredInstructions : measuredSizeText;
-    if (text != measured.text || measured.text.isNull()) {
-        measured.text = text;
-        measured.size = QFontMetrics(infoFont(font())).boundingRect(QRect(), Qt::AlignLeft, text).size();
-    }
-    return measured.size;
-}
-
-InfoBoxGeometry Grabber::sizeBoxGeometry(const QString &text) const
-{
-    const QSize iconSize = pointedWindow ? pointedWindowIcon.size() / pointedWindowIcon.devicePixelRatio() : QSize();
-    return infoBoxGeometry(infoTextSize(text), iconSize, crossCenterPosition + sizeBoxOffset, sizeBoxBounds(size()));
-}
-
 OverlayLayout Grabber::layout() const
 {
     OverlayLayout l;
@@ -478,7 +435,8 @@ OverlayLayout Grabber::layout() const
     l.crossCenter = crossCenterPosition;
     if (!l.choice.isNull() && l.choice.isValid()) {
         l.sizeText = sizeText(choicePixels().size());
-        l.sizeBox = sizeBoxGeometry(l.sizeText).box;
+        l.sizeIcon = pointedWindow ? pointedWindowIcon : QPixmap();
+        l.sizeBox = overlayPainter.sizeBoxGeometry(l.sizeText, l.sizeIcon, l.crossCenter, size()).box;
         l.sizeIconKey = pointedWindow ? qulonglong(pointedWindow->win()) : 0;
     }
     return l;
@@ -495,169 +453,5 @@ void Grabber::updateChanged(const OverlayLayout &before)
 void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect r = choice();
-    const QRegion &dirty = event->region();
-    // Parts that lie wholly outside the repainted region are not drawn at all.
-    repaintRegion = dirty;
-    const qreal ratio = pictureRatio();
-    // The pictures go rectangle by rectangle of what is repainted: a copy of a
-    // plain rectangle costs far less than one through a clip of many.
-    const auto paintPicture = [&](const QRect &target, const QPixmap &picture) {
-        painter.setClipRect(target);
-        painter.drawPixmap(target, picture, WindowPicking::toDeviceRect(target, ratio));
-        painter.setClipping(false);
-    };
-
-    // Each pixel gets one picture: the colour one inside the choice, the grey
-    // and veiled one outside it, none under the cross lines, which cover it.
-    QRegion pictured = dirty;
-    if (!selectedWindow) {
-        for (const QRect &line : crossLineFills(rect(), crossCenterPosition, painter.device()->devicePixelRatioF())) {
-            pictured -= line;
-        }
-    }
-    for (const QRect &part : pictured.intersected(r)) {
-        paintPicture(part, desktopPixmap);
-    }
-    drawBoundingSelection(&painter, r, accentColor);
-    if (!selection.isNull()) {
-        drawHandles(&painter, accentColor);
-    }
-    // The outline's outer half goes under the grey picture.
-    for (const QRect &part : pictured.subtracted(r)) {
-        paintPicture(part, grayDesktopPixmap);
-    }
-
-    if (!selectedWindow) {
-        drawCrosslines(&painter, rect(), crossCenterPosition, accentColor);
-    }
-    // The boxes cost text layout; skip them when the repaint does not reach them.
-    if (dirty.intersects(instructionsBox())) {
-        drawInstructions(&painter);
-    }
-    if (r.isValid() && dirty.intersects(sizeBoxGeometry(sizeText(choicePixels().size())).box)) {
-        drawGrabbingInfo(&painter, r);
-    }
-    repaintRegion = QRegion();
-}
-
-bool Grabber::repaintReaches(const QRect &area) const
-{
-    return repaintRegion.isEmpty() || repaintRegion.intersects(area);
-}
-
-void Grabber::drawBoundingSelection(QPainter *painter, const QRect &rect, const QColor &color)
-{
-    if (!rect.isValid()) {
-        return;
-    }
-    // The stroke lies within a few pixels of the edges, the rounded corners included.
-    if (!repaintRegion.isEmpty() && !repaintRegion.intersects(QRegion(rect.adjusted(-4, -4, 4, 4)).subtracted(QRegion(rect.adjusted(9, 9, -9, -9))))) {
-        return;
-    }
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter->setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(rect.left(), rect.top(), rect.width(), rect.height()), cornerRadius, cornerRadius, Qt::AbsoluteSize);
-    painter->restore();
-}
-
-void Grabber::drawHandles(QPainter *painter, const QColor &color)
-{
-    if (!repaintReaches(topLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(topRightHandle.adjusted(-2, -2, 2, 2))
-        && !repaintReaches(bottomLeftHandle.adjusted(-2, -2, 2, 2)) && !repaintReaches(bottomRightHandle.adjusted(-2, -2, 2, 2))) {
-        return;
-    }
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    QColor fill = color;
-    fill.setAlpha(handleAlpha);
-    painter->setBrush(fill);
-    painter->setPen(QPen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawRect(topLeftHandle);
-    painter->drawRect(topRightHandle);
-    painter->drawRect(bottomLeftHandle);
-    painter->drawRect(bottomRightHandle);
-    painter->restore();
-}
-
-void Grabber::drawCrosslines(QPainter *painter, const QRect &rect, const QPoint &center, const QColor &color)
-{
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter->setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const std::vector<QRect> fills = crossLineFills(rect, center, painter->device()->devicePixelRatioF());
-    if (!fills.empty()) {
-        for (const QRect &line : fills) {
-            if (repaintRegion.isEmpty()) {
-                painter->fillRect(line, color);
-                continue;
-            }
-            // Rectangle by rectangle, as a fill through a plain rectangle clip
-            // is much cheaper than one through the repaint's many.
-            for (const QRect &part : repaintRegion.intersected(line)) {
-                painter->setClipRect(part);
-                painter->fillRect(part, color);
-            }
-        }
-    } else {
-        if (repaintReaches(QRect(center.x() - 3, -3, 6, rect.height() + 6))) {
-            painter->drawLine(QPoint(center.x(), 0), QPoint(center.x(), rect.height()));
-        }
-        if (repaintReaches(QRect(-3, center.y() - 3, rect.width() + 6, 6))) {
-            painter->drawLine(QPoint(0, center.y()), QPoint(rect.width(), center.y()));
-        }
-    }
-    painter->restore();
-}
-
-QString Grabber::instructionsText()
-{
-    return i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit");
-}
-
-QRect Grabber::instructionsBox() const
-{
-    if (instructionsBoxCache.isNull()) {
-        instructionsBoxCache = infoBoxGeometry(infoTextSize(instructions), QSize(), instructionsPosition, QRect()).box;
-    }
-    return instructionsBoxCache;
-}
-
-void Grabber::drawInstructions(QPainter *painter)
-{
-    drawInfoRect(painter, QPixmap(), instructions, instructionsPosition, QRect());
-}
-
-void Grabber::drawGrabbingInfo(QPainter *painter, const QRect &rect)
-{
-    if (rect.isNull() || !rect.isValid()) {
-        return;
-    }
-    drawInfoRect(painter,
-                 pointedWindow ? pointedWindowIcon : QPixmap(),
-                 sizeText(choicePixels().size()),
-                 crossCenterPosition + sizeBoxOffset,
-                 sizeBoxBounds(size()));
-}
-
-void Grabber::drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QString &text, const QPoint &pos, const QRect &boundRect)
-{
-    const QFont font = infoFont(this->font());
-    const QSize iconSize = pixmap.isNull() ? QSize() : pixmap.size() / pixmap.devicePixelRatio();
-    const InfoBoxGeometry g = infoBoxGeometry(infoTextSize(text), iconSize, pos, boundRect);
-
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(infoBoxColor);
-    painter->drawRoundedRect(g.box, cornerRadius, cornerRadius, Qt::AbsoluteSize);
-    if (!pixmap.isNull()) {
-        painter->drawPixmap(g.icon, pixmap);
-    }
-    painter->setFont(font);
-    painter->setPen(QPen(infoTextColor, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    painter->drawText(g.text, Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter->restore();
+    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "overlaylayout.h"
+#include "overlaypainter.h"
 #include "selectiongeometry.h"
 #include "unmapwait.h"
 #include "windowpicking.h"
@@ -64,6 +65,9 @@ private:
     void translateSelection(int dx, int dy);
     void updateHandles();
     void updateCrossCenterPosition();
+    // The handle that contains position, tried in the order top-left,
+    // top-right, bottom-left, bottom-right.
+    SelectionGeometry::Corner handleAt(const QPoint &position) const;
     // pixel is the device pixel under the pointer.
     void updatePointedWindow(const QPoint &pixel);
     void clearHandles();
@@ -78,24 +82,10 @@ private:
 
     QRect choice() const;
     QRect choicePixels() const;
-    SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QString &text) const;
     QString sizeText(const QSize &pixels) const;
-    QSize infoTextSize(const QString &text) const;
     OverlayLayout layout() const;
     // Requests a repaint of what differs from before.
     void updateChanged(const OverlayLayout &before);
-
-    // Whether the repaint under way reaches area; always true outside a repaint.
-    bool repaintReaches(const QRect &area) const;
-    static QString instructionsText();
-    QRect instructionsBox() const;
-
-    void drawBoundingSelection(QPainter *painter, const QRect &rect, const QColor &color);
-    void drawHandles(QPainter *painter, const QColor &color);
-    void drawCrosslines(QPainter *painter, const QRect &rect, const QPoint &center, const QColor &color);
-    void drawInstructions(QPainter *painter);
-    void drawGrabbingInfo(QPainter *painter, const QRect &rect);
-    void drawInfoRect(QPainter *painter, const QPixmap &pixmap, const QString &text, const QPoint &pos, const QRect &boundRect);
 
     // The overlay rectangle that covers selectionPixels.
     QRect selection;
@@ -111,12 +101,12 @@ private:
     // The device pixel of the last left press, and selectionPixels then.
     QPoint pressPosition;
     QRect selectionAtPress;
-    QRect *activeHandle = nullptr;
+    SelectionGeometry::Corner activeHandle = SelectionGeometry::Corner::None;
     QPoint crossCenterPosition;
     bool initializing = false;
     // Between the hide on show and init().
     UnmapWait unmapWait;
-    int crossCorner = SelectionGeometry::NoCorner;
+    SelectionGeometry::Corner crossCorner = SelectionGeometry::Corner::None;
     WindowPicking::WindowList windows;
     const KWindowInfo *selectedWindow = nullptr;
     const KWindowInfo *pointedWindow = nullptr;
@@ -130,15 +120,5 @@ private:
 
     // The pointed window's icon, fetched once when it becomes the pointed one.
     QPixmap pointedWindowIcon;
-    mutable QRect instructionsBoxCache;
-    QRegion repaintRegion;
-    // The laid-out size of each box's last text: the instructions never change,
-    // and every input event asks for the size text twice.
-    struct MeasuredText {
-        QString text;
-        QSize size;
-    };
-    const QString instructions = instructionsText();
-    mutable MeasuredText measuredInstructions;
-    mutable MeasuredText measuredSizeText;
+    OverlayPainter overlayPainter;
 };

@@ -7,15 +7,9 @@
 
 namespace
 {
-// The 3-pixel outline pen reaches 2 pixels to either side of an edge line;
-// one more keeps antialiasing in.
-constexpr int outlineReach = 3;
-// The rounded corners bend away from the edge lines within this distance of
-// the ends.
-constexpr int cornerReach = 8;
-// The 2-pixel cross pen on a whole coordinate covers exactly the pixel
-// before the line and the pixel after it.
-constexpr int crossReach = 1;
+constexpr int outlineReach = OverlayLayout::outlineReach;
+constexpr int cornerReach = OverlayLayout::cornerReach;
+constexpr int crossReach = OverlayLayout::crossLineWidth / 2;
 
 // An edge of the outline: a line at a fixed coordinate spanning from..to
 // (the outline is drawn over the rectangle's floating-point edges, so the
@@ -57,10 +51,7 @@ QRegion outlineChange(const QRect &before, const QRect &after)
         return region;
     }
     if (!hasOutline(before) || !hasOutline(after)) {
-        for (const Edge &e : edges(hasOutline(before) ? before : after)) {
-            region += edgeBand(e.horizontal, e.line, e.from, e.to);
-        }
-        return region;
+        return outlineArea(hasOutline(before) ? before : after);
     }
     const auto oldEdges = edges(before);
     const auto newEdges = edges(after);
@@ -108,16 +99,6 @@ QRegion handleChange(const std::array<QRect, 4> &before, const std::array<QRect,
     return region;
 }
 
-QRect verticalCrossLine(int x, const QRect &overlay)
-{
-    return QRect(QPoint(x - crossReach, overlay.top()), QPoint(x + crossReach - 1, overlay.bottom()));
-}
-
-QRect horizontalCrossLine(int y, const QRect &overlay)
-{
-    return QRect(QPoint(overlay.left(), y - crossReach), QPoint(overlay.right(), y + crossReach - 1));
-}
-
 QRegion crossChange(const OverlayLayout &before, const OverlayLayout &after, const QRect &overlay)
 {
     QRegion region;
@@ -151,6 +132,28 @@ QRegion sizeBoxChange(const OverlayLayout &before, const OverlayLayout &after)
     }
     return region;
 }
+}
+
+QRegion outlineArea(const QRect &choice)
+{
+    QRegion region;
+    if (!hasOutline(choice)) {
+        return region;
+    }
+    for (const Edge &e : edges(choice)) {
+        region += edgeBand(e.horizontal, e.line, e.from, e.to);
+    }
+    return region;
+}
+
+QRect verticalCrossLine(int x, const QRect &overlay)
+{
+    return QRect(QPoint(x - crossReach, overlay.top()), QPoint(x + crossReach - 1, overlay.bottom()));
+}
+
+QRect horizontalCrossLine(int y, const QRect &overlay)
+{
+    return QRect(QPoint(overlay.left(), y - crossReach), QPoint(overlay.right(), y + crossReach - 1));
 }
 
 QRegion changedRegion(const OverlayLayout &before, const OverlayLayout &after, const QRect &overlay)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -17,6 +18,20 @@
  * pixels may differ, so that only that region is repainted.
  */
 struct OverlayLayout {
+    // The outline is drawn with a pen of outlineWidth over the choice's
+    // floating-point edges, its corners rounded by outlineCornerRadius.
+    static constexpr qreal outlineWidth = 3.0;
+    static constexpr qreal outlineCornerRadius = 5.0;
+    // How far the outline's pixels reach to either side of an edge line; one
+    // more than half the pen keeps antialiasing in.
+    static constexpr int outlineReach = 3;
+    // The rounded corners bend away from the edge lines within this distance
+    // of the ends.
+    static constexpr int cornerReach = 8;
+    // On a whole coordinate a cross line covers the pixel before the line and
+    // the pixel after it.
+    static constexpr int crossLineWidth = 2;
+
     // In colour and outlined; null when there is no choice.
     QRect choice;
     // Null rectangles when there is no selection.
@@ -26,8 +41,17 @@ struct OverlayLayout {
     // The size box; null when it is not drawn.
     QRect sizeBox;
     QString sizeText;
+    // The pointed window's icon in the size box, and what tells it apart.
+    QPixmap sizeIcon;
     qulonglong sizeIconKey = 0;
 };
+
+// Every pixel that the outline of choice may cover.
+QRegion outlineArea(const QRect &choice);
+
+// The pixels that the cross lines through x and y cover on whole device pixels.
+QRect verticalCrossLine(int x, const QRect &overlay);
+QRect horizontalCrossLine(int y, const QRect &overlay);
 
 // Every pixel whose painting depends on what differs between before and after.
 QRegion changedRegion(const OverlayLayout &before, const OverlayLayout &after, const QRect &overlay);

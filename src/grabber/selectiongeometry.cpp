@@ -42,23 +42,23 @@ QRect resizedSelection(const QRect &selectionAtPress, Corner handle, const QPoin
     int right = selectionAtPress.right();
     int bottom = selectionAtPress.bottom();
     switch (handle) {
-    case TopLeftCorner:
+    case Corner::TopLeft:
         left += delta.x();
         top += delta.y();
         break;
-    case TopRightCorner:
+    case Corner::TopRight:
         top += delta.y();
         right += delta.x();
         break;
-    case BottomLeftCorner:
+    case Corner::BottomLeft:
         left += delta.x();
         bottom += delta.y();
         break;
-    case BottomRightCorner:
+    case Corner::BottomRight:
         right += delta.x();
         bottom += delta.y();
         break;
-    case NoCorner:
+    case Corner::None:
         break;
     }
     const QPoint topLeft = limitPointToRect(QPoint(left, top), bounds);
@@ -108,15 +108,15 @@ std::array<QRect, 4> handleRects(const QRect &selection)
 QPoint cornerPoint(const QRect &selection, Corner corner, const QPoint &fallback)
 {
     switch (corner) {
-    case TopLeftCorner:
+    case Corner::TopLeft:
         return selection.topLeft();
-    case TopRightCorner:
+    case Corner::TopRight:
         return selection.topRight();
-    case BottomLeftCorner:
+    case Corner::BottomLeft:
         return selection.bottomLeft();
-    case BottomRightCorner:
+    case Corner::BottomRight:
         return selection.bottomRight();
-    case NoCorner:
+    case Corner::None:
         break;
     }
     return fallback;
@@ -126,21 +126,21 @@ Corner cornerAt(const QRect &selection, const QPoint &point)
 {
     if (point.x() == selection.left()) {
         if (point.y() == selection.top()) {
-            return TopLeftCorner;
+            return Corner::TopLeft;
         }
         if (point.y() == selection.bottom()) {
-            return BottomLeftCorner;
+            return Corner::BottomLeft;
         }
     }
     if (point.x() == selection.right()) {
         if (point.y() == selection.top()) {
-            return TopRightCorner;
+            return Corner::TopRight;
         }
         if (point.y() == selection.bottom()) {
-            return BottomRightCorner;
+            return Corner::BottomRight;
         }
     }
-    return NoCorner;
+    return Corner::None;
 }
 
 InfoBoxGeometry infoBoxGeometry(const QSize &textSize, const QSize &iconSize, const QPoint &pos, const QRect &boundRect)

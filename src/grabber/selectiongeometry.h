@@ -18,12 +18,12 @@
 namespace SelectionGeometry
 {
 // The corner of the selection that the cross follows.
-enum Corner {
-    NoCorner = 0,
-    TopLeftCorner = 1,
-    TopRightCorner = 2,
-    BottomLeftCorner = 3,
-    BottomRightCorner = 4,
+enum class Corner {
+    None,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 constexpr int handleSize = 12;
@@ -53,11 +53,11 @@ QRect translatedSelection(const QRect &selection, int dx, int dy, const QRect &b
 // bottom-right; all null for a null selection.
 std::array<QRect, 4> handleRects(const QRect &selection);
 
-// The point of corner on selection; fallback for NoCorner.
+// The point of corner on selection; fallback for Corner::None.
 QPoint cornerPoint(const QRect &selection, Corner corner, const QPoint &fallback);
 
 // The corner of selection that point is, testing left before right and within
-// each top before bottom; NoCorner if it is none.
+// each top before bottom; Corner::None if it is none.
 Corner cornerAt(const QRect &selection, const QPoint &point);
 
 struct InfoBoxGeometry {

@@ -5,20 +5,6 @@
 
 #include <KX11Extras>
 
-#include <cmath>
-
-namespace
-{
-// Positions that miss a pixel boundary only by the rounding of a division
-// count as on it.
-constexpr qreal boundaryTolerance = 1.0 / 256;
-
-int floorWithTolerance(qreal value)
-{
-    return int(std::floor(value + boundaryTolerance));
-}
-}
-
 namespace WindowPicking
 {
 NET::Properties windowProperties()
@@ -55,42 +41,5 @@ PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRe
         return {&*it, rect.intersected(bounds)};
     }
     return {};
-}
-
-QRect toOverlayRect(const QRect &deviceRect, qreal devicePixelRatio)
-{
-    if (devicePixelRatio == 1.0 || deviceRect.isNull()) {
-        return deviceRect;
-    }
-    const int left = int(std::floor(deviceRect.left() / devicePixelRatio));
-    const int top = int(std::floor(deviceRect.top() / devicePixelRatio));
-    const int right = int(std::ceil((deviceRect.right() + 1) / devicePixelRatio)) - 1;
-    const int bottom = int(std::ceil((deviceRect.bottom() + 1) / devicePixelRatio)) - 1;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-QRect toDeviceRect(const QRect &overlayRect, qreal devicePixelRatio)
-{
-    if (devicePixelRatio == 1.0) {
-        return overlayRect;
-    }
-    const int left = int(std::lround(overlayRect.left() * devicePixelRatio));
-    const int top = int(std::lround(overlayRect.top() * devicePixelRatio));
-    const int right = int(std::lround((overlayRect.right() + 1) * devicePixelRatio)) - 1;
-    const int bottom = int(std::lround((overlayRect.bottom() + 1) * devicePixelRatio)) - 1;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-QPoint toDevicePixel(const QPointF &position, qreal devicePixelRatio)
-{
-    return QPoint(floorWithTolerance(position.x() * devicePixelRatio), floorWithTolerance(position.y() * devicePixelRatio));
-}
-
-QPoint toOverlayPoint(const QPoint &pixel, qreal devicePixelRatio)
-{
-    if (devicePixelRatio == 1.0) {
-        return pixel;
-    }
-    return QPoint(floorWithTolerance(pixel.x() / devicePixelRatio), floorWithTolerance(pixel.y() / devicePixelRatio));
 }
 }

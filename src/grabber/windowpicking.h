@@ -13,8 +13,8 @@
  * The windows a capture can pick, and the one under a point.
  *
  * Window geometry comes from the window system in device pixels, and so are
- * the rectangles handed out here; the conversions below go between them and
- * the overlay's coordinates, device pixels divided by @p devicePixelRatio.
+ * the rectangles handed out here (DevicePixels converts them to the overlay's
+ * coordinates).
  */
 namespace WindowPicking
 {
@@ -37,18 +37,4 @@ struct PointedWindow {
 
 // The top-most window of windows whose frame contains pixel, or no window.
 PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds);
-
-// A rectangle in device pixels as the overlay rectangle that covers it.
-QRect toOverlayRect(const QRect &deviceRect, qreal devicePixelRatio);
-
-// An overlay rectangle as the device pixels it covers.
-QRect toDeviceRect(const QRect &overlayRect, qreal devicePixelRatio);
-
-// The device pixel under a position in overlay coordinates, such as
-// QMouseEvent::windowPos(), which is fractional where a device pixel is
-// smaller than an overlay pixel.
-QPoint toDevicePixel(const QPointF &position, qreal devicePixelRatio);
-
-// The overlay pixel that holds a device pixel.
-QPoint toOverlayPoint(const QPoint &pixel, qreal devicePixelRatio);
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <utility>
+
 PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
     : QGraphicsRectItem(parent)
 {
@@ -57,7 +59,7 @@ void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const QRect area = pictureArea();
     if (!source.isNull() && !area.isEmpty()) {
         if (area != blocksArea || block != blocksSize || source.cacheKey() != blocksSource) {
-            blocks = Pixelation::pixelated(source, area, block);
+            blocks = Pixelation::pixelated(source, area, block, std::move(blocks));
             blocksArea = area;
             blocksSize = block;
             blocksSource = source.cacheKey();

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,7 +34,7 @@ bool readsDirectly(QImage::Format format)
 
 namespace Pixelation
 {
-QImage pixelated(const QImage &picture, const QRect &area, int blockSize)
+QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse)
 {
     if (area.isEmpty() || blockSize < 1) {
         return QImage();
@@ -40,7 +42,8 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize)
     const QRect visible = area.intersected(picture.rect());
     // A picture without alpha seen whole needs no blending when it is drawn.
     const bool opaque = picture.format() == QImage::Format_RGB32 && visible == area;
-    QImage result(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    QImage result = reuse.size() == area.size() && reuse.format() == format ? std::move(reuse) : QImage(area.size(), format);
     if (!opaque) {
         result.fill(Qt::transparent);
     }
@@ -59,6 +62,11 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize)
     const int columns = (area.width() + blockSize - 1) / blockSize;
     std::vector<BlockSum> sums(columns);
     std::vector<QRgb> means(columns);
+    // Each pixel column of a block row summed first, two channels a word with
+    // 16 bits each, which 256 rows cannot overflow; a loop the compiler vectorises.
+    std::vector<quint32> redBlue(visible.width());
+    std::vector<quint32> alphaGreen(visible.width());
+    const int firstColumn = (visible.left() - area.left()) / blockSize;
     for (int blockTop = area.top(); blockTop <= area.bottom(); blockTop += blockSize) {
         const int top = std::max(blockTop, visible.top());
         const int bottom = std::min(blockTop + blockSize - 1, visible.bottom());
@@ -66,23 +74,36 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize)
             continue;
         }
         std::fill(sums.begin(), sums.end(), BlockSum());
-        for (int y = top; y <= bottom; ++y) {
-            const auto line = reinterpret_cast<const QRgb *>(source.constScanLine(y - sourceOrigin.y()));
-            int column = (visible.left() - area.left()) / blockSize;
-            int columnEnd = area.left() + (column + 1) * blockSize;
-            BlockSum *sum = &sums[column];
-            for (int x = visible.left(); x <= visible.right(); ++x) {
-                if (x == columnEnd) {
-                    ++column;
-                    columnEnd += blockSize;
-                    sum = &sums[column];
+        for (int chunkTop = top; chunkTop <= bottom; chunkTop += 256) {
+            std::fill(redBlue.begin(), redBlue.end(), 0);
+            std::fill(alphaGreen.begin(), alphaGreen.end(), 0);
+            const int chunkBottom = std::min(bottom, chunkTop + 255);
+            for (int y = chunkTop; y <= chunkBottom; ++y) {
+                const auto line = reinterpret_cast<const QRgb *>(source.constScanLine(y - sourceOrigin.y())) + (visible.left() - sourceOrigin.x());
+                for (int i = 0; i < visible.width(); ++i) {
+                    redBlue[i] += line[i] & 0x00ff00ff;
+                    alphaGreen[i] += (line[i] >> 8) & 0x00ff00ff;
                 }
-                const QRgb pixel = line[x - sourceOrigin.x()];
-                sum->blue += qBlue(pixel);
-                sum->green += qGreen(pixel);
-                sum->red += qRed(pixel);
-                sum->alpha += qAlpha(pixel);
-                ++sum->count;
+            }
+            const quint32 rows = chunkBottom - chunkTop + 1;
+            for (int i = 0, column = firstColumn; i < visible.width(); ++column) {
+                const int end = std::min(visible.width(), area.left() + (column + 1) * blockSize - visible.left());
+                quint32 blue = 0;
+                quint32 red = 0;
+                quint32 green = 0;
+                quint32 alpha = 0;
+                BlockSum &sum = sums[column];
+                sum.count += rows * (end - i);
+                for (; i < end; ++i) {
+                    blue += redBlue[i] & 0xffff;
+                    red += redBlue[i] >> 16;
+                    green += alphaGreen[i] & 0xffff;
+                    alpha += alphaGreen[i] >> 16;
+                }
+                sum.blue += blue;
+                sum.red += red;
+                sum.green += green;
+                sum.alpha += alpha;
             }
         }
         for (int column = 0; column < columns; ++column) {
@@ -92,14 +113,18 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize)
                 means[column] |= 0xff000000;
             }
         }
-        for (int y = top; y <= bottom; ++y) {
+        // One line of the block row, copied to its other lines.
+        auto first = reinterpret_cast<QRgb *>(result.scanLine(top - area.top()));
+        for (int x = visible.left(); x <= visible.right();) {
+            const int column = (x - area.left()) / blockSize;
+            const int end = std::min(visible.right() + 1, area.left() + (column + 1) * blockSize);
+            std::fill(first + (x - area.left()), first + (end - area.left()), means[column]);
+            x = end;
+        }
+        const qsizetype visibleBytes = qsizetype(visible.width()) * sizeof(QRgb);
+        for (int y = top + 1; y <= bottom; ++y) {
             auto line = reinterpret_cast<QRgb *>(result.scanLine(y - area.top()));
-            for (int x = visible.left(); x <= visible.right();) {
-                const int column = (x - area.left()) / blockSize;
-                const int end = std::min(visible.right() + 1, area.left() + (column + 1) * blockSize);
-                std::fill(line + (x - area.left()), line + (end - area.left()), means[column]);
-                x = end;
-            }
+            std::memcpy(line + (visible.left() - area.left()), first + (visible.left() - area.left()), visibleBytes);
         }
     }
     return result;

@@ -18,6 +18,8 @@ constexpr int largestBlock = 40;
  * cut short by the area). Each block has the mean colour of the picture's
  * pixels in it, rounded to the nearest value; where the area lies outside
  * the picture the result is transparent. The result has the area's size.
+ * It is written into @p reuse when that has the size and format needed and
+ * is not shared, which spares a large allocation on every move of an area.
  */
-QImage pixelated(const QImage &picture, const QRect &area, int blockSize);
+QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse = QImage());
 }

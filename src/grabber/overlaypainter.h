@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "overlaylayout.h"
+#include "selectiongeometry.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QRegion>
+#include <QString>
+
+#include <array>
+
+class QPainter;
+
+/**
+ * Paints the overlay, layer by layer: the desktop in colour inside the
+ * choice, the choice's outline and handles, the grey and veiled desktop
+ * outside it, the cross lines, the instructions and the size box. Each layer
+ * is painted only where the repaint reaches it.
+ *
+ * Positions are the overlay's; the pictures hold device pixels at their
+ * device pixel ratio.
+ */
+class OverlayPainter
+{
+public:
+    explicit OverlayPainter(const QFont &overlayFont);
+
+    // The picture painted outside the choice: desktop desaturated, the veil
+    // composed in.
+    static QPixmap grayPicture(const QPixmap &desktop);
+
+    // Paints what of the overlay lies in region.
+    void paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QPixmap &grayDesktop, const QRegion &region) const;
+
+    // Where the size box showing text, and icon if it is not null, goes for
+    // the cross at cross on an overlay of overlaySize.
+    SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QString &text, const QPixmap &icon, const QPoint &cross, const QSize &overlaySize) const;
+
+private:
+    void paintPictures(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QPixmap &grayDesktop, const QRegion &region) const;
+    void paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const;
+    void paintHandles(QPainter *painter, const std::array<QRect, 4> &handles, const QRegion &region) const;
+    void paintCrossLines(QPainter *painter, const QPoint &center, const QRegion &region) const;
+    void paintInstructions(QPainter *painter, const QRegion &region) const;
+    void paintSizeBox(QPainter *painter, const OverlayLayout &layout, const QRegion &region) const;
+    void paintInfoBox(QPainter *painter, const SelectionGeometry::InfoBoxGeometry &geometry, const QPixmap &icon, const QString &text) const;
+
+    QSize textSize(const QString &text) const;
+    QRect instructionsBox() const;
+
+    const QFont font;
+    const QString instructions;
+    // The laid-out size of each box's last text: the instructions never
+    // change, and every input event asks for the size text twice.
+    struct MeasuredText {
+        QString text;
+        QSize size;
+    };
+    mutable MeasuredText measuredInstructions;
+    mutable MeasuredText measuredSizeText;
+    mutable QRect instructionsBoxCache;
+};
