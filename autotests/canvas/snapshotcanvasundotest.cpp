@@ -230,6 +230,11 @@ private Q_SLOTS:
         }) << Step([](Fixture &f) {
             f.window.input.key(Qt::Key_Delete);
         });
+        QTest::newRow("pixelated area deleted") << Step([](Fixture &f) {
+            f.select({insidePixelate});
+        }) << Step([](Fixture &f) {
+            f.window.input.key(Qt::Key_Delete);
+        });
         QTest::newRow("items moved by the mouse") << Step([](Fixture &f) {
             f.select({boxOutline, ellipseOutline});
         }) << Step([](Fixture &f) {

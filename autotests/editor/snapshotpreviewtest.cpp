@@ -371,7 +371,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("readerFormat");
         QTest::addColumn<int>("quality");
-        QTest::newRow("png at the writer's defaults") << "png" << QByteArray("png") << -1;
+        // A PNG holds every pixel of the picture; a JPEG is the image writer's at quality 100.
+        QTest::newRow("png, every pixel") << "png" << QByteArray("png") << -1;
         QTest::newRow("jpg at quality 100") << "jpg" << QByteArray("jpeg") << 100;
     }
     void savesInTheChosenFormat()
@@ -389,8 +390,12 @@ private Q_SLOTS:
         const QString path = dir->filePath(QStringLiteral("shot.") + format);
         QVERIFY(QFile::exists(path));
         QCOMPARE(QImageReader(path).format(), readerFormat);
-        const QByteArray expected = encoded(preview->getFinalPixmap().toImage(), readerFormat.constData(), quality);
-        QVERIFY(readFile(path) == expected);
+        const QImage final = preview->getFinalPixmap().toImage();
+        if (quality < 0) {
+            QVERIFY(QImage(path).convertToFormat(QImage::Format_RGB32) == final.convertToFormat(QImage::Format_RGB32));
+        } else {
+            QVERIFY(readFile(path) == encoded(final, readerFormat.constData(), quality));
+        }
         QVERIFY(!preview->isImageModified());
     }
 

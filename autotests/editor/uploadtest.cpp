@@ -524,14 +524,15 @@ void UploadTest::pictureArrivesWhole()
     const QString name = QStringLiteral("whole.") + format;
     QCOMPARE(serverFiles(), QStringList{name});
 
-    // The bytes Save would write, and the pixels the editor shows.
+    // A PNG holds the pixels the editor shows; a JPEG is what Save writes.
     const QImage shown = shownPicture();
     const QByteArray imageFormat = format == QLatin1String("jpg") ? QByteArray("jpeg") : QByteArray("png");
     const QByteArray arrived = readFile(arrivedPath(name));
     QCOMPARE(QImageReader(arrivedPath(name)).format(), imageFormat);
-    QVERIFY(arrived == encoded(editor->getFinalPixmap().toImage(), imageFormat));
     if (imageFormat == "png") {
         QCOMPARE(QImage::fromData(arrived).convertToFormat(QImage::Format_RGB32), shown);
+    } else {
+        QVERIFY(arrived == encoded(editor->getFinalPixmap().toImage(), imageFormat));
     }
     // Readable by everyone, writable by its owner only.
     const QFileDevice::Permissions mode = QFileInfo(arrivedPath(name)).permissions();

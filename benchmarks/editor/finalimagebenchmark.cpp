@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // Flattening and writing a 3840×2160 capture with 50 annotations as PNG,
-// against a plain PNG encode of the same picture without annotations; and
-// Copy to Clipboard of it against flattening alone.
+// against a plain PNG encode of the same picture without annotations by the
+// image writer; and Copy to Clipboard of it against flattening alone.
 
 #include "annotatedcapture.h"
+#include "parallelpng.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
@@ -16,6 +17,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -115,7 +117,7 @@ private Q_SLOTS:
         }
         qInfo("pixels changed by the annotations: %lld of %lld", changed, qint64(flat.width()) * flat.height());
         const qint64 encodeFlat = medianMilliseconds([&flat] {
-            plainPngEncode(flat);
+            ParallelPng::encode(flat);
         });
         qInfo("3840x2160, %d items, median of %d: flatten + PNG %lld ms, plain PNG %lld ms, ratio %.3f (goal <= 1.1)",
               itemCount,
@@ -123,11 +125,15 @@ private Q_SLOTS:
               flattened,
               plain,
               double(flattened) / double(plain));
-        qInfo("of which: flattening %lld ms; PNG of the flattened picture alone %lld ms (%lld bytes, plain picture %lld bytes)",
-              renderOnly,
-              encodeFlat,
-              qint64(plainPngEncode(flat).size()),
-              qint64(plainPngEncode(picture).size()));
+        qInfo(
+            "of which: flattening %lld ms; PNG of the flattened picture alone %lld ms on %d threads (%lld bytes; the image writer's %lld bytes, of the "
+            "plain picture %lld bytes)",
+            renderOnly,
+            encodeFlat,
+            QThread::idealThreadCount(),
+            qint64(ParallelPng::encode(flat).size()),
+            qint64(plainPngEncode(flat).size()),
+            qint64(plainPngEncode(picture).size()));
     }
 
     void copyToClipboardAgainstFlattening()

@@ -5,6 +5,7 @@
 
 #include "editor_debug.h"
 #include "editornotification.h"
+#include "parallelpng.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
 
@@ -85,6 +86,19 @@ QPixmap ImageSaver::lastWrittenImage() const
 
 bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
 {
+    if (format.compare("png", Qt::CaseInsensitive) == 0) {
+        lastWritten = finalPicture();
+        const QByteArray png = ParallelPng::encode(lastWritten.toImage());
+        if (png.isEmpty()) {
+            lastError = i18n("The picture could not be compressed.");
+            return false;
+        }
+        if (device->write(png) != png.size()) {
+            lastError = device->errorString();
+            return false;
+        }
+        return true;
+    }
     QImageWriter writer(device, format);
     if (!writer.canWrite()) {
         lastError = writer.errorString();
