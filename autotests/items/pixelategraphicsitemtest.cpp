@@ -153,6 +153,24 @@ private Q_SLOTS:
         QVERIFY(shown(w.window, above) == w.picture.copy(above).convertToFormat(QImage::Format_ARGB32));
     }
 
+    void blocksFollowTheRectangleWhileItIsDrawn()
+    {
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QTest::mouseClick(w.window.pixelateBtn, Qt::LeftButton);
+        const QPointF from(150, 120);
+        w.window.input.press(from);
+        for (const QPointF &to : {QPointF(260, 200), QPointF(410, 330), QPointF(300, 170)}) {
+            w.window.input.move(to);
+            const QRect area = PixelateWindow::area(from, to);
+            QVERIFY2(shown(w.window, area) == expectedBlocks(w.picture, area, 12), qPrintable(QStringLiteral("dragged to %1, %2").arg(to.x()).arg(to.y())));
+            // Where the rectangle was larger before, the picture is back.
+            const QRect below(area.left(), area.bottom() + 3, area.width(), 20);
+            QVERIFY(shown(w.window, below) == w.picture.copy(below).convertToFormat(QImage::Format_ARGB32));
+        }
+        w.window.input.release(QPointF(300, 170));
+    }
+
     void movingPixelatesTheNewPlaceAndRestoresTheOld()
     {
         PixelateWindow w;
