@@ -3,8 +3,7 @@
 
 #include "picturemimedata.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "parallelpng.h"
 
 namespace
 {
@@ -32,10 +31,7 @@ bool PictureMimeData::hasFormat(const QString &mimeType) const
 
 QByteArray PictureMimeData::encodedPng(const QImage &picture)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(picture) ? buffer.data() : QByteArray();
+    return ParallelPng::encode(picture);
 }
 
 QVariant PictureMimeData::retrieveData(const QString &mimeType, QVariant::Type type) const
