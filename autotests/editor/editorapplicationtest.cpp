@@ -18,6 +18,8 @@
 #include "snapshotpreview.h"
 
 #include <KAboutData>
+#include <KActionCollection>
+#include <KGlobalAccel>
 #include <KLineEdit>
 #include <KLocalizedString>
 
@@ -102,6 +104,14 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         // The application's deferred start runs before the first case.
         QTest::qWait(10);
+    }
+
+    void cleanupTestCase()
+    {
+        // The session's shortcut daemon gives Meta+Print to the next program only once this one lets go.
+        for (QAction *action : app->actions()->actions()) {
+            KGlobalAccel::self()->removeAllShortcuts(action);
+        }
     }
 
     void init()

@@ -10,6 +10,7 @@
 #include "modaldialoganswerer.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
+#include "testfiles.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -36,12 +37,6 @@ QImage pattern()
         }
     }
     return image;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 }
 

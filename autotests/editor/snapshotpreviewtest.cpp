@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "shownpixels.h"
 #include "snapshotcanvas.h"
+#include "testfiles.h"
 #include "textgraphicsitem.h"
 #include "xdotool.h"
 
@@ -65,18 +66,6 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1)
     writer.setQuality(quality);
     writer.write(image);
     return buffer.data();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 QStringList steps(std::initializer_list<const char *> names)
@@ -802,7 +791,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << "missing"
-                                        << "No such file or directory";
+                                        << "does not exist";
         QTest::newRow("folder without write permission") << "locked"
                                                          << "Permission denied";
         QTest::newRow("read-only file system") << "readonly"
@@ -833,7 +822,7 @@ private Q_SLOTS:
             mounted = target;
             QVERIFY(kind == QLatin1String("readonly") ? PrivateMounts::makeReadOnly(target) : PrivateMounts::fill(target));
         }
-        const QStringList entriesBefore = QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entriesBefore = folderEntries(target);
 
         showPreview();
         drawBox(QPointF(50, 50), QPointF(150, 150));
@@ -849,7 +838,7 @@ private Q_SLOTS:
                  qPrintable(box));
         QVERIFY2(box.contains(reason), qPrintable(box));
         QVERIFY(preview->isImageModified());
-        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+        QCOMPARE(folderEntries(target), entriesBefore);
         if (kind != QLatin1String("missing")) {
             QVERIFY(readFile(target + QStringLiteral("/shot.png")) == old);
         }

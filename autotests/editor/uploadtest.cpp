@@ -9,6 +9,7 @@
 #include "vistrelapplication.h"
 
 #include "aboutdata.h"
+#include "imageencoder.h"
 #include "inputdriver.h"
 #include "loopbackftpserver.h"
 #include "loopbackkeyring.h"
@@ -19,6 +20,7 @@
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "sshhome.h"
+#include "testfiles.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 #include "vistrelsettingsdialog.h"
@@ -35,7 +37,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,22 +82,13 @@ QImage noise(const QSize &size)
     return image;
 }
 
+// The bytes Save writes for the picture.
 QByteArray encoded(const QImage &image, const QByteArray &format)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (format == "jpeg") {
-        writer.setQuality(100);
-    }
-    writer.write(image);
+    ImageEncoder(&buffer, format).write(image);
     return buffer.data();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 quint16 closedPort()

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The real program in the test session: single instance, the capture roads
-// (--capture, Meta+Print, the tray item), Esc, the stored shortcut and Quit.
+// (--capture, Meta+Print, the tray item, the options of captures without the
+// overlay), Esc, the stored shortcut and Quit.
 
 #include "patternwindow.h"
+#include "traytooltip.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -94,10 +96,10 @@ public:
         stop();
     }
 
-    void start(const QStringList &arguments = {})
+    void start(const QStringList &arguments = {}, const QString &standardErrorFile = QString())
     {
         process.setStandardOutputFile(logDir + QStringLiteral("/vistrel.out"), QIODevice::Append);
-        process.setStandardErrorFile(logDir + QStringLiteral("/vistrel.err"), QIODevice::Append);
+        process.setStandardErrorFile(standardErrorFile.isEmpty() ? logDir + QStringLiteral("/vistrel.err") : standardErrorFile, QIODevice::Append);
         process.start(QStringLiteral(VISTREL_BINARY), arguments);
     }
 
@@ -150,12 +152,17 @@ private Q_SLOTS:
     void trayMenuHoldsTheEntries();
     void storedShortcutWins();
     void quitAsksAndEnds();
+    void secondStartWithAnAreaOpensTheEditor();
+    void secondStartWithAMistakeSaysSoAndChangesNothing_data();
+    void secondStartWithAMistakeSaysSoAndChangesNothing();
+    void delayedSecondStartCountsDownInTheTray();
+    void captureIntoAFileLeavesTheRunningEditorAlone();
     void quitAsksFirstThenAboutAnUnsavedImage_data();
     void quitAsksFirstThenAboutAnUnsavedImage();
 
 private:
     std::unique_ptr<VistrelProcess> startInstance(const QStringList &arguments = {});
-    int runSecondStart(const QStringList &arguments);
+    int runSecondStart(const QStringList &arguments, QString *standardError = nullptr);
     bool overlayMapped();
     bool waitOverlay(bool mapped, int timeoutMs = 5000);
     void sendKeys(const QStringList &keys);
@@ -206,12 +213,19 @@ std::unique_ptr<VistrelProcess> ApplicationTest::startInstance(const QStringList
     return instance;
 }
 
-int ApplicationTest::runSecondStart(const QStringList &arguments)
+int ApplicationTest::runSecondStart(const QStringList &arguments, QString *standardError)
 {
     VistrelProcess second(logDir.path());
-    second.start(arguments);
+    const QString errors = logDir.filePath(QStringLiteral("second-start.err"));
+    QFile::remove(errors);
+    second.start(arguments, errors);
     if (!second.process.waitForFinished(startTimeoutMs)) {
         return -1;
+    }
+    if (standardError) {
+        QFile file(errors);
+        file.open(QIODevice::ReadOnly);
+        *standardError = QString::fromLocal8Bit(file.readAll());
     }
     return second.process.exitStatus() == QProcess::NormalExit ? second.process.exitCode() : -2;
 }
@@ -405,6 +419,8 @@ void ApplicationTest::trayMenuHoldsTheEntries()
     const QStringList expected{
         QStringLiteral("-"),
         QStringLiteral("Open..."),
+        QStringLiteral("Capture Full Screen"),
+        QStringLiteral("Capture Active Window"),
         QStringLiteral("-"),
         QStringLiteral("Configure Vistrel..."),
         QStringLiteral("Configure Keyboard Shortcuts..."),
@@ -463,6 +479,76 @@ void ApplicationTest::quitAsksAndEnds()
     QVERIFY(instance->process.waitForFinished(10000));
     QCOMPARE(instance->process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(instance->process.exitCode(), 0);
+}
+
+void ApplicationTest::secondStartWithAnAreaOpensTheEditor()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QCOMPARE(runSecondStart({QStringLiteral("--fullscreen")}), 0);
+    QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Editor")));
+    QVERIFY(!overlayMapped());
+}
+
+void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two areas") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--current-screen")}
+                               << QStringLiteral("vistrel: Choose only one of --capture, --fullscreen, --current-screen and --active-window.");
+    QTest::newRow("delay that is no number") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay"), QStringLiteral("later")}
+                                             << QStringLiteral("vistrel: --delay needs a number of seconds from 0 to 86400, not \"later\".");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fulscreen")} << QStringLiteral("vistrel: Unknown option 'fulscreen'.");
+}
+
+void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QTest::qWait(300);
+    const QList<xcb_window_t> before = viewableTopLevels();
+    QString errors;
+    QCOMPARE(runSecondStart(arguments, &errors), 1);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QTest::qWait(500);
+    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(instance->process.state(), QProcess::Running);
+}
+
+void ApplicationTest::delayedSecondStartCountsDownInTheTray()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const QString service = trayItemService();
+    QVERIFY(!service.isEmpty());
+    QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("--fullscreen")}), 0);
+    QTRY_COMPARE(trayToolTipSubTitle(service), QStringLiteral("Capturing in 2 seconds; left click to cancel"));
+    QTRY_COMPARE(trayToolTipSubTitle(service), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    QVERIFY(windowsNamed(instance->process.processId(), QStringLiteral("Editor")).isEmpty());
+    QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Editor"), 5000));
+    QCOMPARE(trayToolTipSubTitle(service), QStringLiteral("Left click to start grabbing the screen"));
+}
+
+void ApplicationTest::captureIntoAFileLeavesTheRunningEditorAlone()
+{
+    auto instance = startInstance({QStringLiteral("--fullscreen")});
+    QVERIFY(instance);
+    const qint64 pid = instance->process.processId();
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    QTest::qWait(500);
+    const QImage editorBefore = grabWindowNamed(pid, QStringLiteral("Editor"));
+    QVERIFY(!editorBefore.isNull());
+    const QList<xcb_window_t> before = viewableTopLevels();
+
+    const QString file = logDir.filePath(QStringLiteral("into-file.png"));
+    QCOMPARE(runSecondStart({QStringLiteral("--fullscreen"), QStringLiteral("--output"), file}), 0);
+    QVERIFY(QImage(file).size() == QSize(screen->width_in_pixels, screen->height_in_pixels));
+    QTest::qWait(500);
+    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(grabWindowNamed(pid, QStringLiteral("Editor")), editorBefore);
+    QCOMPARE(instance->process.state(), QProcess::Running);
 }
 
 QList<WId> ApplicationTest::windowsNamed(qint64 pid, const QString &name)

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void notificationArrivesThroughTheInstalledFile();
     void entriesAgreeWithTheProgram();
     void shortcutStartsTheInstalledProgramAndReachesIt();
+    void fullScreenShortcutReachesTheInstalledProgram();
 
 private:
     bool overlayMapped();
@@ -198,6 +199,8 @@ void InstallTest::entriesAgreeWithTheProgram()
     QCOMPARE(desktop.value(QStringLiteral("Desktop Entry/Exec")).toString(), QStringLiteral("vistrel"));
     QCOMPARE(desktop.value(QStringLiteral("Desktop Entry/Icon")).toString(), QStringLiteral("org.kde.vistrel"));
     QCOMPARE(desktop.value(QStringLiteral("Desktop Action capture/Exec")).toString(), QStringLiteral("vistrel --capture"));
+    QCOMPARE(desktop.value(QStringLiteral("Desktop Action capture-fullscreen/Exec")).toString(), QStringLiteral("vistrel --fullscreen"));
+    QCOMPARE(desktop.value(QStringLiteral("Desktop Action capture-active-window/Exec")).toString(), QStringLiteral("vistrel --active-window"));
     QCOMPARE(readAll(prefix + QStringLiteral("/share/kglobalaccel/org.kde.vistrel.desktop")),
              readAll(prefix + QStringLiteral("/share/applications/org.kde.vistrel.desktop")));
     QSettings service(prefix + QStringLiteral("/share/dbus-1/services/org.kde.vistrel.service"), QSettings::IniFormat);
@@ -274,6 +277,39 @@ void InstallTest::shortcutStartsTheInstalledProgramAndReachesIt()
     QVERIFY(pressUntilOverlay(QStringLiteral("super+Print"), true));
     QCOMPARE(programPid(), startedPid);
     QVERIFY(pressUntilOverlay(QStringLiteral("Escape"), false));
+}
+
+void InstallTest::fullScreenShortcutReachesTheInstalledProgram()
+{
+    QVERIFY2(startedPid > 0, "started by the shortcut test");
+    // No default key: the user gives it one.
+    const QStringList action{QStringLiteral("org.kde.vistrel.desktop"), QStringLiteral("capture-fullscreen"), QString(), QString()};
+    QDBusInterface daemon(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
+    const QDBusReply<QList<int>> keys = daemon.call(QStringLiteral("shortcut"), action);
+    QVERIFY2(keys.isValid(), qPrintable(keys.error().message()));
+    QCOMPARE(keys.value(), QList<int>());
+    QCOMPARE(daemon.call(QStringLiteral("setForeignShortcut"), action, QVariant::fromValue(QList<int>{int(Qt::META | Qt::SHIFT | Qt::Key_F)})).type(),
+             QDBusMessage::ReplyMessage);
+
+    const auto editorShown = [this] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"),
+                      QStringLiteral("--all"),
+                      QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"),
+                      QString::number(startedPid),
+                      QStringLiteral("--name"),
+                      QStringLiteral("Editor")});
+        search.waitForFinished();
+        return search.exitCode() == 0;
+    };
+    for (int attempt = 0; attempt < 10 && !editorShown(); ++attempt) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+shift+f")});
+        (void)QTest::qWaitFor(editorShown, 1500);
+    }
+    QVERIFY(editorShown());
+    QCOMPARE(programPid(), startedPid);
 }
 
 qint64 InstallTest::programPid()

@@ -17,6 +17,10 @@
 #include <KShortcutsDialog>
 
 #include <QAction>
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
@@ -39,10 +43,11 @@ public:
 private Q_SLOTS:
     void aboutDataGivesTheLicenceOfTheFiles();
     void hiddenGrabberIsReady();
-    void captureActionHasMetaPrint();
+    void globalActionsAndTheirKeys_data();
+    void globalActionsAndTheirKeys();
     void captureShowsFullScreenOverlay();
     void escapeKeepsTheGrabberReady();
-    void shortcutEntryShowsTheDialogWithCaptureDesktop();
+    void shortcutEntryShowsTheDialogWithTheCaptureActions();
     void trayEntriesReachTheApplication_data();
     void trayEntriesReachTheApplication();
 
@@ -80,18 +85,52 @@ void ShellTest::hiddenGrabberIsReady()
     QVERIFY(grabber->hasMouseTracking());
 }
 
-void ShellTest::captureActionHasMetaPrint()
+void ShellTest::globalActionsAndTheirKeys_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::newRow("capture desktop on Meta+Print") << QStringLiteral("capture") << QStringLiteral("Capture desktop")
+                                                   << QList<QKeySequence>{QKeySequence(Qt::META | Qt::Key_Print)};
+    // No default keys: nothing clashes with the desktop's own.
+    QTest::newRow("full screen without a key") << QStringLiteral("capture-fullscreen") << QStringLiteral("Capture Full Screen") << QList<QKeySequence>();
+    QTest::newRow("active window without a key") << QStringLiteral("capture-active-window") << QStringLiteral("Capture Active Window") << QList<QKeySequence>();
+}
+
+void ShellTest::globalActionsAndTheirKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QList<QKeySequence>, keys);
     KActionCollection *collection = app->actions();
     QCOMPARE(collection->objectName(), QStringLiteral("Vistrel-KActionCollection"));
-    QCOMPARE(collection->actions().size(), 1);
-    QAction *capture = collection->action(QStringLiteral("capture"));
-    QVERIFY(capture);
-    QCOMPARE(capture->text(), QStringLiteral("Capture desktop"));
-    const QList<QKeySequence> metaPrint{QKeySequence(Qt::META | Qt::Key_Print)};
-    QCOMPARE(KGlobalAccel::self()->defaultShortcut(capture), metaPrint);
-    QCOMPARE(KGlobalAccel::self()->shortcut(capture), metaPrint);
-    QVERIFY(KGlobalAccel::self()->hasShortcut(capture));
+    QCOMPARE(collection->actions().size(), 3);
+    QAction *action = collection->action(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(KGlobalAccel::self()->defaultShortcut(action), keys);
+    QCOMPARE(KGlobalAccel::self()->shortcut(action), keys);
+
+    // The daemon knows the action, key or none.
+    QDBusInterface daemon(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
+    const QStringList actionId{QStringLiteral("vistrel"), name, QStringLiteral("Vistrel"), text};
+    QDBusReply<QList<int>> stored = daemon.call(QStringLiteral("shortcut"), actionId);
+    QVERIFY2(stored.isValid(), qPrintable(stored.error().message()));
+    QList<int> expected;
+    for (const QKeySequence &key : keys) {
+        expected << key[0];
+    }
+    QCOMPARE(stored.value(), expected);
+    const QDBusMessage all = daemon.call(QStringLiteral("allActionsForComponent"), QStringList{QStringLiteral("vistrel")});
+    QCOMPARE(all.type(), QDBusMessage::ReplyMessage);
+    QList<QStringList> ids;
+    const QDBusArgument list = all.arguments().value(0).value<QDBusArgument>();
+    list >> ids;
+    QStringList names;
+    for (const QStringList &id : qAsConst(ids)) {
+        names << id.value(1);
+    }
+    QVERIFY2(names.contains(name), qPrintable(names.join(QLatin1Char(','))));
 }
 
 void ShellTest::captureShowsFullScreenOverlay()
@@ -127,7 +166,7 @@ void ShellTest::escapeKeepsTheGrabberReady()
     QCOMPARE(currentGrabber(), used.data());
 }
 
-void ShellTest::shortcutEntryShowsTheDialogWithCaptureDesktop()
+void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()
 {
     QVERIFY(clickMenuEntry(app->tray()->contextMenu(), QStringLiteral("options_configure_keybinding")));
     KShortcutsDialog *dialog = nullptr;
@@ -145,7 +184,9 @@ void ShellTest::shortcutEntryShowsTheDialogWithCaptureDesktop()
             names << (*it)->text(0);
         }
     }
-    QVERIFY2(names.contains(QStringLiteral("Capture desktop")), qPrintable(names.join(QLatin1Char(','))));
+    for (const QString &name : {QStringLiteral("Capture desktop"), QStringLiteral("Capture Full Screen"), QStringLiteral("Capture Active Window")}) {
+        QVERIFY2(names.contains(name), qPrintable(names.join(QLatin1Char(','))));
+    }
     dialog->close();
 }
 

@@ -6,7 +6,8 @@
 // of the form show translated, so a broken extraction or translation domain
 // fails here.
 
-#include <QDBusArgument>
+#include "traytooltip.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -25,27 +26,6 @@ namespace
 const QString serviceName = QStringLiteral("org.kde.vistrel");
 const QString catalogueFolder = QStringLiteral(VISTREL_TEST_CATALOGUE);
 
-QString toolTipSubTitle(const QDBusArgument &toolTip)
-{
-    QString iconName;
-    QString title;
-    QString subTitle;
-    toolTip.beginStructure();
-    toolTip >> iconName;
-    toolTip.beginArray();
-    while (!toolTip.atEnd()) {
-        int width;
-        int height;
-        QByteArray pixels;
-        toolTip.beginStructure();
-        toolTip >> width >> height >> pixels;
-        toolTip.endStructure();
-    }
-    toolTip.endArray();
-    toolTip >> title >> subTitle;
-    toolTip.endStructure();
-    return subTitle;
-}
 }
 
 class TranslationTest : public QObject
@@ -117,16 +97,8 @@ void TranslationTest::trayToolTipIsTranslated()
             if (registered.isEmpty()) {
                 return false;
             }
-            QDBusInterface properties(registered.last().section(QLatin1Char('/'), 0, 0),
-                                      QStringLiteral("/StatusNotifierItem"),
-                                      QStringLiteral("org.freedesktop.DBus.Properties"));
-            const QDBusReply<QDBusVariant> toolTip =
-                properties.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ToolTip"));
-            if (!toolTip.isValid()) {
-                return false;
-            }
-            subTitle = toolTipSubTitle(toolTip.value().variant().value<QDBusArgument>());
-            return true;
+            subTitle = trayToolTipSubTitle(registered.last().section(QLatin1Char('/'), 0, 0));
+            return !subTitle.isEmpty();
         },
         10000));
     QCOMPARE(subTitle, QStringLiteral("xxLeft click to start grabbing the screenxx"));

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void menuHoldsExactlyTheEntries();
     void clickedEntryGivesItsSignalAlone_data();
     void clickedEntryGivesItsSignalAlone();
+    void clickDuringCountdownCallsItOff();
 
 private:
     std::unique_ptr<TrayIcon> tray;
@@ -68,6 +69,8 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     }
     const QStringList expected{
         QStringLiteral("file_open"),
+        QStringLiteral("capture-fullscreen"),
+        QStringLiteral("capture-active-window"),
         QStringLiteral("separator"),
         QStringLiteral("options_configure"),
         QStringLiteral("options_configure_keybinding"),
@@ -78,7 +81,7 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     };
     QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
 
-    QMenu *help = entries.at(5)->menu();
+    QMenu *help = entries.at(7)->menu();
     QStringList helpEntries;
     for (QAction *entry : help->actions()) {
         helpEntries << entry->objectName();
@@ -95,6 +98,8 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone_data()
     QTest::newRow("Configure") << QStringLiteral("options_configure") << 1;
     QTest::newRow("Configure shortcuts") << QStringLiteral("options_configure_keybinding") << 2;
     QTest::newRow("Quit") << QStringLiteral("file_quit") << 3;
+    QTest::newRow("Capture Full Screen") << QStringLiteral("capture-fullscreen") << 4;
+    QTest::newRow("Capture Active Window") << QStringLiteral("capture-active-window") << 5;
 }
 
 void TrayIconTest::clickedEntryGivesItsSignalAlone()
@@ -105,7 +110,9 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone()
     QSignalSpy configure(tray.get(), &TrayIcon::configureRequested);
     QSignalSpy configureShortcuts(tray.get(), &TrayIcon::configureShortcutsRequested);
     QSignalSpy quit(tray.get(), &TrayIcon::quitRequested);
-    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit};
+    QSignalSpy fullScreen(tray.get(), &TrayIcon::captureFullScreenRequested);
+    QSignalSpy activeWindow(tray.get(), &TrayIcon::captureActiveWindowRequested);
+    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow};
 
     QVERIFY(clickMenuEntry(tray->contextMenu(), entry));
     // Some standard actions answer from the event loop.
@@ -115,6 +122,29 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone()
         QCOMPARE(spies.at(i)->count(), i == signalIndex ? 1 : 0);
     }
     QTRY_VERIFY(!tray->contextMenu()->isVisible());
+}
+
+void TrayIconTest::clickDuringCountdownCallsItOff()
+{
+    QWidget associated;
+    tray->setAssociatedWidget(&associated);
+    QSignalSpy cancel(tray.get(), &TrayIcon::countdownCancelRequested);
+
+    tray->showCountdown(3);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 3 seconds; left click to cancel"));
+    tray->showCountdown(1);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    tray->activate(QPoint(0, 0));
+    QCOMPARE(cancel.count(), 1);
+    QVERIFY(!associated.isVisible());
+
+    tray->showCountdown(0);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    tray->activate(QPoint(0, 0));
+    QCOMPARE(cancel.count(), 1);
+    QTRY_VERIFY(associated.isVisible());
+    // The item must let go of the widget before it goes.
+    tray->setAssociatedWidget(nullptr);
 }
 
 int main(int argc, char **argv)

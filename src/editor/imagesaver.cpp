@@ -3,9 +3,10 @@
 
 #include "imagesaver.h"
 
+#include "atomicfilewriter.h"
 #include "editor_debug.h"
 #include "editornotification.h"
-#include "parallelpng.h"
+#include "imageencoder.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
 
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QUrl>
 
@@ -86,32 +86,14 @@ QPixmap ImageSaver::lastWrittenImage() const
 
 bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
 {
-    if (format.compare("png", Qt::CaseInsensitive) == 0) {
-        lastWritten = finalPicture();
-        const QByteArray png = ParallelPng::encode(lastWritten.toImage());
-        if (png.isEmpty()) {
-            lastError = i18n("The picture could not be compressed.");
-            return false;
-        }
-        if (device->write(png) != png.size()) {
-            lastError = device->errorString();
-            return false;
-        }
-        return true;
-    }
-    QImageWriter writer(device, format);
-    if (!writer.canWrite()) {
-        lastError = writer.errorString();
+    ImageEncoder encoder(device, format);
+    if (!encoder.canWrite()) {
+        lastError = encoder.errorString();
         return false;
     }
-    if (format.compare("jpeg", Qt::CaseInsensitive) == 0 || format.compare("jpg", Qt::CaseInsensitive) == 0) {
-        writer.setQuality(100);
-    }
     lastWritten = finalPicture();
-    if (!writer.write(lastWritten.toImage())) {
-        // The device usually knows the real reason (a full disk, say).
-        auto file = qobject_cast<QFileDevice *>(device);
-        lastError = file && file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
+    if (!encoder.write(lastWritten.toImage())) {
+        lastError = encoder.errorString();
         return false;
     }
     return true;
@@ -203,29 +185,14 @@ bool ImageSaver::saveToChosenLocation()
 
 bool ImageSaver::writeLocalFile(const QString &path, const QByteArray &format)
 {
-    // Written beside the target and renamed over it: on any failure an older
-    // file stays as it was and no partial file is left.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter file(path);
+    const bool written = file.write([this, &format](QIODevice *device) {
+        return saveImage(device, format);
+    });
+    if (!written && !file.errorString().isEmpty()) {
         lastError = file.errorString();
-        return false;
     }
-    if (!saveImage(&file, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() ignores a failure to write out its buffer (a full disk, say)
-    // and would put a short file in place of the old one.
-    if (!file.flush()) {
-        lastError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        lastError = file.errorString();
-        return false;
-    }
-    return true;
+    return written;
 }
 
 bool ImageSaver::writeRemoteFile(const QUrl &url, const QByteArray &format)

@@ -302,4 +302,15 @@ QImage opaqueCopy(const QPixmap &grab, const QRect &rect)
     }
     return copy;
 }
+
+void makeOpaque(QImage *picture)
+{
+    if (picture->format() != QImage::Format_RGB32) {
+        return;
+    }
+    for (int y = 0; y < picture->height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture->scanLine(y));
+        copyOpaque(line, line, picture->width());
+    }
+}
 }

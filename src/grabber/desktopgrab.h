@@ -36,4 +36,7 @@ QPixmap grabDesktop();
 // The part of a grab inside rect (device pixels, kept inside the grab) as a
 // picture of its own, opaque, at a device pixel ratio of 1.
 QImage opaqueCopy(const QPixmap &grab, const QRect &rect);
+
+// Makes a grab, or a part copied from one, opaque where it lies.
+void makeOpaque(QImage *picture);
 }

@@ -14,14 +14,16 @@ bool ForwardedCommandLine::belongsToStartingProcess(const QStringList &arguments
     QCommandLineParser parser;
     KAboutData about = KAboutData::applicationData();
     CommandLine::setup(parser, about);
-    // A mistake is the instance's to report, as for any start that hands over.
+    // A mistake is told where it was typed, with a failing status there.
     if (!parser.parse(arguments)) {
-        return false;
+        return true;
     }
     for (const char *answered : {"help", "help-all", "version", "author", "license"}) {
         if (parser.isSet(QLatin1String(answered))) {
             return true;
         }
     }
-    return false;
+    // A capture into a file leaves the instance alone.
+    const CaptureRequest request = CommandLine::request(parser);
+    return !request.error.isEmpty() || request.writesFile();
 }

@@ -9,8 +9,8 @@
  * A command line that a start of the program hands to the running instance.
  *
  * The command `vistrel` forwards its whole command line without reading it;
- * what only the starting process can answer (help, version, the about texts)
- * the instance sends back, and the program is then started for it in that
+ * what only the starting process can answer (help, version, the about texts,
+ * mistakes, captures into files) the instance sends back, and the program is then started for it in that
  * process.
  */
 namespace ForwardedCommandLine

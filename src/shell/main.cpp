@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "aboutdata.h"
+#include "capturetofile.h"
+#include "commandline.h"
 #include "vistrelapplication.h"
 
 #include <KLocalizedString>
@@ -12,6 +14,10 @@ int main(int argc, char **argv)
     // Nothing here draws with OpenGL: without this the first window loads the
     // GL integration, and with it Mesa and LLVM (about 50 MB resident).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // A capture into a file needs neither the single instance nor the tray.
+    if (CommandLine::asksForFile(argc, argv)) {
+        CaptureToFile::run(argc, argv);
+    }
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

@@ -7,8 +7,9 @@
 
 /**
  * The program's tray item. Its activation shows the associated window, the
- * current grabber; its context menu asks to open images, the settings and
- * the shortcut dialog, or to quit, through its signals.
+ * current grabber; its context menu asks to open images, to capture the full
+ * screen or the active window, for the settings and the shortcut dialog, or
+ * to quit, through its signals.
  */
 class TrayIcon : public KStatusNotifierItem
 {
@@ -17,9 +18,26 @@ class TrayIcon : public KStatusNotifierItem
 public:
     explicit TrayIcon(QObject *parent);
 
+    /// Shows the seconds left before a delayed capture in the tool tip; 0
+    /// shows the usual text again.
+    void showCountdown(int seconds);
+
+public Q_SLOTS:
+    /// While a countdown shows, a click asks to call it off instead of
+    /// showing the grabber.
+    void activate(const QPoint &pos = QPoint()) override;
+
 Q_SIGNALS:
     void openRequested();
+    void captureFullScreenRequested();
+    void captureActiveWindowRequested();
     void configureRequested();
     void configureShortcutsRequested();
     void quitRequested();
+    void countdownCancelRequested();
+
+private:
+    void addEntry(const QString &name, const QString &iconName, const QString &text, void (TrayIcon::*requested)());
+
+    bool countingDown = false;
 };

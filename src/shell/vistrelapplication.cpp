@@ -3,7 +3,9 @@
 
 #include "vistrelapplication.h"
 
+#include "capturecountdown.h"
 #include "commandline.h"
+#include "directcapture.h"
 #include "forwardedcommandline.h"
 #include "grabber.h"
 #include "heaptrimmer.h"
@@ -34,6 +36,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr std::chrono::milliseconds menuGoneDelay(250);
+}
+
 VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData &aboutData)
     : VistrelApplication(argc, argv, [aboutData] {
         return aboutData;
@@ -50,19 +60,19 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
-    // Help and version are answered by this process; every other command line,
-    // unknown options included, goes to the running instance untouched.
-    if (parser.parse(arguments())
-        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version"))
-            || parser.isSet(QStringLiteral("author")) || parser.isSet(QStringLiteral("license")))) {
-        parser.process(*this);
-        about.processCommandLine(&parser);
+    // Help, version and every mistake are answered by this process (the
+    // instance sends them back to it): the running instance only hears of
+    // command lines it can carry out.
+    parser.process(*this);
+    about.processCommandLine(&parser);
+    const CaptureRequest request = CommandLine::request(parser);
+    if (!request.error.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vistrel: %1\n").arg(request.error)), stderr);
+        ::exit(EXIT_FAILURE);
     }
 
     // A second start hands its command line to the running instance and exits with 0 here.
     dbusService = new KDBusService(KDBusService::Unique, this);
-    parser.process(*this);
-    about.processCommandLine(&parser);
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         if (ForwardedCommandLine::belongsToStartingProcess(arguments)) {
             dbusService->setExitValue(ForwardedCommandLine::answerInStartingProcess);
@@ -116,18 +126,80 @@ int VistrelApplication::newInstance(const QStringList &arguments)
     CommandLine::setup(parser, about);
     if (!parser.parse(arguments)) {
         qCWarning(VISTREL_SHELL) << "Ignoring a command line with an error:" << parser.errorText();
+        return 0;
     }
-    if (CommandLine::captureRequested(parser) && trayIcon) {
-        trayIcon->activate(QPoint(0, 0));
+    const CaptureRequest request = CommandLine::request(parser);
+    if (!request.error.isEmpty()) {
+        qCWarning(VISTREL_SHELL) << "Ignoring a command line with an error:" << request.error;
+    } else if (request.capturesSomething()) {
+        requestCapture(request);
     }
     return 0;
 }
 
 void VistrelApplication::captureScreen()
 {
-    if (trayIcon) {
-        trayIcon->activate(QPoint(0, 0));
+    CaptureRequest request;
+    request.interactive = true;
+    requestCapture(request);
+}
+
+void VistrelApplication::captureFullScreen()
+{
+    CaptureRequest request;
+    request.area = CaptureArea::FullScreen;
+    requestCapture(request);
+}
+
+void VistrelApplication::captureActiveWindow()
+{
+    CaptureRequest request;
+    request.area = CaptureArea::ActiveWindowFrame;
+    requestCapture(request);
+}
+
+void VistrelApplication::requestCapture(const CaptureRequest &request)
+{
+    // A request while a delayed capture waits calls the wait off.
+    if (countdown->isRunning()) {
+        cancelCountdown();
+        return;
     }
+    if (request.delay.count() > 0) {
+        delayedRequest = request;
+        countdown->start(request.delay);
+        return;
+    }
+    captureNow(request);
+}
+
+void VistrelApplication::cancelCountdown()
+{
+    countdown->cancel();
+    trayIcon->showCountdown(0);
+}
+
+void VistrelApplication::captureNow(const CaptureRequest &request)
+{
+    if (request.interactive) {
+        if (trayIcon) {
+            trayIcon->activate(QPoint(0, 0));
+        }
+        return;
+    }
+    if (!request.area) {
+        return;
+    }
+    // The overlay itself is not what anyone wants captured.
+    if (auto grabber = trayIcon->associatedWidget(); grabber && grabber->isVisible()) {
+        return;
+    }
+    DirectCapture capture(*request.area);
+    if (!capture.capture()) {
+        KMessageBox::error(nullptr, capture.errorString(), QString());
+        return;
+    }
+    openEditor(QPixmap::fromImage(capture.picture()), capture.topLeft());
 }
 
 void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft)
@@ -180,11 +252,26 @@ void VistrelApplication::initGUI()
     heapTrimmer = new HeapTrimmer(this);
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    // The menu that was clicked is still on the screen, and what it covered
+    // not yet painted again: the capture waits for both.
+    connect(trayIcon, &TrayIcon::captureFullScreenRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureFullScreen);
+    });
+    connect(trayIcon, &TrayIcon::captureActiveWindowRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureActiveWindow);
+    });
     connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
         slotConfigVistrel();
     });
     connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
     connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
+    countdown = new CaptureCountdown(this);
+    connect(countdown, &CaptureCountdown::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
+    connect(countdown, &CaptureCountdown::finished, this, [this] {
+        trayIcon->showCountdown(0);
+        captureNow(delayedRequest);
+    });
+    connect(trayIcon, &TrayIcon::countdownCancelRequested, this, &VistrelApplication::cancelCountdown);
     setupTrayIcon();
 }
 
@@ -201,22 +288,28 @@ void VistrelApplication::setupActions()
     actionCollection = new KActionCollection(this);
     actionCollection->setObjectName(QStringLiteral("Vistrel-KActionCollection"));
 
-    auto captureAction = new QAction(i18n("Capture desktop"), actionCollection);
-    actionCollection->addAction(QStringLiteral("capture"), captureAction);
-    // Installed, the action joins the component of the installed registration
-    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcut
-    // before the first start and starts the program with it. Uninstalled, the
-    // action has a component of its own, since the daemon sends the presses of
-    // a desktop-file component to the desktop file only.
+    // Installed, the actions join the component of the installed registration
+    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcuts
+    // before the first start and starts the program with them. Uninstalled, the
+    // actions have a component of their own, since the daemon sends the presses
+    // of a desktop-file component to the desktop file only.
     const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
-    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty()) {
-        captureAction->setProperty("componentName", desktopFile);
-    }
-    const QList<QKeySequence> shortcut{QKeySequence(Qt::META | Qt::Key_Print)};
-    KGlobalAccel::self()->setDefaultShortcut(captureAction, shortcut);
-    // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
-    KGlobalAccel::self()->setShortcut(captureAction, shortcut, KGlobalAccel::Autoloading);
-    connect(captureAction, &QAction::triggered, this, &VistrelApplication::captureScreen);
+    const bool installed = !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty();
+    const auto addGlobalAction = [&](const QString &name, const QString &text, const QList<QKeySequence> &shortcut, void (VistrelApplication::*slot)()) {
+        auto action = new QAction(text, actionCollection);
+        actionCollection->addAction(name, action);
+        if (installed) {
+            action->setProperty("componentName", desktopFile);
+        }
+        KGlobalAccel::self()->setDefaultShortcut(action, shortcut);
+        // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
+        KGlobalAccel::self()->setShortcut(action, shortcut, KGlobalAccel::Autoloading);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addGlobalAction(QStringLiteral("capture"), i18n("Capture desktop"), {QKeySequence(Qt::META | Qt::Key_Print)}, &VistrelApplication::captureScreen);
+    // No default keys: nothing to clash with the desktop's own.
+    addGlobalAction(QStringLiteral("capture-fullscreen"), i18n("Capture Full Screen"), {}, &VistrelApplication::captureFullScreen);
+    addGlobalAction(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, &VistrelApplication::captureActiveWindow);
 }
 
 void VistrelApplication::slotConfigShortcuts()

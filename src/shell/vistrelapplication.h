@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include "capturerequest.h"
+
 #include <QApplication>
 #include <QPointer>
 
 #include <functional>
 
 class KAboutData;
+class CaptureCountdown;
 class KActionCollection;
 class KDBusService;
 class HeapTrimmer;
@@ -51,6 +54,8 @@ private Q_SLOTS:
     void slotQuitGrabber();
     void initObject();
     void captureScreen();
+    void captureFullScreen();
+    void captureActiveWindow();
     void slotQuit();
 
 private:
@@ -59,10 +64,17 @@ private:
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
     bool confirmQuit();
+    /// Every capture request comes here: at once, after its delay, or as
+    /// the end of a delayed one that is waiting.
+    void requestCapture(const CaptureRequest &request);
+    void captureNow(const CaptureRequest &request);
+    void cancelCountdown();
 
     KDBusService *dbusService = nullptr;
     TrayIcon *trayIcon = nullptr;
     QPointer<SnapshotPreview> editorWindow;
     KActionCollection *actionCollection = nullptr;
+    CaptureCountdown *countdown = nullptr;
+    CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
 };

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QString>
+
+class QImage;
+
+/// The first pixel where a and b differ in colour, as text; empty when they are equal.
+QString firstDifference(const QImage &a, const QImage &b);

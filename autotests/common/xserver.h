@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QVector>
+
+#include <xcb/xcb.h>
+
+/// What the X server shows, through a connection of the test's own, apart from Qt's.
+class XServer
+{
+public:
+    XServer();
+    ~XServer();
+
+    bool isValid() const;
+    QRect rootRect() const;
+
+    /// The screen's pixels in rect as the server holds them, alpha byte set.
+    QImage read(const QRect &rect);
+
+    xcb_window_t activeWindow();
+    /// The window's frame or client area on the screen, as the window manager publishes them.
+    QRect windowRect(xcb_window_t window, bool withFrame);
+
+private:
+    QVector<quint32> property(xcb_window_t window, const char *name);
+
+    xcb_connection_t *connection;
+    xcb_screen_t *screen = nullptr;
+};

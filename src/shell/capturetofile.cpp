@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "capturetofile.h"
+
+#include "aboutdata.h"
+#include "atomicfilewriter.h"
+#include "commandline.h"
+#include "directcapture.h"
+#include "imageencoder.h"
+
+#include <KAboutData>
+#include <KLocalizedString>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+constexpr int failed = 1;
+
+int fail(const QString &message)
+{
+    std::fputs(qPrintable(QStringLiteral("vistrel: %1\n").arg(message)), stderr);
+    return failed;
+}
+
+bool writeToStandardOutput(const QImage &picture, QString *error)
+{
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        *error = output.errorString();
+        return false;
+    }
+    ImageEncoder encoder(&output, QByteArrayLiteral("png"));
+    if (!encoder.write(picture)) {
+        *error = encoder.errorString();
+        return false;
+    }
+    if (!output.flush()) {
+        *error = output.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeToFile(const QString &path, const QImage &picture, QString *error)
+{
+    AtomicFileWriter file(path);
+    const bool written = file.write([&](QIODevice *device) {
+        ImageEncoder encoder(device, CommandLine::formatForFile(path));
+        if (!encoder.write(picture)) {
+            *error = encoder.errorString();
+            return false;
+        }
+        return true;
+    });
+    if (!written && !file.errorString().isEmpty()) {
+        *error = file.errorString();
+    }
+    return written;
+}
+
+int captureAndWrite(const CaptureRequest &request)
+{
+    if (!request.error.isEmpty()) {
+        return fail(request.error);
+    }
+    if (!request.writesFile() || !request.area) {
+        return fail(i18n("--output needs --fullscreen, --current-screen or --active-window."));
+    }
+
+    std::this_thread::sleep_for(request.delay);
+    DirectCapture capture(*request.area);
+    if (!capture.capture()) {
+        return fail(capture.errorString());
+    }
+
+    QString error;
+    if (request.outputFile == QLatin1String("-")) {
+        if (!writeToStandardOutput(capture.picture(), &error)) {
+            return fail(i18n("Cannot write the picture to standard output: %1", error));
+        }
+        return 0;
+    }
+    if (!writeToFile(request.outputFile, capture.picture(), &error)) {
+        return fail(i18n("Cannot write %1: %2", QDir::toNativeSeparators(request.outputFile), error));
+    }
+    return 0;
+}
+}
+
+void CaptureToFile::run(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    // Made once the application object exists, so that its texts are translated.
+    KAboutData about = vistrelAboutData();
+    KAboutData::setApplicationData(about);
+
+    QCommandLineParser parser;
+    CommandLine::setup(parser, about);
+    parser.process(app);
+    about.processCommandLine(&parser);
+
+    const int status = captureAndWrite(CommandLine::request(parser));
+    // Everything is written and closed. Tearing down the platform integration
+    // would take longer than the whole capture (Qt loads the font
+    // configuration only to let go of it), so the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
