@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # Sets up a fresh Debian 12 machine, builds Vistrel and runs every test inside
-# a private desktop session; prints the result and exits with its status.
+# a private desktop session under openbox, and the tests of what the window
+# manager changes once more under KWin; prints the results and exits with 1
+# when any failed.
 #
 #   scripts/run-tests.sh [--sanitize] [CTEST_ARGS...]
 #
@@ -18,9 +20,28 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/install-deps.sh"
 
+# Every test under openbox, then those labelled windowmanager (window
+# picking, the grabber, the editor, the application) again under KWin.
+# VISTREL_TEST_WMS names the window managers to take (default "openbox kwin"):
+# the first runs every test, the others the labelled ones.
+run_suite() {
+    local build=$1 timeout=$2 status=0 first=1 wm
+    shift 2
+    for wm in ${VISTREL_TEST_WMS:-openbox kwin}; do
+        local only=()
+        [ $first = 1 ] || only=(-L windowmanager)
+        echo "=== Tests under $wm${only:+ (label windowmanager)}"
+        VISTREL_TEST_WM=$wm "$here/test-session.sh" ctest --test-dir "$build" --output-on-failure --timeout "$timeout" "${only[@]}" "$@" \
+            || status=1
+        first=0
+    done
+    return $status
+}
+
 if [ "${1:-}" != --sanitize ]; then
     "$here/build.sh"
-    exec "$here/test-session.sh" ctest --test-dir "$root/build" --output-on-failure --timeout 300 "$@"
+    run_suite "$root/build" 300 "$@"
+    exit
 fi
 
 shift
@@ -31,7 +52,7 @@ reports=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-sanitizers.XXXXXX")
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:suppressions=$here/sanitizers/ubsan.supp"
 status=0
-"$here/test-session.sh" ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
+run_suite "$build" 600 "$@" || status=$?
 if compgen -G "$reports/*" >/dev/null; then
     echo "Sanitizer reports:"
     for report in "$reports"/*; do

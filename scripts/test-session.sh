@@ -3,13 +3,15 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # Runs a command inside a private desktop session and exits with its status:
-# Xvfb with openbox, a private D-Bus session bus, the global-shortcut daemon,
+# Xvfb with a window manager, a private D-Bus session bus, the global-shortcut daemon,
 # a notification recorder and a tray watcher, in a fresh HOME and fresh XDG
 # folders. Every process started here is ended by its id when the command ends,
 # also when it fails or is interrupted.
 #
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
+# VISTREL_TEST_WM picks the window manager: openbox (the default) or kwin
+# (KWin compositing with XRender, its settings in the fresh HOME).
 # VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
 # VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
 # VISTREL_TEST_NO_SHM=1 starts the X server without the shared-memory extension.
@@ -32,6 +34,7 @@ session=$(mktemp -d "${TMPDIR:-/tmp}/vistrel-session.XXXXXX")
 work=$session
 script_name=test-session
 source "$here/testsession/processes.sh"
+source "$here/testsession/windowmanager.sh"
 
 export HOME=$session/home
 export XDG_CONFIG_HOME=$session/config
@@ -82,14 +85,13 @@ has_owner() {
         | grep -q 'boolean true'
 }
 
-openbox >"$session/openbox.log" 2>&1 &
-pids+=($!)
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
-
 # Only an empty (or the installed) data folder: other programs' shortcut files stay out of the daemon.
+# It comes before the window manager, which may register shortcuts of its own.
 XDG_DATA_DIRS=$data_dirs kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
+
+start_window_manager
 
 tray_option=()
 [ "${VISTREL_TEST_NO_TRAY:-0}" = 1 ] && tray_option=(--no-tray)

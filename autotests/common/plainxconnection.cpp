@@ -57,6 +57,16 @@ void PlainXConnection::setRootBackground(quint32 pixel)
 
 xcb_window_t PlainXConnection::createWindow(const QRect &geometry, quint32 pixel, const QByteArray &title)
 {
+    const xcb_window_t window = createUnmapped(geometry, pixel, title);
+    if (!showFramed(window)) {
+        destroyWindow(window);
+        return 0;
+    }
+    return window;
+}
+
+xcb_window_t PlainXConnection::createUnmapped(const QRect &geometry, quint32 pixel, const QByteArray &title)
+{
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t values[] = {pixel};
     xcb_create_window(connection,
@@ -78,18 +88,61 @@ xcb_window_t PlainXConnection::createWindow(const QRect &geometry, quint32 pixel
     constexpr uint32_t userPositionAndSize = 1 | 2;
     uint32_t hints[18] = {userPositionAndSize, uint32_t(geometry.x()), uint32_t(geometry.y()), uint32_t(geometry.width()), uint32_t(geometry.height())};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    return window;
+}
+
+xcb_window_t PlainXConnection::createShadowedWindow(const QRect &geometry, const QMargins &shadow, quint32 shadowPixel, quint32 pixel, const QByteArray &title)
+{
+    const xcb_window_t window = createUnmapped(geometry, shadowPixel, title);
+    const uint32_t visiblePixel[] = {pixel};
+    const QRect visible = QRect(QPoint(0, 0), geometry.size()).marginsRemoved(shadow);
+    const xcb_window_t inside = xcb_generate_id(connection);
+    xcb_create_window(connection,
+                      XCB_COPY_FROM_PARENT,
+                      inside,
+                      window,
+                      int16_t(visible.x()),
+                      int16_t(visible.y()),
+                      uint16_t(visible.width()),
+                      uint16_t(visible.height()),
+                      0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual,
+                      XCB_CW_BACK_PIXEL,
+                      visiblePixel);
+    xcb_map_window(connection, inside);
+    // Left, right, top, bottom.
+    const uint32_t extents[] = {uint32_t(shadow.left()), uint32_t(shadow.right()), uint32_t(shadow.top()), uint32_t(shadow.bottom())};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, extents);
+    // _MOTIF_WM_HINTS: decorations given, none.
+    const uint32_t motif[] = {2, 0, 0, 0, 0};
+    const xcb_atom_t motifHints = atom("_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motifHints, motifHints, 32, 5, motif);
+    if (!showFramed(window)) {
+        destroyWindow(window);
+        return 0;
+    }
+    return window;
+}
+
+bool PlainXConnection::showFramed(xcb_window_t window)
+{
     xcb_map_window(connection, window);
     sync();
     const bool framed = QTest::qWaitFor([&] {
         return clientArea(window).isValid() && parentOf(window) != screen->root;
     });
-    if (!framed) {
-        destroyWindow(window);
-        return 0;
-    }
     // Until the window manager has placed and painted the frame.
     QTest::qWait(200);
-    return window;
+    return framed;
+}
+
+xcb_atom_t PlainXConnection::atom(const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, qstrlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
 }
 
 void PlainXConnection::destroyWindow(xcb_window_t window)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -35,6 +36,12 @@ public:
     /// frame placed by the window manager at geometry's position; 0 when it
     /// is not framed and shown in time.
     xcb_window_t createWindow(const QRect &geometry, quint32 pixel, const QByteArray &title);
+    /// A window that, as GTK programs do, draws its own decorations and a
+    /// shadow and tells the shadow's widths in _GTK_FRAME_EXTENTS: the
+    /// window manager gives it no frame. The server fills the shadow margins
+    /// with shadowPixel and the rest, what the user sees as the window, with
+    /// pixel.
+    xcb_window_t createShadowedWindow(const QRect &geometry, const QMargins &shadow, quint32 shadowPixel, quint32 pixel, const QByteArray &title);
     void destroyWindow(xcb_window_t window);
 
     /// The window's area on the screen while it is shown, else a null rectangle.
@@ -46,6 +53,10 @@ public:
     void sync();
 
 private:
+    xcb_window_t createUnmapped(const QRect &geometry, quint32 pixel, const QByteArray &title);
+    xcb_atom_t atom(const char *name);
+    // Maps the window and waits until the window manager has framed it.
+    bool showFramed(xcb_window_t window);
     xcb_window_t parentOf(xcb_window_t window);
 
     xcb_connection_t *connection;

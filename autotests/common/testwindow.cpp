@@ -3,6 +3,7 @@
 
 #include "testwindow.h"
 
+#include "grabbertestutil.h"
 #include "windowpicking.h"
 
 #include <KWindowSystem>
@@ -22,10 +23,18 @@ TestWindow::TestWindow(const QColor &color, const QRect &geometry, const QString
 bool TestWindow::showManaged()
 {
     show();
-    if (!QTest::qWaitForWindowExposed(this)) {
+    if (!QTest::qWaitForWindowExposed(this) || !waitForFrame()) {
         return false;
     }
-    return waitForFrame();
+    // A compositing window manager puts the window on the screen a frame or more later.
+    const QImage drawn = grab().toImage();
+    const QPoint middle = clientRect().center();
+    const QPoint drawnMiddle(drawn.width() / 2, drawn.height() / 2);
+    (void)QTest::qWaitFor([&] {
+        const QImage shown = GrabberTestUtil::desktopNow();
+        return shown.rect().contains(middle) && (shown.pixel(middle) | 0xff000000) == (drawn.pixel(drawnMiddle) | 0xff000000);
+    });
+    return true;
 }
 
 bool TestWindow::waitForFrame()

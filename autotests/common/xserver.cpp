@@ -74,13 +74,24 @@ QRect XServer::windowRect(xcb_window_t window, bool withFrame)
     return rect;
 }
 
+xcb_window_t XServer::clientOf(qint64 pid)
+{
+    const QVector<quint32> clients = property(screen->root, "_NET_CLIENT_LIST");
+    for (quint32 client : clients) {
+        if (property(client, "_NET_WM_PID").value(0) == quint32(pid)) {
+            return client;
+        }
+    }
+    return 0;
+}
+
 QVector<quint32> XServer::property(xcb_window_t window, const char *name)
 {
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, qstrlen(name), name), nullptr);
     QVector<quint32> values;
     if (atom) {
         xcb_get_property_reply_t *reply =
-            xcb_get_property_reply(connection, xcb_get_property(connection, false, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 16), nullptr);
+            xcb_get_property_reply(connection, xcb_get_property(connection, false, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
         if (reply && reply->format == 32) {
             const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
             values = QVector<quint32>(data, data + xcb_get_property_value_length(reply) / 4);

@@ -25,10 +25,12 @@ public:
     xcb_window_t activeWindow();
     /// The window's frame or client area on the screen, as the window manager publishes them.
     QRect windowRect(xcb_window_t window, bool withFrame);
+    /// The values of a property of 32-bit items (CARDINAL, WINDOW, ...); empty when it is not set.
+    QVector<quint32> property(xcb_window_t window, const char *name);
+    /// The window the window manager manages for the process pid, or 0.
+    xcb_window_t clientOf(qint64 pid);
 
 private:
-    QVector<quint32> property(xcb_window_t window, const char *name);
-
     xcb_connection_t *connection;
     xcb_screen_t *screen = nullptr;
 };

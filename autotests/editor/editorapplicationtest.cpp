@@ -248,6 +248,38 @@ private Q_SLOTS:
         QCOMPARE(findEditor()->size(), replacedSize);
     }
 
+    void freshEditorShowsAPictureTheScreenHasRoomFor_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("topLeft");
+        // A GTK window as it is picked, and pictures taller and wider than
+        // two thirds of the screen; the last has the window moved in to fit.
+        QTest::newRow("852 x 699") << QSize(852, 699) << QPoint(534, 193);
+        QTest::newRow("1500 x 860") << QSize(1500, 860) << QPoint(40, 30);
+        QTest::newRow("1500 x 860, region in the bottom right") << QSize(1500, 860) << QPoint(400, 200);
+    }
+    void freshEditorShowsAPictureTheScreenHasRoomFor()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, topLeft);
+        const QImage picture = pattern(size);
+        regionGrabbed(picture, topLeft);
+        SnapshotPreview *editor = findEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        // The whole picture on the screen, without scroll bars, the frame inside the screen.
+        QCOMPARE(ShownPixels::waitForScene(canvas, picture), QString());
+        QVERIFY(canvas->viewport()->width() >= size.width() && canvas->viewport()->height() >= size.height());
+        const QRect available = editor->screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(editor->frameGeometry()),
+                     qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                                    .arg(editor->frameGeometry().x())
+                                    .arg(editor->frameGeometry().y())
+                                    .arg(editor->frameGeometry().width())
+                                    .arg(editor->frameGeometry().height())));
+    }
+
     void closedEditorIsMadeAnew()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));

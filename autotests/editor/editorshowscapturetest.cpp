@@ -3,7 +3,9 @@
 
 // What the editor shows on the screen after a capture made with real input
 // over windows of other programs and the bare desktop, and after opening a
-// file: read back from the X server, pixel for pixel.
+// file: read back from the X server, pixel for pixel. Among the other programs
+// are a GTK window that draws its own title bar and shadow and an xterm
+// that the window manager decorates.
 
 #include "vistrelapplication.h"
 
@@ -13,13 +15,19 @@
 #include "realinput.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
+#include "testwindow.h"
+#include "xserver.h"
 
 #include <KAboutData>
 #include <KLocalizedString>
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,8 +88,18 @@ private Q_SLOTS:
     void pickedWindowOfAnotherProgramIsShownAsCaptured();
     void openedFileIsShownAsItIsSaved_data();
     void openedFileIsShownAsItIsSaved();
+    void pickedDecoratedWindowIsSavedAsShown_data();
+    void pickedDecoratedWindowIsSavedAsShown();
 
 private:
+    // Starts a program of another toolkit and waits for its window; 0 when it does not come.
+    xcb_window_t startProgram(QProcess *process, const QString &program, const QStringList &arguments);
+    // What the user sees of a window: with or without the decorations of the
+    // window manager, never the shadow the window draws itself.
+    QRect visibleRect(xcb_window_t window, bool withFrame);
+    // Waits until nothing changes any more in rect on the screen.
+    void waitUntilStill(const QRect &rect);
+
     // Starts a capture and waits until the overlay is up.
     Grabber *startCapture();
     // Confirms the capture with Return and waits for the picture.
@@ -93,6 +111,12 @@ private:
     PlainXConnection x;
     xcb_window_t client = 0;
     QRect clientArea;
+    XServer server;
+    QProcess gtkProgram;
+    QProcess xterm;
+    xcb_window_t gtkWindow = 0;
+    xcb_window_t xtermWindow = 0;
+    std::unique_ptr<TestWindow> focusHolder;
     QTemporaryDir dir;
     std::unique_ptr<ModalDialogAnswerer> answerer;
 };
@@ -105,13 +129,93 @@ void EditorShowsCaptureTest::initTestCase()
     client = x.createWindow(QRect(200, 150, 400, 300), clientColor, "plain X client");
     QVERIFY(client);
     clientArea = x.clientArea(client);
-    QCOMPARE(x.read(clientArea.adjusted(10, 10, -10, -10)).pixel(0, 0), clientColor | 0xff000000);
+    QTRY_COMPARE(x.read(clientArea.adjusted(10, 10, -10, -10)).pixel(0, 0), clientColor | 0xff000000);
+
+    // Still pictures: no animation, no blinking cursor.
+    const QString gtkSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/gtk-3.0");
+    QVERIFY(QDir().mkpath(gtkSettings));
+    QFile settings(gtkSettings + QStringLiteral("/settings.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Settings]\ngtk-enable-animations=false\ngtk-cursor-blink=false\n");
+    settings.close();
+    QVERIFY(server.isValid());
+    QProcessEnvironment gtkEnvironment = QProcessEnvironment::systemEnvironment();
+    gtkEnvironment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("x11"));
+    gtkEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), QFileInfo(gtkSettings).path());
+    gtkProgram.setProcessEnvironment(gtkEnvironment);
+    gtkWindow = startProgram(&gtkProgram, QStringLiteral("gtk3-demo"), {});
+    QVERIFY(gtkWindow);
+    // Apart from the plain client, the xterm in the bottom left corner and the
+    // window holding the focus, shadows included.
+    RealInput::xdotool(QStringLiteral("windowmove %1 1000 160").arg(gtkWindow));
+    QTRY_VERIFY(server.windowRect(gtkWindow, false).left() >= 950);
+    waitUntilStill(server.windowRect(gtkWindow, false));
+    xtermWindow = startProgram(&xterm,
+                               QStringLiteral("xterm"),
+                               {QStringLiteral("-geometry"), QStringLiteral("60x16+40-40"), QStringLiteral("-e"), QStringLiteral("cat")});
+    QVERIFY(xtermWindow);
+    // Neither program has the focus, so that nothing they draw changes while the overlay takes the input.
+    focusHolder = std::make_unique<TestWindow>(Qt::darkGray, QRect(650, 900, 200, 100), QStringLiteral("focus"));
+    QVERIFY(focusHolder->showManaged());
+    for (xcb_window_t window : {gtkWindow, xtermWindow}) {
+        const QRect rect = visibleRect(window, true);
+        QVERIFY2(!rect.intersects(focusHolder->frameRect().adjusted(-80, -80, 80, 80)), qPrintable(QStringLiteral("window %1").arg(window)));
+        QVERIFY(!rect.intersects(x.frameArea(client).adjusted(-80, -80, 80, 80)));
+    }
+    QVERIFY(!visibleRect(gtkWindow, true).intersects(visibleRect(xtermWindow, true).adjusted(-80, -80, 80, 80)));
 }
 
 void EditorShowsCaptureTest::cleanupTestCase()
 {
+    for (QProcess *process : {&gtkProgram, &xterm}) {
+        process->kill();
+        process->waitForFinished();
+    }
     x.destroyWindow(client);
     x.setRootBackground(0);
+}
+
+xcb_window_t EditorShowsCaptureTest::startProgram(QProcess *process, const QString &program, const QStringList &arguments)
+{
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        return 0;
+    }
+    xcb_window_t window = 0;
+    if (!QTest::qWaitFor(
+            [&] {
+                window = server.clientOf(process->processId());
+                return window && server.windowRect(window, false).isValid();
+            },
+            20000)) {
+        return 0;
+    }
+    waitUntilStill(server.windowRect(window, true));
+    return window;
+}
+
+QRect EditorShowsCaptureTest::visibleRect(xcb_window_t window, bool withFrame)
+{
+    const QVector<quint32> shadow = server.property(window, "_GTK_FRAME_EXTENTS");
+    const QRect rect = server.windowRect(window, withFrame);
+    if (shadow.size() != 4) {
+        return rect;
+    }
+    // Left, right, top, bottom.
+    return rect.adjusted(int(shadow[0]), int(shadow[2]), -int(shadow[1]), -int(shadow[3]));
+}
+
+void EditorShowsCaptureTest::waitUntilStill(const QRect &rect)
+{
+    QImage before = x.read(rect);
+    (void)QTest::qWaitFor([&] {
+        QTest::qWait(300);
+        const QImage now = x.read(rect);
+        const bool still = now == before;
+        before = now;
+        return still;
+    });
 }
 
 void EditorShowsCaptureTest::init()
@@ -195,7 +299,12 @@ void EditorShowsCaptureTest::rectangleOverOtherProgramsIsShownAsCaptured()
     // Half on the plain X client, half on the bare desktop.
     const QRect region(clientArea.topLeft() - QPoint(120, 80), QSize(300, 200));
     const QImage frozen = x.read(region);
-    QCOMPARE(frozen.pixel(5, 5), rootColor | 0xff000000);
+    // A compositing window manager draws no root background (KWin shows
+    // black where no window is); whatever shows there is captured.
+    if (qgetenv("VISTREL_TEST_WM") != "kwin") {
+        QCOMPARE(frozen.pixel(5, 5), rootColor | 0xff000000);
+    }
+    QVERIFY(frozen.pixel(5, 5) != (clientColor | 0xff000000));
     QCOMPARE(frozen.pixel(region.width() - 5, region.height() - 5), clientColor | 0xff000000);
 
     Grabber *grabber = startCapture();
@@ -266,6 +375,62 @@ void EditorShowsCaptureTest::openedFileIsShownAsItIsSaved()
     QString difference;
     shownPicture(saved, &difference);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void EditorShowsCaptureTest::pickedDecoratedWindowIsSavedAsShown_data()
+{
+    QTest::addColumn<bool>("gtk");
+    QTest::addColumn<bool>("onTitleBar");
+    QTest::newRow("GTK window by its title bar") << true << true;
+    QTest::newRow("GTK window by its inside") << true << false;
+    QTest::newRow("decorated xterm by its title bar") << false << true;
+    QTest::newRow("decorated xterm by its inside") << false << false;
+}
+
+void EditorShowsCaptureTest::pickedDecoratedWindowIsSavedAsShown()
+{
+    QFETCH(bool, gtk);
+    QFETCH(bool, onTitleBar);
+    const xcb_window_t window = gtk ? gtkWindow : xtermWindow;
+    const QRect client = visibleRect(window, false);
+    QRect expected = client;
+    QPoint point = client.center();
+    if (gtk) {
+        if (qgetenv("VISTREL_TEST_WM") == "kwin") {
+            // Under a compositing window manager GTK draws a shadow around the window.
+            QCOMPARE(server.property(window, "_GTK_FRAME_EXTENTS").size(), 4);
+            QVERIFY(server.windowRect(window, false).width() > client.width());
+        }
+        if (onTitleBar) {
+            // GTK's own title bar, between its buttons.
+            point = QPoint(client.center().x(), client.top() + 12);
+        }
+    } else if (onTitleBar) {
+        expected = visibleRect(window, true);
+        QVERIFY(expected.top() < client.top());
+        point = QPoint(expected.center().x(), (expected.top() + client.top()) / 2);
+    }
+
+    QVERIFY(focusHolder->raiseOnTop());
+    RealInput::xdotool(QStringLiteral("mousemove %1").arg(RealInput::at(focusHolder->clientRect().center())));
+    waitUntilStill(expected);
+    const QImage frozen = x.read(expected);
+
+    Grabber *grabber = startCapture();
+    QVERIFY(grabber);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousemove %2 click 1").arg(RealInput::at(point - QPoint(1, 1)), RealInput::at(point)));
+    QPoint topLeft;
+    const QPixmap grabbed = confirm(grabber, &topLeft);
+    QCOMPARE(QRect(topLeft, grabbed.size()), expected);
+    QCOMPARE(firstDifference(grabbed.toImage(), frozen), QString());
+
+    QString difference;
+    shownPicture(frozen, &difference);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QBuffer saved;
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    QVERIFY(findShown<SnapshotPreview>()->saveImage(&saved, "png"));
+    QCOMPARE(firstDifference(QImage::fromData(saved.data(), "png"), frozen), QString());
 }
 
 int main(int argc, char **argv)

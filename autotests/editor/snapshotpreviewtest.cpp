@@ -18,6 +18,7 @@
 
 #include <KColorButton>
 #include <KLineEdit>
+#include <KX11Extras>
 
 #include <QBuffer>
 #include <QComboBox>
@@ -871,6 +872,10 @@ private:
         preview = new SnapshotPreview(QPixmap::fromImage(pattern()));
         preview->show();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
+        // Active as after a click on it: a window manager that prevents focus
+        // stealing (KWin) does not activate a window that follows no input.
+        KX11Extras::forceActiveWindow(preview->winId());
+        QVERIFY(QTest::qWaitForWindowActive(preview));
     }
 
     SnapshotCanvas *canvas() const

@@ -63,10 +63,18 @@ bool isViewable(QWidget *window)
     return viewable;
 }
 
-QImage screenAfterInput()
+// The screen once it shows what the overlay paints after the input (a
+// compositing window manager shows it a frame or more later).
+QImage screenAfterInput(Grabber *grabber)
 {
     QTest::qWait(60);
-    return desktopNow();
+    QImage shown = desktopNow();
+    (void)QTest::qWaitFor([&] {
+        const QImage painted = grabber->grab().toImage();
+        shown = desktopNow();
+        return differingPixels(shown, painted) == 0;
+    });
+    return shown;
 }
 
 // Shows the grabber as the tray does, points at the window at inside, drags
@@ -84,12 +92,12 @@ Observed observe(Grabber *grabber, const QPoint &inside, const QPoint &from, con
     }
     seen.geometry = grabber->geometry();
     seen.hasInput = QWidget::keyboardGrabber() == grabber && QWidget::mouseGrabber() == grabber;
-    seen.opened = screenAfterInput();
+    seen.opened = screenAfterInput(grabber);
     InputDriver input = InputDriver::forWidget(grabber);
     input.move(inside);
-    seen.pointing = screenAfterInput();
+    seen.pointing = screenAfterInput(grabber);
     input.drag(from, to);
-    seen.dragged = screenAfterInput();
+    seen.dragged = screenAfterInput(grabber);
     seen.picture = confirm(grabber, &seen.topLeft);
     return seen;
 }

@@ -7,15 +7,20 @@
 #include "testwindow.h"
 
 #include <KX11Extras>
+#include <NETWM>
 
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QX11Info>
 
 using namespace WindowPicking;
 
 namespace
 {
+// _NET_MOVERESIZE_WINDOW's flags: north-west gravity, x and y given, from a pager.
+constexpr int northWestFromPager = 1 | (1 << 8) | (1 << 9) | (2 << 12);
+
 QRect screenRect()
 {
     return QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->virtualGeometry().size());
@@ -23,8 +28,8 @@ QRect screenRect()
 
 bool contains(const WindowList &windows, WId id)
 {
-    return std::any_of(windows.begin(), windows.end(), [id](const KWindowInfo &info) {
-        return info.win() == id;
+    return std::any_of(windows.begin(), windows.end(), [id](const PickableWindow &window) {
+        return window.win() == id;
     });
 }
 
@@ -140,8 +145,10 @@ void WindowPickingTest::partlyOffScreenWindowIsClipped()
     const QRect screen = screenRect();
     TestWindow window(Qt::darkBlue, QRect(screen.width() - 150, screen.height() - 100, 300, 250), QStringLiteral("off screen"));
     QVERIFY(window.showManaged());
-    // The window manager may keep a new window on the screen; move it out afterwards.
-    window.move(screen.width() - 150, screen.height() - 100);
+    // The window manager may keep a new window, and a program's own moves, on
+    // the screen (KWin does); a pager's move, as a user's drag, goes past the edge.
+    NETRootInfo(QX11Info::connection(), NET::Properties())
+        .moveResizeWindowRequest(window.winId(), northWestFromPager, screen.width() - 150, screen.height() - 100, 0, 0);
     QTRY_VERIFY(window.frameRect().right() > screen.right());
     QTRY_VERIFY(window.clientRect().bottom() > screen.bottom());
 

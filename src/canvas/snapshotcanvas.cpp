@@ -192,6 +192,14 @@ void SnapshotCanvas::adjustMaximumSize()
                                      horizontalScrollBar()->isVisible()));
 }
 
+QSize SnapshotCanvas::sizeHint() const
+{
+    if (!scene()) {
+        return QGraphicsView::sizeHint();
+    }
+    return canvasMaximumSize(sceneRect(), frameWidth(), minimumSize(), 0, false, false);
+}
+
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
 {
     return QList<QGraphicsItem *>(zOrderList.cbegin(), zOrderList.cend());

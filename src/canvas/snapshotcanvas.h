@@ -38,6 +38,8 @@ public:
     void setToolkit(VistrelGraphicsToolkit *toolkit);
     void setPixmap(const QPixmap &pixmap);
     void adjustMaximumSize();
+    // The whole picture with the frame, without scroll bars, however large.
+    QSize sizeHint() const override;
 
     // The annotation items from the bottom of the stack to the top.
     QList<QGraphicsItem *> stackingOrder() const;

@@ -15,6 +15,7 @@
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "uploadprogressdialog.h"
+#include "windowfit.h"
 
 #include <KIconLoader>
 #include <KJob>
@@ -27,9 +28,12 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 static void initEditorResources()
 {
@@ -266,6 +270,53 @@ void SnapshotPreview::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
 }
 
+void SnapshotPreview::fitToScreen()
+{
+    fittedFrame = windowManagerFrame();
+    // Until the window manager has framed a new window its frame is not known.
+    fitAwaitsFrame = fittedFrame.isNull();
+    resize(WindowFit::size(sizeHint(), minimumSize(), fittedFrame, availableArea(frameGeometry().topLeft())));
+}
+
+void SnapshotPreview::moveOnScreen(const QPoint &frameTopLeft)
+{
+    if (fitAwaitsFrame) {
+        wantedFramePosition = frameTopLeft;
+    }
+    const QSize frameSize = size().grownBy(windowManagerFrame());
+    move(WindowFit::position(frameTopLeft, frameSize, availableArea(frameTopLeft)));
+}
+
+void SnapshotPreview::moveEvent(QMoveEvent *event)
+{
+    QFrame::moveEvent(event);
+    // The window manager framing the window moves it, once or in steps.
+    if (fitAwaitsFrame && windowManagerFrame() != fittedFrame) {
+        const std::optional<QPoint> wanted = wantedFramePosition;
+        fitToScreen();
+        fitAwaitsFrame = true;
+        if (wanted) {
+            moveOnScreen(*wanted);
+        }
+    }
+}
+
+QMargins SnapshotPreview::windowManagerFrame() const
+{
+    // From _NET_FRAME_EXTENTS or, without it, the frame window the window manager put this one in.
+    const QWindow *window = windowHandle();
+    return window && isVisible() ? window->frameMargins() : QMargins();
+}
+
+QRect SnapshotPreview::availableArea(const QPoint &at) const
+{
+    const QScreen *shown = QGuiApplication::screenAt(at);
+    if (!shown) {
+        shown = screen();
+    }
+    return shown ? shown->availableGeometry() : QRect(QPoint(0, 0), sizeHint());
+}
+
 void SnapshotPreview::closeEvent(QCloseEvent *event)
 {
     if (saveAndContinueAction(CloseEditor)) {
@@ -284,6 +335,11 @@ void SnapshotPreview::showEvent(QShowEvent *event)
 void SnapshotPreview::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
+    // Framed and placed: from now on the user sizes and moves the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        fitAwaitsFrame = false;
+        wantedFramePosition.reset();
+    }
     if (event->type() == QEvent::WindowTitleChange) {
         showPlainWindowTitle(this);
     }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QMargins>
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 
 class ImageSaver;
 class ImageUploader;
@@ -51,6 +53,15 @@ public:
     /// Keeps the tool bars within the size of the image column.
     void setToolbarsMaxSize();
 
+    /// Sizes the window to show the whole picture where the screen has room
+    /// for it with the window manager's frame, else as much of it as fits.
+    /// A new window's frame is known once the window manager has framed it:
+    /// it is fitted again then.
+    void fitToScreen();
+    /// Places the frame's top-left corner at frameTopLeft, or as near as
+    /// keeps the window on the screen.
+    void moveOnScreen(const QPoint &frameTopLeft);
+
     /// Writes the final image to an open device; false with lastErrorString() on failure.
     bool saveImage(QIODevice *device, const QByteArray &format);
 
@@ -73,6 +84,7 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -87,6 +99,8 @@ private Q_SLOTS:
 
 private:
     void init();
+    QMargins windowManagerFrame() const;
+    QRect availableArea(const QPoint &at) const;
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
     /// The picture last written counts as saved.
@@ -103,4 +117,8 @@ private:
     /// The undo stack's index when the picture was last written; a successful
     /// save or upload makes it the stack's clean state.
     int writtenEditIndex = -1;
+    /// The frame the last fit took, and whether the window manager has yet to frame the window.
+    QMargins fittedFrame;
+    bool fitAwaitsFrame = false;
+    std::optional<QPoint> wantedFramePosition;
 };

@@ -5,10 +5,10 @@
 
 #include "desktopgrab.h"
 #include "devicepixels.h"
+#include "pickablewindow.h"
 #include "windowpicking.h"
 
 #include <KLocalizedString>
-#include <KWindowInfo>
 #include <KX11Extras>
 
 #include <QGuiApplication>
@@ -96,13 +96,12 @@ bool DirectCapture::findArea(const QRect &desktop)
     case CaptureArea::ActiveWindowFrame:
     case CaptureArea::ActiveWindowClient: {
         const WId active = KX11Extras::activeWindow();
-        const KWindowInfo info(active, WindowPicking::windowProperties());
-        if (!active || !info.valid()) {
+        const PickableWindow window(active, WindowPicking::windowProperties());
+        if (!active || !window.info().valid()) {
             error = i18n("There is no active window to capture.");
             return false;
         }
-        const QRect window = area == CaptureArea::ActiveWindowFrame ? info.frameGeometry() : info.geometry();
-        rect = window.intersected(desktop);
+        rect = (area == CaptureArea::ActiveWindowFrame ? window.frameRect() : window.clientRect()).intersected(desktop);
         if (rect.isEmpty()) {
             error = i18n("The active window is not on the screen.");
             return false;

@@ -27,6 +27,9 @@ using namespace SelectionGeometry;
 namespace
 {
 constexpr int raiseDelayMs = 50;
+// The longest further wait for a compositor to take the overlay off the screen.
+constexpr qint64 overlayBoundMs = 300;
+constexpr int retryMs = 2;
 constexpr int windowIconSize = 32;
 }
 
@@ -36,6 +39,7 @@ Grabber::Grabber(QWidget *parent)
 {
     magnifier.setFont(font());
     resetGrabberState();
+    unmapWait.setOwnWidget(this);
     connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
     setMouseTracking(true);
     // Every repaint covers its region with the desktop picture: neither Qt nor
@@ -118,7 +122,7 @@ void Grabber::mousePressEvent(QMouseEvent *event)
     const QPoint pixel = pixelUnder(event);
     const QPoint position = DevicePixels::toOverlayPoint(pixel, pictureRatio());
     if (event->button() == Qt::LeftButton) {
-        if (selectedWindow && !selectedWindow->frameGeometry().contains(pixel)) {
+        if (selectedWindow && !selectedWindow->frameRect().contains(pixel)) {
             pointedWindow = nullptr;
             selectedWindow = nullptr;
         }
@@ -323,12 +327,33 @@ void Grabber::grabRect()
     }
     const WId window = selectedWindow->win();
     if (KX11Extras::hasWId(window)) {
+        overlayShown.clear();
+        if (UnmapWait::compositorRuns()) {
+            // A compositor shows the overlay until its next frame: what it
+            // shows of it now, and what the overlay paints there.
+            const QRect covering = DevicePixels::toDeviceRect(pointedWindowRect, pictureRatio());
+            const QImage painted = grab(pointedWindowRect).toImage().convertToFormat(QImage::Format_RGB32);
+            overlayShown = {UnmapWait::screenPixels(pointedWindowPixels), painted.copy(pointedWindowPixels.translated(-covering.topLeft()))};
+        }
         hide();
         KWindowSystem::raiseWindow(window);
-        QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindow);
+        overlayGone.start();
+        QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindowOnceShown);
     } else {
         Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
     }
+}
+
+void Grabber::grabWindowOnceShown()
+{
+    if (!overlayShown.empty() && overlayGone.elapsed() < overlayBoundMs) {
+        const QImage screen = UnmapWait::screenPixels(pointedWindowPixels);
+        if (std::find(overlayShown.cbegin(), overlayShown.cend(), screen) != overlayShown.cend()) {
+            QTimer::singleShot(retryMs, this, &Grabber::grabWindowOnceShown);
+            return;
+        }
+    }
+    grabWindow();
 }
 
 void Grabber::grabWindow()

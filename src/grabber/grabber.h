@@ -10,10 +10,11 @@
 #include "unmapwait.h"
 #include "windowpicking.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
-class KWindowInfo;
+#include <vector>
 
 /**
  * The full-screen selection overlay.
@@ -64,6 +65,8 @@ protected:
 
 private Q_SLOTS:
     void grabWindow();
+    // grabWindow() once the screen shows the overlay no more.
+    void grabWindowOnceShown();
 
 private:
     void resetGrabberState();
@@ -114,10 +117,13 @@ private:
     bool initializing = false;
     // Between the hide on show and init().
     UnmapWait unmapWait;
+    // Before a live window capture, while a compositor runs: the overlay's pixels on the window.
+    std::vector<QImage> overlayShown;
+    QElapsedTimer overlayGone;
     SelectionGeometry::Corner crossCorner = SelectionGeometry::Corner::None;
     WindowPicking::WindowList windows;
-    const KWindowInfo *selectedWindow = nullptr;
-    const KWindowInfo *pointedWindow = nullptr;
+    const PickableWindow *selectedWindow = nullptr;
+    const PickableWindow *pointedWindow = nullptr;
     // The overlay rectangle that covers pointedWindowPixels.
     QRect pointedWindowRect;
     QRect pointedWindowPixels;

@@ -21,9 +21,9 @@ WindowList pickableWindows()
         if (!KX11Extras::hasWId(id)) {
             continue;
         }
-        KWindowInfo info(id, windowProperties());
+        const KWindowInfo info(id, windowProperties());
         if (!info.isMinimized() && info.isOnCurrentDesktop()) {
-            windows.push_back(info);
+            windows.emplace_back(info, PickableWindow::readShadow(id));
         }
     }
     return windows;
@@ -32,11 +32,11 @@ WindowList pickableWindows()
 PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds)
 {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        const QRect frame = it->frameGeometry();
+        const QRect frame = it->frameRect();
         if (!frame.contains(pixel)) {
             continue;
         }
-        const QRect client = it->geometry();
+        const QRect client = it->clientRect();
         const QRect rect = client.contains(pixel) ? client : frame;
         return {&*it, rect.intersected(bounds)};
     }

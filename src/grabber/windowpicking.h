@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <KWindowInfo>
+#include "pickablewindow.h"
 
 #include <QRect>
 
@@ -19,7 +19,7 @@
 namespace WindowPicking
 {
 // A list whose element addresses stay valid while it is not rebuilt.
-using WindowList = std::list<KWindowInfo>;
+using WindowList = std::list<PickableWindow>;
 
 // What is read from each window: minimised, desktop, frame and client
 // geometry, id and icon name.
@@ -30,11 +30,13 @@ NET::Properties windowProperties();
 WindowList pickableWindows();
 
 struct PointedWindow {
-    const KWindowInfo *window = nullptr;
-    // The client area if it contains the pixel, else the whole frame; cut to bounds.
+    const PickableWindow *window = nullptr;
+    // The client area if it contains the pixel, else the whole frame; cut to
+    // bounds. Neither takes a shadow the window draws itself.
     QRect rect;
 };
 
 // The top-most window of windows whose frame contains pixel, or no window.
+// A window's own shadow is not part of it: what lies under the shadow is pointed at.
 PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds);
 }

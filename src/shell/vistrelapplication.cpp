@@ -382,13 +382,13 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
         // The user keeps the picture the editor holds; the new one is dropped.
         return true;
     }
-    editorWindow->adjustSize();
+    editorWindow->fitToScreen();
     editorWindow->show();
     editorWindow->raise();
     editorWindow->activateWindow();
     // A new window opens where the region was; an open one keeps its place.
     if (created && !topLeft.isNull()) {
-        editorWindow->move(topLeft);
+        editorWindow->moveOnScreen(topLeft);
     }
     return true;
 }
