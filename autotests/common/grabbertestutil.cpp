@@ -41,6 +41,15 @@ QImage desktopNow()
     return DesktopGrab::grabDesktop().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+OverlayMagnifier::Geometry magnifierPlacement(const QFont &overlayFont, const QImage &desktop, const QPoint &pixel)
+{
+    OverlayMagnifier magnifier;
+    magnifier.setFont(overlayFont);
+    magnifier.setPicture(desktop, OverlayMagnifier::monitors());
+    magnifier.moveTo(true, pixel);
+    return magnifier.placement();
+}
+
 int differingPixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size()) {

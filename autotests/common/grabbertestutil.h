@@ -4,6 +4,7 @@
 #pragma once
 
 #include "grabber.h"
+#include "overlaymagnifier.h"
 
 #include <QImage>
 
@@ -28,4 +29,7 @@ inline QRgb rgb(const QImage &image, const QPoint &p)
 
 // The number of pixels whose colour differs; -1 when the sizes differ.
 int differingPixels(const QImage &a, const QImage &b);
+
+// Where the overlay's magnifier shows the pointer on a device pixel of desktop, in device pixels.
+OverlayMagnifier::Geometry magnifierPlacement(const QFont &overlayFont, const QImage &desktop, const QPoint &pixel);
 }

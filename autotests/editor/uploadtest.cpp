@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -98,12 +99,31 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
+/// Every message this process logged, the transfer layer's in-process ones too.
+QStringList loggedMessages;
+QtMessageHandler passedOn = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    loggedMessages << message;
+    passedOn(type, context, message);
+}
+
 /// Every spelling of the password that must never be shown.
 QStringList passwordSpellings()
 {
-    QUrl url;
+    QUrl url(QStringLiteral("ftp://127.0.0.1/"));
+    url.setUserName(user);
     url.setPassword(password);
-    return {password, url.password(QUrl::FullyEncoded)};
+    QStringList spellings{password, url.password(QUrl::FullyEncoded), url.password(QUrl::PrettyDecoded)};
+    // As it stands inside a whole URL in each of its text forms.
+    for (const QUrl::FormattingOptions format : {QUrl::FormattingOptions(QUrl::PrettyDecoded), QUrl::FormattingOptions(QUrl::FullyEncoded)}) {
+        const QString text = url.toString(format);
+        const int start = text.indexOf(user + QLatin1Char(':')) + user.size() + 1;
+        spellings << text.mid(start, text.lastIndexOf(QLatin1Char('@')) - start);
+    }
+    spellings.removeDuplicates();
+    return spellings;
 }
 }
 
@@ -172,6 +192,8 @@ void UploadTest::initTestCase()
     QVERIFY(sshHome->isValid());
     QVERIFY2(!LoopbackKeyring::isRunning(), "the session must start without a keyring");
     QVERIFY2(NotificationLog::isRecording(), "the session's notification recorder is needed");
+    // After QTest's own handler is in place, to pass the messages on to it.
+    passedOn = qInstallMessageHandler(recordMessage);
 }
 
 void UploadTest::init()
@@ -208,6 +230,13 @@ void UploadTest::cleanup()
             QVERIFY2(!text.contains(spelling), qPrintable(text));
         }
     }
+    // Nor in a log, with every category of the program and of the transfer layer on.
+    for (const QString &spelling : passwordSpellings()) {
+        for (const QString &message : std::as_const(loggedMessages)) {
+            QVERIFY2(!message.contains(spelling), qPrintable(message));
+        }
+    }
+    loggedMessages.clear();
     // Nor in the configuration file.
     QVERIFY(!readFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc")).contains(password.toUtf8()));
 }
@@ -788,6 +817,7 @@ int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     KLocalizedString::setApplicationDomain("vistrel");
+    QLoggingCategory::setFilterRules(QStringLiteral("vistrel.*=true\nkf.kio.*=true\nkf.kio.core.copyjob=false"));
     const KAboutData aboutData = vistrelAboutData();
     // The application object answers the editor's request for the settings dialog.
     int appArgc = 1;

@@ -7,11 +7,11 @@
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "inputdriver.h"
+#include "lightmask.h"
 #include "plainxconnection.h"
 #include "realinput.h"
 #include "testwindow.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <vector>
 
 using namespace GrabberTestUtil;
 
@@ -49,58 +48,10 @@ protected:
     }
 };
 
-// The light pixels of an image: the text of the overlay's boxes on their dark ground.
-struct LightMask {
-    QSize size;
-    std::vector<bool> light;
-
-    explicit LightMask(const QImage &image)
-        : size(image.size())
-    {
-        light.reserve(size.width() * size.height());
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                light.push_back(qGray(image.pixel(x, y)) > 140);
-            }
-        }
-    }
-    bool at(int x, int y) const
-    {
-        return light[y * size.width() + x];
-    }
-};
-
 // One line of the size box's text in device pixels, light on black.
 LightMask sizeBoxLine(const QString &line, const QFont &overlayFont)
 {
-    const QFont font(overlayFont.family(), 8, QFont::Bold, false);
-    const QSize size = QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, line).size();
-    QImage image(size * 2, QImage::Format_RGB32);
-    image.setDevicePixelRatio(2.0);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(QColor(218, 218, 218));
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, line);
-    return LightMask(image);
-}
-
-// The fewest pixels in which line differs from the screen anywhere in area.
-int bestMatch(const LightMask &screen, const LightMask &line)
-{
-    int best = std::numeric_limits<int>::max();
-    for (int top = 0; top + line.size.height() <= screen.size.height(); ++top) {
-        for (int left = 0; left + line.size.width() <= screen.size.width(); ++left) {
-            int differing = 0;
-            for (int y = 0; y < line.size.height() && differing < best; ++y) {
-                for (int x = 0; x < line.size.width(); ++x) {
-                    differing += screen.at(left + x, top + y) != line.at(x, y);
-                }
-            }
-            best = std::min(best, differing);
-        }
-    }
-    return best;
+    return LightMask::ofText(line, QFont(overlayFont.family(), 8, QFont::Bold, false), 2.0);
 }
 
 // Whether the size box that the overlay shows next to the device pixel
@@ -122,10 +73,10 @@ bool sizeBoxReads(const QFont &overlayFont, const QPoint &anchor, const QSize &s
     // Until the overlay has been painted.
     (void)QTest::qWaitFor([&] {
         const LightMask screen(desktopNow().copy(area));
-        const int match = bestMatch(screen, expected);
+        const int match = screen.bestMatch(expected);
         int closestOther = std::numeric_limits<int>::max();
         for (const LightMask &other : others) {
-            closestOther = std::min(closestOther, bestMatch(screen, other));
+            closestOther = std::min(closestOther, screen.bestMatch(other));
         }
         *seen = QStringLiteral("\"%1\" differs in %2 pixels, a larger size in %3").arg(text(size)).arg(match).arg(closestOther);
         reads = match < closestOther && match * 8 < expected.size.width() * expected.size.height();

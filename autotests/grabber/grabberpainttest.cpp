@@ -362,7 +362,9 @@ void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
     const QPoint end(1033, 655);
     input.move(end);
     const QRect dragged(end, QPoint(1100, 700));
-    QVERIFY(shownEquals("dragged rectangle", layered(desktop, dragged, true, end), QRegion(instructions) + sizeBoxNear(end)));
+    // The magnifier follows the drag.
+    const QRect magnifier = magnifierPlacement(grabber->font(), desktop, end).area;
+    QVERIFY(shownEquals("dragged rectangle", layered(desktop, dragged, true, end), QRegion(instructions) + sizeBoxNear(end) + magnifier));
     input.release(end);
 
     input.click(client.center(), Qt::RightButton);

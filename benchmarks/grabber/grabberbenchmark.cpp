@@ -4,7 +4,8 @@
 // Prints what a capture costs on the current X screen: the desktop grab, the
 // picture handed out, the grey copies, init() up to the overlay being
 // painted, and the CPU time of one mouse move while a rectangle is dragged
-// (and the part of it spent in the paint handler).
+// (and the part of it spent in the paint handler), with the magnifier that
+// follows the drag and without it.
 //
 //   VISTREL_TEST_SCREEN=3840x2160x24 scripts/test-session.sh build/bin/grabberbenchmark [ROUNDS [drag]]
 //
@@ -283,6 +284,13 @@ int main(int argc, char **argv)
     for (int round = 1; round < rounds; ++round) {
         partial = drag(&grabber, moves, false);
     }
+    // The same drag without the magnifier, which follows every drag otherwise.
+    grabber.setMagnifierEnabled(false);
+    DragFigures plain = drag(&grabber, moves, false);
+    for (int round = 1; round < rounds; ++round) {
+        plain = drag(&grabber, moves, false);
+    }
+    grabber.setMagnifierEnabled(true);
     const DragFigures full = drag(&grabber, 2 * batch, true);
     // Over the rectangle left by the drags only the cursor changes: what an
     // event costs without a repaint.
@@ -292,8 +300,10 @@ int main(int argc, char **argv)
     send(&grabber, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
     settle();
     const DragFigures pointing = hover(&grabber, moves);
-    std::printf("drag, CPU per mouse move          %8.3f ms, %9.0f pixels repainted\n", partial.cpuPerMove, partial.pixelsPerMove);
+    std::printf("drag with the magnifier, per move %8.3f ms, %9.0f pixels repainted\n", partial.cpuPerMove, partial.pixelsPerMove);
     std::printf("  of which in the paint handler   %8.3f ms\n", partial.paintPerMove);
+    std::printf("drag without it, per move         %8.3f ms, %9.0f pixels repainted\n", plain.cpuPerMove, plain.pixelsPerMove);
+    std::printf("  with / without the magnifier    %8.2f\n", partial.cpuPerMove / plain.cpuPerMove);
     std::printf("drag, whole window repainted      %8.3f ms, %9.0f pixels repainted\n", full.cpuPerMove, full.pixelsPerMove);
     std::printf("pointing, CPU per mouse move      %8.3f ms, %9.0f pixels repainted\n", pointing.cpuPerMove, pointing.pixelsPerMove);
     std::printf("no repaint, CPU per mouse move    %8.3f ms, %9.0f pixels repainted\n", idle.cpuPerMove, idle.pixelsPerMove);

@@ -84,6 +84,25 @@ QPixmap ImageSaver::lastWrittenImage() const
     return lastWritten;
 }
 
+QPixmap ImageSaver::pictureToWrite()
+{
+    lastWritten = finalPicture();
+    return lastWritten;
+}
+
+ImageSaver::Encoded ImageSaver::encode(const QImage &picture, const QByteArray &format)
+{
+    Encoded encoded;
+    QBuffer buffer(&encoded.data);
+    buffer.open(QIODevice::WriteOnly);
+    ImageEncoder encoder(&buffer, format);
+    if (!encoder.canWrite() || !encoder.write(picture)) {
+        encoded.error = encoder.errorString();
+        encoded.data.clear();
+    }
+    return encoded;
+}
+
 bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
 {
     ImageEncoder encoder(device, format);
@@ -91,8 +110,7 @@ bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
         lastError = encoder.errorString();
         return false;
     }
-    lastWritten = finalPicture();
-    if (!encoder.write(lastWritten.toImage())) {
+    if (!encoder.write(pictureToWrite().toImage())) {
         lastError = encoder.errorString();
         return false;
     }

@@ -32,6 +32,17 @@ public:
     /// Writes the picture to an open device; false with lastErrorString() on failure.
     bool saveImage(QIODevice *device, const QByteArray &format);
 
+    /// The picture with its annotations as it is now, which becomes the last written one.
+    QPixmap pictureToWrite();
+
+    struct Encoded {
+        QByteArray data;
+        /// Empty when the picture was encoded.
+        QString error;
+    };
+    /// The file of @p format holding @p picture; safe on any thread.
+    static Encoded encode(const QImage &picture, const QByteArray &format);
+
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
 

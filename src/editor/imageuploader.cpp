@@ -13,7 +13,6 @@
 #include "uploadresulttext.h"
 
 #include <KIO/DeleteJob>
-#include <KIO/StoredTransferJob>
 #include <KIO/TransferJob>
 #include <KJobUiDelegate>
 #include <KLocalizedString>
@@ -22,16 +21,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QProgressBar>
-#include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace
 {
 constexpr int uploadedFilePermissions = 0644;
+/// What the worker gets at each request, as a transfer from a file would.
+constexpr int pieceSize = 64 * 1024;
 constexpr int errorPictureSize = 64;
 
 /// A delegate without dialogs of its own, whose questions the given answerer takes.
@@ -59,7 +60,6 @@ ImageUploader::~ImageUploader()
     if (uploadJob) {
         uploadJob->kill(KJob::Quietly);
     }
-    delete temporaryFile.data();
 }
 
 UploadProgressDialog *ImageUploader::progressDialog() const
@@ -93,6 +93,7 @@ void ImageUploader::upload()
     }
 
     preparing = true;
+    startEncoding();
     UploadPasswordStore::self()->read(this, [this, connection](const UploadPasswordStore::Lookup &lookup) {
         UploadDestination::Connection withPassword = connection;
         passwordFromPrompt = false;
@@ -133,6 +134,7 @@ void ImageUploader::askForPassword(const UploadDestination::Connection &connecti
     });
     connect(prompt, &QDialog::rejected, this, [this] {
         preparing = false;
+        dropEncoding();
     });
     prompt->open();
 }
@@ -140,41 +142,107 @@ void ImageUploader::askForPassword(const UploadDestination::Connection &connecti
 void ImageUploader::continueWithPassword(const UploadDestination::Connection &connection)
 {
     preparing = false;
-    startCopy(connection);
+    if (encoding.failed) {
+        reportEncodingFailure();
+        return;
+    }
+    startTransfer(connection);
 }
 
-void ImageUploader::startCopy(const UploadDestination::Connection &connection)
+void ImageUploader::startEncoding()
 {
-    const QString name = fileName();
+    // The picture as it is at the click; the file is made on another thread
+    // while the password is looked up and the transfer connects.
+    const QImage picture = saver->pictureToWrite().toImage();
+    const QByteArray format = QFileInfo(fileName()).suffix().toLocal8Bit();
+    encoding = Encoding();
+    const int generation = ++encodingGeneration;
+    QThreadPool::globalInstance()->start([this, guard = QPointer<ImageUploader>(this), picture, format, generation] {
+        const ImageSaver::Encoded encoded = ImageSaver::encode(picture, format);
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, guard, encoded, generation] {
+                if (guard && generation == encodingGeneration) {
+                    encodingFinished(encoded);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
 
-    auto file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/vistrel-upload-XXXXXX"));
-    temporaryFile = file;
-    if (!file->open()) {
-        qCWarning(VISTREL_EDITOR) << "No temporary file for the upload:" << file->errorString();
-        delete file;
+void ImageUploader::dropEncoding()
+{
+    ++encodingGeneration;
+    encoding = Encoding();
+}
+
+void ImageUploader::encodingFinished(const ImageSaver::Encoded &encoded)
+{
+    encoding.done = true;
+    encoding.failed = !encoded.error.isEmpty();
+    encoding.error = encoded.error;
+    encoding.data = encoded.data;
+    if (encoding.failed) {
+        if (uploadJob) {
+            // Nothing was sent: the transfer goes without a trace.
+            uploadJob->kill(KJob::Quietly);
+            uploadJob.clear();
+            questions.clear();
+            dialog->hide();
+            reportEncodingFailure();
+        }
         return;
     }
-    const QByteArray format = QFileInfo(name).suffix().toLocal8Bit();
-    if (!saver->saveImage(file, format) || !file->flush()) {
-        const QString reason = file->error() != QFileDevice::NoError ? file->errorString() : saver->lastErrorString();
-        delete file;
-        KMessageBox::error(window,
-                           i18n("Vistrel was unable to upload the image, reason: <b>%1</b>", reason.toHtmlEscaped()),
-                           i18n("Unable to Save Image"),
-                           KMessageBox::Notify);
-        return;
+    if (uploadJob) {
+        uploadJob->setTotalSize(KIO::filesize_t(encoding.data.size()));
+        if (encoding.dataRequested) {
+            sendNextPiece();
+        }
     }
-    // Readable by all, writable by the owner only: the mode the uploaded file gets.
-    file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
 
-    destination = UploadDestination::fileUrl(connection, name);
+void ImageUploader::reportEncodingFailure()
+{
+    const QString reason = encoding.error;
+    dropEncoding();
+    KMessageBox::error(window,
+                       i18n("Vistrel was unable to upload the image, reason: <b>%1</b>", reason.toHtmlEscaped()),
+                       i18n("Unable to Save Image"),
+                       KMessageBox::Notify);
+}
+
+void ImageUploader::sendNextPiece()
+{
+    const QByteArray piece = encoding.data.mid(int(encoding.sent), pieceSize);
+    encoding.sent += piece.size();
+    encoding.dataRequested = false;
+    // An empty piece ends the file.
+    uploadJob->sendAsyncData(piece);
+}
+
+void ImageUploader::startTransfer(const UploadDestination::Connection &connection)
+{
+    destination = UploadDestination::fileUrl(connection, fileName());
     cancelled = false;
-    file->seek(0);
-    KIO::StoredTransferJob *job = KIO::storedPut(file, destination, uploadedFilePermissions, KIO::HideProgressInfo);
+    // Readable by all, writable by the owner only.
+    KIO::TransferJob *job = KIO::put(destination, uploadedFilePermissions, KIO::HideProgressInfo);
+    job->setAsyncDataEnabled(true);
     RemoteTransferQuestions *answerer = nullptr;
     job->setUiDelegate(questionsDelegate(window, &answerer));
     questions = answerer;
     uploadJob = job;
+    connect(job, &KIO::TransferJob::dataReq, this, [this, job] {
+        if (job != uploadJob) {
+            return;
+        }
+        encoding.dataRequested = true;
+        if (encoding.done) {
+            sendNextPiece();
+        }
+    });
+    if (encoding.done) {
+        job->setTotalSize(KIO::filesize_t(encoding.data.size()));
+    }
 
     if (!dialog) {
         dialog = new UploadProgressDialog(window, i18n("Upload progress"), QString());
@@ -278,9 +346,7 @@ bool ImageUploader::finish(KJob *job)
     uploadJob.clear();
     questions.clear();
     job->deleteLater();
-    if (temporaryFile) {
-        temporaryFile->deleteLater();
-    }
+    dropEncoding();
     return uploaded;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "imagesaver.h"
 #include "uploaddestination.h"
 
 #include <QObject>
@@ -11,26 +12,26 @@
 
 #include <functional>
 
-class ImageSaver;
 class KJob;
-class QTemporaryFile;
 class RemoteTransferQuestions;
 class UploadProgressDialog;
 
 namespace KIO
 {
-class StoredTransferJob;
+class TransferJob;
 }
 
 /**
  * Uploads the editor's picture to the configured FTP or SFTP server.
  *
- * The picture is written by the editor's ImageSaver into a temporary file,
- * which an asynchronous transfer sends to the server while a modal dialog
- * shows its progress. The transfer is one job talking to the protocol's
- * worker itself, so that the worker's questions (an SFTP host key) reach
- * this upload's answers and no dialog of the transfer layer's own. The editor window connects the job's signals to its
- * slots, which hand them on here; one upload runs at a time.
+ * The picture as it is at the click is encoded into a file in memory on
+ * another thread while the password is looked up and the transfer connects;
+ * the transfer's worker gets the file piece by piece as it asks for it,
+ * while a modal dialog shows the progress. The transfer is one job talking
+ * to the protocol's worker itself, so that the worker's questions (an SFTP
+ * host key) reach this upload's answers and no dialog of the transfer
+ * layer's own. The editor window connects the job's signals to its slots,
+ * which hand them on here; one upload runs at a time.
  */
 class ImageUploader : public QObject
 {
@@ -66,7 +67,12 @@ Q_SIGNALS:
 private:
     void continueWithPassword(const UploadDestination::Connection &connection);
     void askForPassword(const UploadDestination::Connection &connection);
-    void startCopy(const UploadDestination::Connection &connection);
+    void startEncoding();
+    void dropEncoding();
+    void encodingFinished(const ImageSaver::Encoded &encoded);
+    void reportEncodingFailure();
+    void startTransfer(const UploadDestination::Connection &connection);
+    void sendNextPiece();
     QString failureMessage(KJob *job) const;
     void removePartialFile(const QUrl &destination);
 
@@ -74,9 +80,22 @@ private:
     ImageSaver *saver;
     NameSource fileName;
 
-    QPointer<KIO::StoredTransferJob> uploadJob;
+    /// The file being made for the transfer, and how much of it went.
+    struct Encoding {
+        bool done = false;
+        bool failed = false;
+        QString error;
+        QByteArray data;
+        qint64 sent = 0;
+        /// The transfer waits for a piece.
+        bool dataRequested = false;
+    };
+
+    QPointer<KIO::TransferJob> uploadJob;
     QPointer<UploadProgressDialog> dialog;
-    QPointer<QTemporaryFile> temporaryFile;
+    Encoding encoding;
+    /// Tells the current encoding from one dropped while it ran.
+    int encodingGeneration = 0;
     QPointer<RemoteTransferQuestions> questions;
     QUrl destination;
     bool preparing = false;

@@ -10,6 +10,8 @@
 #include <KWindowSystem>
 #include <KX11Extras>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -32,6 +34,7 @@ Grabber::Grabber(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , overlayPainter(font())
 {
+    magnifier.setFont(font());
     resetGrabberState();
     connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
     setMouseTracking(true);
@@ -78,6 +81,8 @@ void Grabber::init()
         return;
     }
     grayDesktopPixmap = OverlayPainter::grayPicture(desktopPixmap);
+    magnifier.setPicture(desktopPixmap.toImage(), OverlayMagnifier::monitors());
+    magnifierPixel = DevicePixels::toDevicePixel(crossCenterPosition, pictureRatio());
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
@@ -120,6 +125,7 @@ void Grabber::mousePressEvent(QMouseEvent *event)
         crossCenterPosition = position;
     }
     updateChanged(before);
+    followWithMagnifier(pixel, event->modifiers() & Qt::ShiftModifier);
 }
 
 void Grabber::mouseReleaseEvent(QMouseEvent *event)
@@ -151,12 +157,14 @@ void Grabber::mouseReleaseEvent(QMouseEvent *event)
     mousePressed = false;
     newSelection = false;
     updateChanged(before);
+    followWithMagnifier(pixelUnder(event), event->modifiers() & Qt::ShiftModifier);
 }
 
 void Grabber::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pixel = pixelUnder(event);
     const QPoint position = DevicePixels::toOverlayPoint(pixel, pictureRatio());
+    followWithMagnifier(pixel, event->modifiers() & Qt::ShiftModifier);
     if (!mousePressed) {
         if (selection.isNull()) {
             if (selectedWindow) {
@@ -224,10 +232,43 @@ void Grabber::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         translateSelection(0, 1);
         break;
+    case Qt::Key_Shift:
+        followWithMagnifier(magnifierPixel, true);
+        break;
+    case Qt::Key_C:
+        // Shift may be what shows the magnifier.
+        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
+            QGuiApplication::clipboard()->setText(magnifier.colourName());
+            break;
+        }
+        event->ignore();
+        break;
     default:
         event->ignore();
         break;
     }
+}
+
+void Grabber::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift) {
+        followWithMagnifier(magnifierPixel, false);
+    } else {
+        event->ignore();
+    }
+}
+
+void Grabber::setMagnifierEnabled(bool enabled)
+{
+    magnifierEnabled = enabled;
+    followWithMagnifier(magnifierPixel, false);
+}
+
+void Grabber::followWithMagnifier(const QPoint &pixel, bool shiftHeld)
+{
+    magnifierPixel = pixel;
+    const bool dragging = mousePressed && (newSelection || activeHandle != Corner::None);
+    update(magnifier.moveTo(magnifierEnabled && (dragging || shiftHeld), pixel));
 }
 
 void Grabber::showEvent(QShowEvent *event)
@@ -436,4 +477,7 @@ void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region());
+    if (event->region().intersects(magnifier.area())) {
+        magnifier.paint(&painter);
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "overlaylayout.h"
+#include "overlaymagnifier.h"
 #include "overlaypainter.h"
 #include "selectiongeometry.h"
 #include "unmapwait.h"
@@ -35,6 +36,10 @@ public:
     explicit Grabber(QWidget *parent = nullptr);
     ~Grabber() override;
 
+    /// Whether the magnifier follows the pointer while it drags a rectangle
+    /// or a handle and while Shift is held; on by default.
+    void setMagnifierEnabled(bool enabled);
+
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
@@ -47,6 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -67,6 +73,8 @@ private:
     void updatePointedWindow(const QPoint &pixel);
     void clearHandles();
     void setSelectionPixels(const QRect &pixels);
+    // Shows, moves or hides the magnifier for the pointer on pixel.
+    void followWithMagnifier(const QPoint &pixel, bool shiftHeld);
 
     // The part of the picture inside a rectangle of device pixels.
     QPixmap cut(const QPixmap &picture, const QRect &pixels) const;
@@ -116,4 +124,7 @@ private:
     // The pointed window's icon, fetched once when it becomes the pointed one.
     QPixmap pointedWindowIcon;
     OverlayPainter overlayPainter;
+    OverlayMagnifier magnifier;
+    bool magnifierEnabled = true;
+    QPoint magnifierPixel;
 };
