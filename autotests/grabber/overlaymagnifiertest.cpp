@@ -209,8 +209,9 @@ void OverlayMagnifierTest::gridAndFramedCentre()
         // The overlay need not paint under the square: every pixel of it is the magnifier's.
         const QRect covered = magnifier.coveredArea();
         QVERIFY(magnifier.area().contains(covered));
-        // The square only: the text box lets the overlay show through.
-        QCOMPARE(covered.width(), covered.height());
+        // The square only, less a device pixel where it starts inside an overlay
+        // pixel: the text box lets the overlay show through.
+        QVERIFY(qAbs(covered.width() - covered.height()) <= 1);
         QVERIFY(covered.bottom() < magnifier.area().bottom());
         const QRect coveredPixels(covered.topLeft() * ratio, covered.size() * ratio);
         for (int y = coveredPixels.top(); y <= coveredPixels.bottom(); ++y) {
