@@ -35,19 +35,29 @@ Effect *shadow()
     return effect;
 }
 
-// A picture with its shadow in a view larger than the picture, so the shadow shows.
+// A picture with its shadow in a view larger than the picture, so the shadow
+// shows; the effect is told that the picture is opaque, or not.
 struct ShadowView {
-    ShadowView(const QSize &imageSize, const QSize &viewSize)
+    ShadowView(const QSize &imageSize, const QSize &viewSize, bool sourceOpaque = false, qreal zoom = 1)
         : view(&scene)
+        , sourceOpaque(sourceOpaque)
     {
         scene.setBackgroundBrush(QColor(180, 180, 180));
         image = scene.addPixmap(picture(imageSize, Qt::white));
-        image->setGraphicsEffect(shadow<CachedDropShadowEffect>());
+        image->setGraphicsEffect(cachedShadow());
+        view.scale(zoom, zoom);
         scene.setSceneRect(-100, -100, imageSize.width() + 200, imageSize.height() + 200);
         view.setFrameShape(QFrame::NoFrame);
         view.resize(viewSize);
         // The screen is read back: keep other windows from covering the view.
         view.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
+    CachedDropShadowEffect *cachedShadow() const
+    {
+        auto effect = shadow<CachedDropShadowEffect>();
+        effect->setSourceOpaque(sourceOpaque);
+        return effect;
     }
 
     bool show()
@@ -73,7 +83,7 @@ struct ShadowView {
         const bool wasEnabled = cached->isEnabled();
         image->setGraphicsEffect(shadow<QGraphicsDropShadowEffect>());
         const QImage result = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        image->setGraphicsEffect(shadow<CachedDropShadowEffect>());
+        image->setGraphicsEffect(cachedShadow());
         image->graphicsEffect()->setEnabled(wasEnabled);
         return result;
     }
@@ -81,7 +91,20 @@ struct ShadowView {
     QGraphicsScene scene;
     QGraphicsView view;
     QGraphicsPixmapItem *image;
+    bool sourceOpaque;
 };
+
+// The effect as the canvas uses it (an opaque picture drawn by itself where
+// the shadow cannot show), without that, and in a zoomed view where the
+// picture's edges fall inside device pixels.
+void addSourceRows()
+{
+    QTest::addColumn<bool>("sourceOpaque");
+    QTest::addColumn<qreal>("zoom");
+    QTest::addRow("any source") << false << 1.0;
+    QTest::addRow("opaque source") << true << 1.0;
+    QTest::addRow("opaque source, zoomed out") << true << 0.875;
+}
 }
 
 class CachedDropShadowEffectTest : public QObject
@@ -94,9 +117,16 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
     }
 
+    void looksLikeThePlainShadow_data()
+    {
+        addSourceRows();
+    }
+
     void looksLikeThePlainShadow()
     {
-        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QFETCH(bool, sourceOpaque);
+        QFETCH(qreal, zoom);
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400), sourceOpaque, zoom);
         QVERIFY(shadowView.show());
         const QImage cached = shadowView.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage plain = shadowView.reference();
@@ -106,9 +136,16 @@ private Q_SLOTS:
         QVERIFY(qGray(cached.pixel(corner + QPoint(3, 0))) < 180);
     }
 
+    void incrementalRepaintsStayCorrect_data()
+    {
+        addSourceRows();
+    }
+
     void incrementalRepaintsStayCorrect()
     {
-        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QFETCH(bool, sourceOpaque);
+        QFETCH(qreal, zoom);
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400), sourceOpaque, zoom);
         QVERIFY(shadowView.show());
         auto box = shadowView.scene.addRect(QRectF(0, 0, 40, 40), QPen(Qt::blue, 3));
         box->setZValue(1);
@@ -121,9 +158,16 @@ private Q_SLOTS:
         QCOMPARE(shadowView.onScreen(), shadowView.reference());
     }
 
+    void scrollingRendersAgain_data()
+    {
+        addSourceRows();
+    }
+
     void scrollingRendersAgain()
     {
-        ShadowView shadowView(QSize(900, 700), QSize(500, 400));
+        QFETCH(bool, sourceOpaque);
+        QFETCH(qreal, zoom);
+        ShadowView shadowView(QSize(900, 700), QSize(500, 400), sourceOpaque, zoom);
         QVERIFY(shadowView.show());
         shadowView.onScreen();
         shadowView.view.horizontalScrollBar()->setValue(shadowView.view.horizontalScrollBar()->maximum());
@@ -131,9 +175,16 @@ private Q_SLOTS:
         QCOMPARE(shadowView.onScreen(), shadowView.reference());
     }
 
+    void newPictureRendersAgain_data()
+    {
+        addSourceRows();
+    }
+
     void newPictureRendersAgain()
     {
-        ShadowView shadowView(QSize(300, 200), QSize(600, 400));
+        QFETCH(bool, sourceOpaque);
+        QFETCH(qreal, zoom);
+        ShadowView shadowView(QSize(300, 200), QSize(600, 400), sourceOpaque, zoom);
         QVERIFY(shadowView.show());
         shadowView.onScreen();
         shadowView.image->setPixmap(picture(QSize(200, 260), Qt::yellow));

@@ -6,6 +6,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -23,6 +25,45 @@ QGraphicsPixmapItem *background(const ToolkitWindow &window)
         }
     }
     return nullptr;
+}
+
+// A picture whose every pixel differs from its neighbours, so a block mean
+// or a shifted pixel shows.
+QPixmap patternPicture(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (x * y + 11 * y) % 256));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+// The canvas's viewport as the screen shows it.
+QImage canvasOnScreen(const ToolkitWindow &window)
+{
+    QCoreApplication::processEvents();
+    QWidget *viewport = window.snapshotCanvas->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    return viewport->screen()->grabWindow(0, origin.x(), origin.y(), viewport->width(), viewport->height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The canvas's scene painted whole by a plain view of the same size.
+QImage plainViewOf(const ToolkitWindow &window)
+{
+    QGraphicsView view(window.scene());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setRenderHints(window.snapshotCanvas->renderHints());
+    view.setAlignment(window.snapshotCanvas->alignment());
+    view.resize(window.snapshotCanvas->viewport()->size());
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        return QImage();
+    }
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QGraphicsTextItem *textOf(QGraphicsItem *item)
@@ -84,6 +125,57 @@ private Q_SLOTS:
         QCOMPARE(shadow->color(), QColor(63, 63, 63, 220));
         QCOMPARE(shadow->offset(), QPointF(0, 0));
         QCOMPARE(shadow->blurRadius(), 20.0);
+    }
+
+    // The canvas repaints only what changes and leaves out what the opaque
+    // picture and items cover; after drags the screen still shows every pixel
+    // a plain view paints.
+    void dragsShowWhatAPlainViewShows_data()
+    {
+        QTest::addColumn<bool>("boxBelow");
+        QTest::addColumn<bool>("pixelate");
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QPointF>("grip");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addRow("box across the picture's edge") << false << false << QRectF(-50, 100, 150, 100) << QPointF(25, 100) << QPointF(37, 23);
+        QTest::addRow("Pixelate across the picture's edge") << false << true << QRectF(-40, -30, 150, 120) << QPointF(50, 40) << QPointF(41, 17);
+        QTest::addRow("Pixelate inside the picture") << false << true << QRectF(50, 50, 200, 150) << QPointF(150, 120) << QPointF(33, 21);
+        QTest::addRow("Pixelate over a box") << true << true << QRectF(60, 60, 120, 90) << QPointF(100, 100) << QPointF(45, 38);
+        QTest::addRow("box out of a Pixelate area") << true << false << QRectF(60, 60, 120, 90) << QPointF(40, 70) << QPointF(-30, 25);
+    }
+
+    void dragsShowWhatAPlainViewShows()
+    {
+        QFETCH(bool, boxBelow);
+        QFETCH(bool, pixelate);
+        QFETCH(QRectF, area);
+        QFETCH(QPointF, grip);
+        QFETCH(QPointF, shift);
+        ToolkitWindow window;
+        window.snapshotCanvas->setPixmap(patternPicture(QSize(400, 300)));
+        QVERIFY(window.showAndActivate());
+        VistrelGraphicsItem *box = nullptr;
+        if (boxBelow) {
+            box = window.draw(window.boxBtn, QPointF(40, 40), QPointF(140, 120));
+            QVERIFY(box);
+            // A click beside it deselects it, so the next press draws.
+            window.input.click(QPointF(390, 290));
+        }
+        // Drawn from the corner that lies on the picture, off the box.
+        VistrelGraphicsItem *item = window.draw(pixelate || boxBelow ? window.pixelateBtn : window.boxBtn, area.bottomRight(), area.topLeft());
+        QVERIFY(item);
+        // With a box below, a box row drags that box out from under the area.
+        VistrelGraphicsItem *dragged = boxBelow && !pixelate ? box : item;
+        canvasOnScreen(window);
+        window.input.drag(grip, grip + shift, 12);
+        QCOMPARE(dragged->pos(), shift);
+        QTest::qWait(50);
+        const QImage shown = canvasOnScreen(window);
+        const QImage plain = plainViewOf(window);
+        QVERIFY(!plain.isNull());
+        QCOMPARE(shown, plain);
+        // The grey around the picture is there.
+        QCOMPARE(QColor(shown.pixel(2, 2)), QColor(180, 180, 180));
     }
 
     void maximumSizeFollowsTheImage()

@@ -3,8 +3,11 @@
 
 #include "cacheddropshadoweffect.h"
 
+#include "wholepixels.h"
+
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
     : QGraphicsDropShadowEffect(parent)
@@ -18,6 +21,11 @@ CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
 void CachedDropShadowEffect::setShadowLeftOut(bool leftOut)
 {
     shadowLeftOut = leftOut;
+}
+
+void CachedDropShadowEffect::setSourceOpaque(bool opaque)
+{
+    sourceOpaque = opaque;
 }
 
 void CachedDropShadowEffect::draw(QPainter *painter)
@@ -57,9 +65,27 @@ void CachedDropShadowEffect::draw(QPainter *painter)
         valid = true;
     }
 
+    drawRendering(painter);
+}
+
+void CachedDropShadowEffect::drawRendering(QPainter *painter)
+{
+    const QTransform transform = painter->worldTransform();
+    const QRect opaque = sourceOpaque ? WholePixels::deviceRect(*painter, sourceBoundingRect(Qt::LogicalCoordinates)) : QRect();
     painter->setWorldTransform(QTransform());
-    painter->drawPixmap(renderedOffset, rendered);
+    if (opaque.isNull() || rendered.devicePixelRatio() != 1) {
+        painter->drawPixmap(renderedOffset, rendered);
+        painter->setWorldTransform(transform);
+        return;
+    }
+    // The rendering holds the source's own pixels there; drawn from the
+    // source they are copied instead of blended.
+    const QRect renderedRect(renderedOffset, rendered.size());
+    for (const QRect &part : QRegion(renderedRect) - QRegion(opaque)) {
+        painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
+    }
     painter->setWorldTransform(transform);
+    drawSource(painter);
 }
 
 void CachedDropShadowEffect::sourceChanged(ChangeFlags flags)

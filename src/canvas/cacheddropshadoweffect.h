@@ -23,6 +23,9 @@ public:
     /// is left as it is: for painting the scene into a file, without changing
     /// the items (which would blur the whole source again at the next repaint).
     void setShadowLeftOut(bool leftOut);
+    /// Says that the source covers its bounding rectangle with opaque pixels:
+    /// there the source alone is drawn, as the shadow under it cannot show.
+    void setSourceOpaque(bool opaque);
 
 protected:
     void draw(QPainter *painter) override;
@@ -30,6 +33,7 @@ protected:
 
 private:
     void invalidate();
+    void drawRendering(QPainter *painter);
 
     QPixmap rendered;
     QPoint renderedOffset;
@@ -37,4 +41,5 @@ private:
     QSize renderedDeviceSize;
     bool valid = false;
     bool shadowLeftOut = false;
+    bool sourceOpaque = false;
 };

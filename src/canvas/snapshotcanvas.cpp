@@ -14,6 +14,7 @@
 #include "removeitemscommand.h"
 #include "restackcommand.h"
 #include "vistrelgraphicsitem.h"
+#include "wholepixels.h"
 
 #include <KLocalizedString>
 #include <KStandardAction>
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -150,12 +152,34 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(20);
+    shadow->setSourceOpaque(true);
     pixmapItem->setGraphicsEffect(shadow);
     graphicsScene->addItem(pixmapItem);
 
     graphicsScene->setSceneRect(0, 0, pixmap.width(), pixmap.height());
     setScene(graphicsScene);
+    // The scene's opaque background is painted under every exposed pixel:
+    // the viewport's own fill before it would be one more pass over them.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     adjustMaximumSize();
+}
+
+void SnapshotCanvas::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    // The opaque picture covers the background under it; only the rest is filled.
+    const QRect exposed = WholePixels::deviceRect(*painter, rect);
+    const QRect covered = pixmapItem && pixmapItem->isVisible() ? WholePixels::deviceRect(*painter, pixmapItem->sceneBoundingRect()) : QRect();
+    if (exposed.isNull() || covered.isNull() || !exposed.intersects(covered)) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    for (const QRect &part : QRegion(exposed) - QRegion(covered)) {
+        painter->fillRect(part, graphicsScene->backgroundBrush());
+    }
+    painter->setWorldTransform(world);
 }
 
 void SnapshotCanvas::adjustMaximumSize()

@@ -74,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
     void addItemToScene(VistrelGraphicsItem *item);
     void tryToConnectTextItem(VistrelGraphicsItem *item);
