@@ -57,7 +57,7 @@ void Grabber::reset()
     // The pointers into the list are null now.
     windows.clear();
     desktopPixmap = QPixmap();
-    grayDesktopPixmap = QPixmap();
+    grayDesktopPixmap = QImage();
     // The magnifier shares the picture; whether it is enabled is the owner's
     // setting and stays.
     magnifier.moveTo(false, QPoint());
