@@ -13,6 +13,7 @@
 class ImageSaver;
 class ImageUploader;
 class KJob;
+class PreparedImageFile;
 class QIODevice;
 class QMimeData;
 class Ui_SnapshotPreview;
@@ -111,6 +112,7 @@ private:
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
+    PreparedImageFile *preparedFile = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
