@@ -3,7 +3,10 @@
 
 #include "xserver.h"
 
+#include <QTest>
+
 #include <cstdlib>
+#include <utility>
 
 XServer::XServer()
     : connection(xcb_connect(nullptr, nullptr))
@@ -53,6 +56,19 @@ QImage XServer::read(const QRect &rect)
 xcb_window_t XServer::activeWindow()
 {
     return property(screen->root, "_NET_ACTIVE_WINDOW").value(0);
+}
+
+QImage XServer::readStill(const QRect &rect)
+{
+    QImage before = read(rect);
+    (void)QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        QImage now = read(rect);
+        const bool still = now == before;
+        before = std::move(now);
+        return still;
+    });
+    return before;
 }
 
 QRect XServer::windowRect(xcb_window_t window, bool withFrame)

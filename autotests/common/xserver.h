@@ -21,6 +21,9 @@ public:
 
     /// The screen's pixels in rect as the server holds them, alpha byte set.
     QImage read(const QRect &rect);
+    /// The same once rect has stopped changing, as after a compositing
+    /// window manager's last frame of a change.
+    QImage readStill(const QRect &rect);
 
     xcb_window_t activeWindow();
     /// The window's frame or client area on the screen, as the window manager publishes them.

@@ -931,6 +931,9 @@ private:
     // Clicks into the text box and types, as the user does; the typing goes on.
     void typeIntoTextBox(const QString &text)
     {
+        // A click of the user's activates the window too.
+        KX11Extras::forceActiveWindow(preview->winId());
+        QVERIFY(QTest::qWaitForWindowActive(preview));
         const auto items = annotations();
         for (QGraphicsObject *item : items) {
             if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {

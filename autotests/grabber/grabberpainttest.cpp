@@ -282,13 +282,18 @@ void GrabberPaintTest::crossFollowsTheDraggedCornerAfterARightClick()
 void GrabberPaintTest::partialRepaintsShowWhatAFullPaintShows()
 {
     const QRect client = red->clientRect();
+    // Until the screen shows the paint: a compositing window manager shows it a frame or more later.
     const auto shownMatchesFullPaint = [&](const char *step) {
         QTest::qWait(60);
-        const int differing = differingPixels(desktopNow(), render());
-        if (differing != 0) {
+        int differing = 0;
+        const bool shown = QTest::qWaitFor([&] {
+            differing = differingPixels(desktopNow(), render());
+            return differing == 0;
+        });
+        if (!shown) {
             qWarning() << step << differing << "pixels differ";
         }
-        return differing == 0;
+        return shown;
     };
 
     QVERIFY(shownMatchesFullPaint("opened"));
@@ -339,11 +344,15 @@ void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
     };
     const auto shownEquals = [&](const char *step, const QImage &expected, const QRegion &leftOut) {
         QTest::qWait(60);
-        const int differing = differingOutside(desktopNow(), expected, leftOut);
-        if (differing != 0) {
+        int differing = 0;
+        const bool shown = QTest::qWaitFor([&] {
+            differing = differingOutside(desktopNow(), expected, leftOut);
+            return differing == 0;
+        });
+        if (!shown) {
             qWarning() << step << differing << "pixels differ";
         }
-        return differing == 0;
+        return shown;
     };
 
     input.move(QPoint(1500, 800));

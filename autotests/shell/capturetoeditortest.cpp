@@ -205,7 +205,7 @@ void CaptureToEditorTest::areaGoesStraightIntoTheEditor()
     QFETCH(Area, area);
 
     const QRect rect = expectedRect(area);
-    const QImage frozen = x.read(rect);
+    const QImage frozen = x.readStill(rect);
     QVERIFY(!frozen.isNull());
 
     switch (road) {

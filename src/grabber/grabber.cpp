@@ -30,6 +30,8 @@ constexpr int raiseDelayMs = 50;
 // The longest further wait for a compositor to take the overlay off the screen.
 constexpr qint64 overlayBoundMs = 300;
 constexpr int retryMs = 2;
+// Longer than a compositor's frame at 60 Hz.
+constexpr int frameMs = 20;
 constexpr int windowIconSize = 32;
 }
 
@@ -328,6 +330,7 @@ void Grabber::grabRect()
     const WId window = selectedWindow->win();
     if (KX11Extras::hasWId(window)) {
         overlayShown.clear();
+        shownSinceOverlay = QImage();
         if (UnmapWait::compositorRuns()) {
             // A compositor shows the overlay until its next frame: what it
             // shows of it now, and what the overlay paints there.
@@ -347,9 +350,12 @@ void Grabber::grabRect()
 void Grabber::grabWindowOnceShown()
 {
     if (!overlayShown.empty() && overlayGone.elapsed() < overlayBoundMs) {
-        const QImage screen = UnmapWait::screenPixels(pointedWindowPixels);
-        if (std::find(overlayShown.cbegin(), overlayShown.cend(), screen) != overlayShown.cend()) {
-            QTimer::singleShot(retryMs, this, &Grabber::grabWindowOnceShown);
+        QImage screen = UnmapWait::screenPixels(pointedWindowPixels);
+        const bool overlay = std::find(overlayShown.cbegin(), overlayShown.cend(), screen) != overlayShown.cend();
+        // The compositor may show the raised window a frame after the overlay went.
+        if (overlay || screen != shownSinceOverlay) {
+            shownSinceOverlay = overlay ? QImage() : std::move(screen);
+            QTimer::singleShot(overlay ? retryMs : frameMs, this, &Grabber::grabWindowOnceShown);
             return;
         }
     }

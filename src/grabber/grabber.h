@@ -119,6 +119,7 @@ private:
     UnmapWait unmapWait;
     // Before a live window capture, while a compositor runs: the overlay's pixels on the window.
     std::vector<QImage> overlayShown;
+    QImage shownSinceOverlay;
     QElapsedTimer overlayGone;
     SelectionGeometry::Corner crossCorner = SelectionGeometry::Corner::None;
     WindowPicking::WindowList windows;
