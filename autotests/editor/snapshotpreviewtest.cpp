@@ -967,6 +967,8 @@ private:
     // Clicks into the text box and types, as the user does; the typing goes on.
     void typeIntoTextBox(const QString &text)
     {
+        // Items take the focus only in the active window.
+        QVERIFY(QTest::qWaitForWindowActive(preview));
         const auto items = annotations();
         for (QGraphicsObject *item : items) {
             if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
