@@ -102,6 +102,7 @@ private:
     void init();
     QMargins windowManagerFrame() const;
     QRect availableArea(const QPoint &at) const;
+    void fitNameField();
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
     /// The picture last written counts as saved.
