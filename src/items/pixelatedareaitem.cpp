@@ -6,6 +6,7 @@
 #include "pixelation.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <utility>
@@ -54,6 +55,22 @@ QRectF PixelatedAreaItem::boundingRect() const
     return rect().adjusted(-1, -1, 1, 1);
 }
 
+QPainterPath PixelatedAreaItem::opaqueArea() const
+{
+    QPainterPath opaque;
+    const QRect area = pictureArea();
+    // The blocks are the means of opaque pixels when they all come from a picture without alpha.
+    if (!area.isEmpty() && source.format() == QImage::Format_RGB32 && source.rect().contains(area)) {
+        opaque.addRect(QRectF(blocksOrigin(area), QSizeF(area.size())));
+    }
+    return opaque;
+}
+
+QPointF PixelatedAreaItem::blocksOrigin(const QRect &area) const
+{
+    return mapFromScene(QPointF(area.topLeft()));
+}
+
 void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRect area = pictureArea();
@@ -64,7 +81,7 @@ void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
             blocksSize = block;
             blocksSource = source.cacheKey();
         }
-        painter->drawImage(mapFromScene(QPointF(area.topLeft())), blocks);
+        painter->drawImage(blocksOrigin(area), blocks);
     }
 
     if (parentItem() && parentItem()->isSelected()) {

@@ -29,9 +29,14 @@ public:
     QRect pictureArea() const;
 
     QRectF boundingRect() const override;
+    // The blocks, where they are opaque: over a picture without alpha, whole.
+    QPainterPath opaqueArea() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // Where the blocks of the given picture area are drawn, in this item's coordinates.
+    QPointF blocksOrigin(const QRect &area) const;
+
     QImage source;
     int block = 12;
     QImage blocks;
