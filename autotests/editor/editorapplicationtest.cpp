@@ -387,7 +387,9 @@ private Q_SLOTS:
 
         QPixmap grabbed;
         QPoint grabbedAt;
-        connect(grabber, &Grabber::regionGrabbed, this, [&](const QPixmap &pixmap, const QPoint &topLeft) {
+        // The one grabber serves later captures too: the connection ends with this block.
+        QObject receiver;
+        connect(grabber, &Grabber::regionGrabbed, &receiver, [&](const QPixmap &pixmap, const QPoint &topLeft) {
             grabbed = pixmap;
             grabbedAt = topLeft;
         });

@@ -154,7 +154,9 @@ Grabber *EditorShowsCaptureTest::startCapture()
 QPixmap EditorShowsCaptureTest::confirm(Grabber *grabber, QPoint *topLeft)
 {
     QPixmap grabbed;
-    connect(grabber, &Grabber::regionGrabbed, this, [&](const QPixmap &pixmap, const QPoint &at) {
+    // The one grabber serves the later captures too: the connection ends here.
+    QObject receiver;
+    connect(grabber, &Grabber::regionGrabbed, &receiver, [&](const QPixmap &pixmap, const QPoint &at) {
         grabbed = pixmap;
         *topLeft = at;
     });

@@ -2,13 +2,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The grabber's life between captures: what it freezes leaves out the
-// program's own windows hidden as the capture starts.
+// program's own windows hidden as the capture starts, and a grabber reset
+// after a capture shows and does what a new one does.
 
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "inputdriver.h"
+#include "testwindow.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+#include <memory>
 
 using namespace GrabberTestUtil;
 
@@ -29,6 +39,60 @@ public:
         setAutoFillBackground(true);
     }
 };
+
+// What a capture shows and hands over, step by step.
+struct Observed {
+    // Whether the window was on the screen before the desktop was read.
+    bool mappedAtOnce = false;
+    QRect geometry;
+    bool hasInput = false;
+    QImage opened;
+    QImage pointing;
+    QImage dragged;
+    QPixmap picture;
+    QPoint topLeft;
+};
+
+bool isViewable(QWidget *window)
+{
+    xcb_connection_t *connection = QX11Info::connection();
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+QImage screenAfterInput()
+{
+    QTest::qWait(60);
+    return desktopNow();
+}
+
+// Shows the grabber as the tray does, points at the window at inside, drags
+// from from to to and confirms.
+Observed observe(Grabber *grabber, const QPoint &inside, const QPoint &from, const QPoint &to)
+{
+    Observed seen;
+    grabber->show();
+    seen.mappedAtOnce = isViewable(grabber);
+    if (!QTest::qWaitFor([&] {
+            return grabber->isVisible() && grabber->width() > 0;
+        })
+        || !QTest::qWaitForWindowExposed(grabber)) {
+        return seen;
+    }
+    seen.geometry = grabber->geometry();
+    seen.hasInput = QWidget::keyboardGrabber() == grabber && QWidget::mouseGrabber() == grabber;
+    seen.opened = screenAfterInput();
+    InputDriver input = InputDriver::forWidget(grabber);
+    input.move(inside);
+    seen.pointing = screenAfterInput();
+    input.drag(from, to);
+    seen.dragged = screenAfterInput();
+    seen.picture = confirm(grabber, &seen.topLeft);
+    return seen;
+}
 }
 
 class GrabberLifecycleTest : public QObject
@@ -37,6 +101,8 @@ class GrabberLifecycleTest : public QObject
 
 private Q_SLOTS:
     void windowHiddenWithTheRequestIsNotInThePicture();
+    void resetGrabberShowsAndDoesWhatANewOneDoes_data();
+    void resetGrabberShowsAndDoesWhatANewOneDoes();
 };
 
 void GrabberLifecycleTest::windowHiddenWithTheRequestIsNotInThePicture()
@@ -66,6 +132,90 @@ void GrabberLifecycleTest::windowHiddenWithTheRequestIsNotInThePicture()
     const QPixmap picture = confirm(&grabber, &topLeft);
     QCOMPARE(topLeft, area.topLeft());
     QCOMPARE(differingPixels(picture.toImage(), before), 0);
+}
+
+void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::newRow("a rectangle confirmed") << 0;
+    QTest::newRow("a window chosen, then Esc") << 1;
+    QTest::newRow("a drag under way, then Esc") << 2;
+    QTest::newRow("a rectangle moved with the keys, then Esc") << 3;
+}
+
+void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes()
+{
+    QFETCH(int, before);
+    TestWindow red(Qt::red, QRect(300, 200, 400, 300), QStringLiteral("red"));
+    QVERIFY(red.showManaged());
+    const QPoint start(120, 700);
+    const QPoint inside = red.clientRect().center();
+    const QPoint from(900, 150);
+    const QPoint to(1300, 420);
+
+    const QImage desktop = desktopNow();
+    QCursor::setPos(start);
+    auto fresh = std::make_unique<Grabber>();
+    const Observed expected = observe(fresh.get(), inside, from, to);
+    QVERIFY(!expected.picture.isNull());
+    fresh.reset();
+
+    Grabber used;
+    QCursor::setPos(QPoint(1500, 900));
+    used.show();
+    QVERIFY(QTest::qWaitFor([&] {
+        return used.isVisible() && used.width() > 0;
+    }));
+    InputDriver input = InputDriver::forWidget(&used);
+    switch (before) {
+    case 0: {
+        input.drag(QPoint(40, 40), QPoint(200, 300));
+        QPoint topLeft;
+        QVERIFY(!confirm(&used, &topLeft).isNull());
+        break;
+    }
+    case 1:
+        input.move(inside);
+        input.click(inside);
+        input.key(Qt::Key_Escape);
+        break;
+    case 2:
+        input.press(QPoint(50, 60));
+        input.move(QPoint(700, 800));
+        input.key(Qt::Key_Escape);
+        break;
+    case 3:
+        input.drag(QPoint(40, 40), QPoint(200, 300));
+        input.key(Qt::Key_Right);
+        input.key(Qt::Key_Down);
+        input.key(Qt::Key_Escape);
+        break;
+    }
+    used.reset();
+    QVERIFY(!used.isVisible());
+    QVERIFY(!QWidget::keyboardGrabber());
+    QVERIFY(!QWidget::mouseGrabber());
+    // The windows the overlay covered have painted themselves again, as they
+    // have by the time a user asks for the next capture.
+    QVERIFY(QTest::qWaitFor([&] {
+        return differingPixels(desktopNow(), desktop) == 0;
+    }));
+
+    QCursor::setPos(start);
+    const Observed seen = observe(&used, inside, from, to);
+    QVERIFY(!expected.mappedAtOnce);
+    QVERIFY(!seen.mappedAtOnce);
+    QCOMPARE(seen.geometry, expected.geometry);
+    QVERIFY(seen.hasInput);
+    QCOMPARE(seen.hasInput, expected.hasInput);
+    QCOMPARE(differingPixels(seen.opened, expected.opened), 0);
+    QCOMPARE(differingPixels(seen.pointing, expected.pointing), 0);
+    QCOMPARE(differingPixels(seen.dragged, expected.dragged), 0);
+    QCOMPARE(seen.topLeft, expected.topLeft);
+    QCOMPARE(differingPixels(seen.picture.toImage(), expected.picture.toImage()), 0);
+    // The opened overlay shows the desktop as it was: neither the last
+    // capture's overlay nor its choice is left in it.
+    QVERIFY(differingPixels(seen.opened, seen.dragged) > 0);
 }
 
 QTEST_MAIN(GrabberLifecycleTest)

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void globalActionsAndTheirKeys_data();
     void globalActionsAndTheirKeys();
     void captureShowsFullScreenOverlay();
-    void escapeReplacesTheGrabber();
+    void escapeKeepsTheGrabberReady();
     void shortcutEntryShowsTheDialogWithTheCaptureActions();
     void trayEntriesReachTheApplication_data();
     void trayEntriesReachTheApplication();
@@ -77,7 +77,6 @@ void ShellTest::hiddenGrabberIsReady()
     QVERIFY(grabber);
     QVERIFY(!grabber->isVisible());
     QVERIFY(!grabber->parent());
-    QVERIFY(grabber->testAttribute(Qt::WA_DeleteOnClose));
     const Qt::WindowFlags flags = grabber->windowFlags();
     QVERIFY(flags.testFlag(Qt::Tool));
     QVERIFY(flags.testFlag(Qt::X11BypassWindowManagerHint));
@@ -145,24 +144,26 @@ void ShellTest::captureShowsFullScreenOverlay()
     QCOMPARE(QWidget::mouseGrabber(), grabber.data());
 }
 
-void ShellTest::escapeReplacesTheGrabber()
+void ShellTest::escapeKeepsTheGrabberReady()
 {
     QPointer<Grabber> used = currentGrabber();
     QVERIFY(used && used->isVisible());
     QSignalSpy quit(used.data(), &Grabber::quitRequested);
     QTest::keyClick(used.data(), Qt::Key_Escape);
     QCOMPARE(quit.count(), 1);
-    QTRY_VERIFY(!used);
 
-    Grabber *fresh = currentGrabber();
-    QVERIFY(fresh);
-    QVERIFY(!fresh->isVisible());
+    // The same grabber, hidden and without the input, serves the next capture.
+    QTRY_VERIFY(!used->isVisible());
+    QCOMPARE(currentGrabber(), used.data());
     QVERIFY(!QWidget::keyboardGrabber());
+    QVERIFY(!QWidget::mouseGrabber());
 
     QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));
-    QTRY_VERIFY_WITH_TIMEOUT(fresh->isVisible(), 5000);
-    QTest::keyClick(fresh, Qt::Key_Escape);
-    QTRY_VERIFY(currentGrabber() != fresh);
+    QTRY_VERIFY_WITH_TIMEOUT(used->isVisible(), 5000);
+    QCOMPARE(QWidget::keyboardGrabber(), used.data());
+    QTest::keyClick(used.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!used->isVisible());
+    QCOMPARE(currentGrabber(), used.data());
 }
 
 void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()

@@ -56,4 +56,4 @@ for run in $(seq "$runs"); do
 done
 rm -f "$res"
 echo "== editor own $size ($runs runs)"
-python3 "$bench/tools/summarize.py" unmap map paint <"$out"
+python3 "$bench/tools/summarize.py" unmap map paint settle <"$out"

@@ -6,7 +6,8 @@
 # the user meets them, through the benchmark harness (BENCH_DIR, default
 # ../shared/bench beside the source tree): capture latency warm at 3840x2160
 # and 1920x1080 and cold at 3840x2160, CPU per mouse move while dragging a
-# selection at both sizes, and the resident memory of the running instance.
+# selection at both sizes, the resident memory of the running instance, and
+# for Vistrel alone Enter on the overlay -> the editor painted with the picture.
 #
 #   OWN_BIN=build/bin/vistrel benchmarks/wholeprocess/run.sh
 #   env: PEERS="own flameshot spectacle ksnip"  RUNS=10 (latency runs)
@@ -44,5 +45,6 @@ filter() { grep --line-buffered -v -E 'fd limit|dbus-daemon\[|XDG_RUNTIME_DIR|X1
         echo "== memory $p 3840x2160 ($CAPTURES captures)"
         "$here/memory.sh" "$p" 3840x2160 "$CAPTURES" :75
     done
+    case " $PEERS " in *" own "*) "$here/editor.sh" 3840x2160 "$RUNS" :76 ;; esac
     echo "### $(date -u +%FT%TZ) load $(cut -d' ' -f1-3 /proc/loadavg)"
 } 2>&1 | filter | tee "$summary"

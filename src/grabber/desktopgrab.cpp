@@ -4,6 +4,7 @@
 #include "desktopgrab.h"
 
 #include "grabber_debug.h"
+#include "largeimage.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -290,7 +291,8 @@ QImage opaqueCopy(const QPixmap &grab, const QRect &rect)
         copy.setDevicePixelRatio(1.0);
         return copy;
     }
-    QImage copy(part.size(), QImage::Format_RGB32);
+    // A large cut would otherwise fault in page by page on its way to the editor.
+    QImage copy = LargeImage::create(part.size(), QImage::Format_RGB32);
     if (copy.isNull()) {
         return {};
     }

@@ -48,6 +48,24 @@ Grabber::Grabber(QWidget *parent)
 
 Grabber::~Grabber() = default;
 
+void Grabber::reset()
+{
+    unmapWait.cancel();
+    hide();
+    resetGrabberState();
+    clearHandles();
+    // The pointers into the list are null now.
+    windows.clear();
+    desktopPixmap = QPixmap();
+    grayDesktopPixmap = QPixmap();
+    // The magnifier shares the picture; whether it is enabled is the owner's
+    // setting and stays.
+    magnifier.moveTo(false, QPoint());
+    magnifier.setPicture(QImage(), {});
+    magnifierPixel = QPoint();
+    unsetCursor();
+}
+
 void Grabber::resetGrabberState()
 {
     selection = QRect();
@@ -87,6 +105,7 @@ void Grabber::init()
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
     setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
     show();
     initializing = false;
     grabMouse();
@@ -274,6 +293,10 @@ void Grabber::followWithMagnifier(const QPoint &pixel, bool shiftHeld)
 void Grabber::showEvent(QShowEvent *event)
 {
     if (!initializing) {
+        // Qt maps a window after its show handler, even one hidden in it: a
+        // window that already has the overlay's size would cover the screen
+        // while the desktop is read.
+        setAttribute(Qt::WA_DontShowOnScreen);
         hide();
         unmapWait.start();
     }

@@ -36,6 +36,11 @@ public:
     explicit Grabber(QWidget *parent = nullptr);
     ~Grabber() override;
 
+    /// Hides the overlay and makes the grabber what a new one is, ready for
+    /// the next capture. The window itself stays, and with it the memory Qt
+    /// paints it in: a new window would fault that in again on its first paint.
+    void reset();
+
     /// Whether the magnifier follows the pointer while it drags a rectangle
     /// or a handle and while Shift is held; on by default.
     void setMagnifierEnabled(bool enabled);

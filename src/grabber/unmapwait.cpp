@@ -34,6 +34,11 @@ void UnmapWait::start()
     timer.start(0);
 }
 
+void UnmapWait::cancel()
+{
+    timer.stop();
+}
+
 void UnmapWait::check()
 {
     if (hiddenWindowsUnmapped() || waited.elapsed() >= boundMs) {

@@ -24,6 +24,8 @@ public:
 
     /// Starts waiting anew; finished() follows once, from the event loop.
     void start();
+    /// No finished() for the wait under way.
+    void cancel();
 
     /// Whether the server shows none of the program's hidden windows now.
     static bool hiddenWindowsUnmapped();

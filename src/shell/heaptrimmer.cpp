@@ -7,8 +7,9 @@
 
 namespace
 {
-// Long enough for a window that was just shown to be painted first.
-constexpr int trimDelayMs = 200;
+// Long enough for the editor that a capture opens to be painted first: its
+// first paint makes and drops large pictures of its own.
+constexpr int trimDelayMs = 500;
 }
 
 HeapTrimmer::HeapTrimmer(QObject *parent)

@@ -210,10 +210,12 @@ void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &
 
 void VistrelApplication::slotQuitGrabber()
 {
+    // The one grabber is made ready again rather than replaced by a new one.
     if (auto grabber = qobject_cast<Grabber *>(trayIcon->associatedWidget())) {
-        grabber->close();
+        grabber->reset();
+    } else {
+        setupTrayIcon();
     }
-    setupTrayIcon();
     heapTrimmer->schedule();
 }
 
@@ -276,7 +278,6 @@ void VistrelApplication::initGUI()
 void VistrelApplication::setupTrayIcon()
 {
     auto grabber = new Grabber(nullptr);
-    grabber->setAttribute(Qt::WA_DeleteOnClose);
     trayIcon->setAssociatedWidget(grabber);
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);

@@ -13,8 +13,11 @@
 //   unmap  the screen-sized window (the overlay) was unmapped
 //   map    another window of at least 100 x 100 pixels was mapped (the editor,
 //          or the frame the window manager put round it)
-//   paint  the last change of the screen inside that window before the screen
-//          stayed unchanged for settle_ms (the editor's first complete paint)
+//   paint  the first drawing by the program over a quarter of its window or
+//          more (the editor painted with the picture), from DAMAGE on the
+//          program's own window inside the frame
+//   settle the last change inside that window before the screen stayed
+//          unchanged there for settle_ms
 //   win    the mapped window
 // Values are -1 when not seen.
 //
@@ -38,6 +41,34 @@ static double nowMs(void)
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The window a program made, inside the frame a window manager put round it.
+static Window clientOf(Display *display, Window window, Atom pidAtom, int depth)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success && data) {
+        XFree(data);
+        if (count) {
+            return window;
+        }
+    }
+    if (depth > 3) {
+        return 0;
+    }
+    Window rootReturn, parentReturn, *children = NULL;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(display, window, &rootReturn, &parentReturn, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            found = clientOf(display, children[i], pidAtom, depth + 1);
+        }
+        XFree(children);
+    }
+    return found;
 }
 
 static int ignoreErrors(Display *display, XErrorEvent *error)
@@ -112,8 +143,12 @@ int main(int argc, char **argv)
     XTestFakeKeyEvent(display, enter, False, CurrentTime);
     XFlush(display);
 
-    double unmap = -1, map = -1, paint = -1, lastChange = -1;
+    double unmap = -1, map = -1, paint = -1, settle = -1, lastChange = -1;
     Window editor = 0;
+    Window client = 0;
+    Damage clientDamage = 0;
+    int clientWidth = 0, clientHeight = 0;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     int ex = 0, ey = 0, ew = 0, eh = 0;
     const int fd = ConnectionNumber(display);
     for (;;) {
@@ -121,7 +156,7 @@ int main(int argc, char **argv)
         if (t - start > timeoutS * 1e3) {
             break;
         }
-        if (paint >= 0 && t - lastChange >= settleMs) {
+        if (paint >= 0 && settle >= 0 && t - lastChange >= settleMs) {
             break;
         }
         if (!XPending(display)) {
@@ -148,6 +183,13 @@ int main(int argc, char **argv)
                 ey = attributes.y;
                 ew = attributes.width;
                 eh = attributes.height;
+                client = clientOf(display, editor, pidAtom, 0);
+                XWindowAttributes clientAttributes;
+                if (client && XGetWindowAttributes(display, client, &clientAttributes)) {
+                    clientWidth = clientAttributes.width;
+                    clientHeight = clientAttributes.height;
+                    clientDamage = XDamageCreate(display, client, XDamageReportRawRectangles);
+                }
             }
         } else if (event.type == ConfigureNotify && editor && event.xconfigure.window == editor) {
             ex = event.xconfigure.x;
@@ -157,13 +199,20 @@ int main(int argc, char **argv)
         } else if (event.type == damageEvent + XDamageNotify && editor) {
             const XDamageNotifyEvent *notify = (const XDamageNotifyEvent *)&event;
             const XRectangle *area = &notify->area;
-            if (area->x < ex + ew && area->x + area->width > ex && area->y < ey + eh && area->y + area->height > ey) {
-                paint = at;
+            if (notify->drawable == client) {
+                if (paint < 0 && 4.0 * area->width * area->height >= (double)clientWidth * clientHeight) {
+                    paint = at;
+                }
+            } else if (area->x < ex + ew && area->x + area->width > ex && area->y < ey + eh && area->y + area->height > ey) {
+                settle = at;
                 lastChange = nowMs();
             }
         }
     }
-    printf("unmap=%.1f map=%.1f paint=%.1f win=0x%lx\n", unmap, map, paint, (unsigned long)editor);
+    printf("unmap=%.1f map=%.1f paint=%.1f settle=%.1f win=0x%lx\n", unmap, map, paint, settle, (unsigned long)editor);
+    if (clientDamage) {
+        XDamageDestroy(display, clientDamage);
+    }
     XDamageDestroy(display, damage);
     XCloseDisplay(display);
     return paint >= 0 ? 0 : 1;
