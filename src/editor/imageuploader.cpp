@@ -31,8 +31,10 @@
 namespace
 {
 constexpr int uploadedFilePermissions = 0644;
-/// What the worker gets at each request, as a transfer from a file would.
-constexpr int pieceSize = 64 * 1024;
+/// What the worker gets at each request. The sftp worker writes at most
+/// 60 KiB a request and waits for its answer: a piece of 64 KiB took it two
+/// round trips, one of them for 4 KiB.
+constexpr int pieceSize = 60 * 1024;
 constexpr int errorPictureSize = 64;
 
 /// A delegate without dialogs of its own, whose questions the given answerer takes.
@@ -369,11 +371,12 @@ void ImageUploader::removePartialFile(const QUrl &failed)
     KIO::TransferJob *holder = KIO::put(partial, -1, KIO::Overwrite | KIO::HideProgressInfo);
     holder->setUiDelegate(questionsDelegate(window, nullptr));
     holder->setAsyncDataEnabled(true);
-    connect(holder, &KIO::TransferJob::dataReq, this, [holder, deletePartial] {
-        QTimer::singleShot(0, holder, [holder, deletePartial] {
+    connect(holder, &KIO::TransferJob::dataReq, this, [this, holder, deletePartial] {
+        // Outside the job's own signal; the deletion only while this upload's window is there.
+        QTimer::singleShot(0, holder, [holder] {
             holder->kill(KJob::Quietly);
-            deletePartial();
         });
+        QTimer::singleShot(0, this, deletePartial);
     });
     // The worker refused the put before asking for data.
     connect(holder, &KJob::result, this, deletePartial);
