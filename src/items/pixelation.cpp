@@ -52,6 +52,30 @@ struct BlockSum {
     }
 };
 
+// The rows of the picture are far apart in memory: the processor is told
+// about a row a few rows ahead of the one being read, so that it arrives in
+// time instead of when it is needed.
+constexpr int prefetchDistance = 3;
+
+void prefetchLine(const QImage &image, int y, int left, int width)
+{
+#if defined(__GNUC__)
+    if (y >= image.height()) {
+        return;
+    }
+    const char *begin = reinterpret_cast<const char *>(reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left);
+    const char *end = begin + qsizetype(width) * sizeof(QRgb);
+    for (const char *line = begin; line < end; line += 64) {
+        __builtin_prefetch(line);
+    }
+#else
+    Q_UNUSED(image);
+    Q_UNUSED(y);
+    Q_UNUSED(left);
+    Q_UNUSED(width);
+#endif
+}
+
 bool readsDirectly(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
@@ -107,6 +131,7 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage
             const int chunkBottom = std::min(bottom, chunkTop + 255);
             for (int y = chunkTop; y <= chunkBottom; ++y) {
                 const auto line = reinterpret_cast<const QRgb *>(source.constScanLine(y - sourceOrigin.y())) + (visible.left() - sourceOrigin.x());
+                prefetchLine(source, y + prefetchDistance - sourceOrigin.y(), visible.left() - sourceOrigin.x(), visible.width());
                 for (int i = 0; i < visible.width(); ++i) {
                     redBlue[i] += line[i] & 0x00ff00ff;
                     alphaGreen[i] += (line[i] >> 8) & 0x00ff00ff;
