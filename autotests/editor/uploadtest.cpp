@@ -21,12 +21,11 @@
 #include "snapshotpreview.h"
 #include "sshhome.h"
 #include "testfiles.h"
+#include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 #include "vistrelsettingsdialog.h"
 
-#include <KConfig>
-#include <KConfigGroup>
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KPageWidgetModel>
@@ -290,20 +289,7 @@ void UploadTest::trust(LoopbackServer *server)
 
 void UploadTest::configure(Protocol protocol, quint16 port, const QString &directory, const QString &clipboard)
 {
-    {
-        KConfig config(QStringLiteral("vistrelrc"));
-        KConfigGroup ftp = config.group("ftp");
-        ftp.writeEntry("Type", protocol == Ftp ? "FTP" : "SFTP");
-        ftp.writeEntry("Server", "127.0.0.1");
-        ftp.writeEntry("Port", uint(port));
-        ftp.writeEntry("Directory", QString(QLatin1Char('/') + directory));
-        ftp.writeEntry("Username", user);
-        ftp.writeEntry("UseClipboard", !clipboard.isEmpty());
-        ftp.writeEntry("ClipboardContents", clipboard);
-        config.sync();
-    }
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    UploadConnection{protocol == Sftp, port, user, directory, clipboard}.store();
 }
 
 void UploadTest::openEditor(const QImage &picture)

@@ -47,6 +47,8 @@ class GrayPictureTest : public QObject
 private Q_SLOTS:
     void veiledEqualsTheGreyCopyWithTheVeilPainted_data();
     void veiledEqualsTheGreyCopyWithTheVeilPainted();
+    void veilIntoWritesOnlyThePartAtItsPlace_data();
+    void veilIntoWritesOnlyThePartAtItsPlace();
     void keepsTheDevicePixelRatio();
     void nullPictureGivesNull();
 };
@@ -78,6 +80,35 @@ void GrayPictureTest::veiledEqualsTheGreyCopyWithTheVeilPainted()
     QCOMPARE(veiled.format(), QImage::Format_RGB32);
     QCOMPARE(veiled.size(), picture.size());
     QCOMPARE(differingPixels(veiled, composed(picture, color)), 0);
+}
+
+void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace_data()
+{
+    QTest::addColumn<QRect>("source");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRect>("written");
+    QTest::newRow("inside both") << QRect(100, 50, 70, 40) << QPoint(10, 20) << QRect(10, 20, 70, 40);
+    QTest::newRow("past the target's edge") << QRect(0, 0, 300, 100) << QPoint(250, 150) << QRect(250, 150, 150, 50);
+    QTest::newRow("past the picture's edge") << QRect(600, 440, 100, 100) << QPoint(0, 0) << QRect(0, 0, 40, 40);
+}
+
+void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace()
+{
+    QFETCH(QRect, source);
+    QFETCH(QPoint, at);
+    QFETCH(QRect, written);
+    const QImage picture = everyColour().copy(0, 0, 640, 480);
+    QImage target(400, 200, QImage::Format_RGB32);
+    target.fill(Qt::magenta);
+    GrayPicture::veilInto(GrayPicture::gray(picture), source, &target, at, GrayPicture::veilTable(veil));
+
+    QImage expected(target.size(), QImage::Format_RGB32);
+    expected.fill(Qt::magenta);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(written.topLeft(), composed(picture, veil), QRect(source.topLeft(), written.size()));
+    }
+    QCOMPARE(differingPixels(target, expected), 0);
 }
 
 void GrayPictureTest::keepsTheDevicePixelRatio()

@@ -16,11 +16,10 @@
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "sshhome.h"
+#include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 
-#include <KConfig>
-#include <KConfigGroup>
 #include <KJob>
 #include <KLineEdit>
 #include <KLocalizedString>
@@ -165,18 +164,7 @@ std::unique_ptr<LoopbackServer> UploadBenchmark::startServer(Protocol protocol, 
 
 void UploadBenchmark::configure(Protocol protocol, quint16 port)
 {
-    {
-        KConfig config(QStringLiteral("vistrelrc"));
-        KConfigGroup ftp = config.group("ftp");
-        ftp.writeEntry("Type", protocol == Ftp ? "FTP" : "SFTP");
-        ftp.writeEntry("Server", "127.0.0.1");
-        ftp.writeEntry("Port", uint(port));
-        ftp.writeEntry("Directory", QString(QLatin1Char('/') + remoteFolder));
-        ftp.writeEntry("Username", user);
-        config.sync();
-    }
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    UploadConnection{protocol == Sftp, port, user, remoteFolder, QString()}.store();
 }
 
 UploadBenchmark::Upload UploadBenchmark::uploadThroughTheEditor(const QString &name)

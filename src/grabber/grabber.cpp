@@ -57,7 +57,7 @@ void Grabber::reset()
     // The pointers into the list are null now.
     windows.clear();
     desktopPixmap = QPixmap();
-    grayDesktopPixmap = QPixmap();
+    grayDesktopPixmap = QImage();
     // The magnifier shares the picture; whether it is enabled is the owner's
     // setting and stays.
     magnifier.moveTo(false, QPoint());
@@ -499,7 +499,8 @@ void Grabber::updateChanged(const OverlayLayout &before)
 void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region());
+    // What the magnifier's square covers need not be painted under it.
+    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
     if (event->region().intersects(magnifier.area())) {
         magnifier.paint(&painter);
     }

@@ -102,8 +102,8 @@ private:
     // painted only onto the overlay, which has no alpha, and cut() hands out
     // opaque copies.
     QPixmap desktopPixmap;
-    // Desaturated, with the veil of the outside of the choice composed in.
-    QPixmap grayDesktopPixmap;
+    // Desaturated, one byte a pixel: the painting puts the veil over it.
+    QImage grayDesktopPixmap;
     bool mousePressed = false;
     bool newSelection = false;
     // The device pixel of the last left press, and selectionPixels then.

@@ -12,10 +12,11 @@
 
 namespace
 {
-using VeilTable = std::array<QRgb, 256>;
 constexpr int rowsAtATime = 32;
+}
 
-// What QPainter gives for each grey value with the veil over it.
+namespace GrayPicture
+{
 VeilTable veilTable(const QColor &veil)
 {
     QImage ramp(256, 1, QImage::Format_Grayscale8);
@@ -34,38 +35,66 @@ VeilTable veilTable(const QColor &veil)
     std::copy(pixels, pixels + 256, table.begin());
     return table;
 }
-}
 
-namespace GrayPicture
-{
-QImage veiled(const QImage &picture, const QColor &veil)
+QImage gray(const QImage &picture)
 {
     if (picture.isNull()) {
         return {};
     }
-    const VeilTable table = veilTable(veil);
-    QImage result = LargeImage::create(picture.size(), QImage::Format_RGB32);
+    if (picture.format() == QImage::Format_Grayscale8) {
+        return picture;
+    }
+    QImage result = LargeImage::create(picture.size(), QImage::Format_Grayscale8);
     if (result.isNull()) {
         return {};
     }
-    // A block of rows at a time: the grey rows stay small and warm in the
-    // cache, and no screen-sized grey copy is made and dropped again.
+    // A block of rows at a time, straight into the result: no second grey
+    // copy of the whole picture is made and dropped again.
     const bool sharesRows = picture.colorCount() == 0 && picture.depth() >= 8;
-    const QImage wholeGray = sharesRows ? QImage() : picture.convertToFormat(QImage::Format_Grayscale8);
-    const int width = result.width();
-    for (int top = 0; top < result.height(); top += rowsAtATime) {
-        const int rows = std::min(rowsAtATime, result.height() - top);
-        const QImage gray = sharesRows
-            ? QImage(picture.constScanLine(top), width, rows, picture.bytesPerLine(), picture.format()).convertToFormat(QImage::Format_Grayscale8)
-            : QImage();
+    if (!sharesRows) {
+        result = picture.convertToFormat(QImage::Format_Grayscale8);
+    }
+    for (int top = 0; sharesRows && top < picture.height(); top += rowsAtATime) {
+        const int rows = std::min(rowsAtATime, picture.height() - top);
+        const QImage block =
+            QImage(picture.constScanLine(top), picture.width(), rows, picture.bytesPerLine(), picture.format()).convertToFormat(QImage::Format_Grayscale8);
         for (int row = 0; row < rows; ++row) {
-            const uchar *in = sharesRows ? gray.constScanLine(row) : wholeGray.constScanLine(top + row);
-            auto *out = reinterpret_cast<QRgb *>(result.scanLine(top + row));
-            for (int x = 0; x < width; ++x) {
-                out[x] = table[in[x]];
-            }
+            std::copy_n(block.constScanLine(row), picture.width(), result.scanLine(top + row));
         }
     }
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
+
+void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, const QPoint &at, const VeilTable &table)
+{
+    if (grayPicture.format() != QImage::Format_Grayscale8 || !target || target->depth() != 32) {
+        return;
+    }
+    // What of source lies in the picture and, moved to at, in the target.
+    const QPoint shift = at - source.topLeft();
+    const QRect part = source.intersected(grayPicture.rect()).intersected(target->rect().translated(-shift));
+    const int width = part.width();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar *in = grayPicture.constScanLine(y) + part.left();
+        auto *out = reinterpret_cast<QRgb *>(target->scanLine(y + shift.y())) + part.left() + shift.x();
+        for (int x = 0; x < width; ++x) {
+            out[x] = table[in[x]];
+        }
+    }
+}
+
+QImage veiled(const QImage &picture, const QColor &veil)
+{
+    const QImage grayPicture = gray(picture);
+    if (grayPicture.isNull()) {
+        return {};
+    }
+    QImage result(picture.size(), QImage::Format_RGB32);
+    if (result.isNull()) {
+        return {};
+    }
+    veilInto(grayPicture, grayPicture.rect(), &result, QPoint(0, 0), veilTable(veil));
     result.setDevicePixelRatio(picture.devicePixelRatio());
     return result;
 }

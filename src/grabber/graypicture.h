@@ -6,15 +6,30 @@
 #include <QColor>
 #include <QImage>
 
+#include <array>
+
 /**
  * The desaturated copy of the desktop that the overlay shows outside the
  * choice.
  */
 namespace GrayPicture
 {
-// The picture in grey (as QImage::Format_Grayscale8 gives it) with veil filled
-// over it, as a 32-bit picture that is pixel for pixel what QPainter paints
-// for the grey copy followed by a fill with veil onto a 32-bit surface. Keeps
-// the picture's device pixel ratio.
+// What QPainter paints for each grey value with a veil filled over it.
+using VeilTable = std::array<QRgb, 256>;
+VeilTable veilTable(const QColor &veil);
+
+// The picture in grey, one byte a pixel, as QImage::Format_Grayscale8 gives
+// it; keeps the picture's device pixel ratio.
+QImage gray(const QImage &picture);
+
+// Writes the grey picture's pixels in source, with the veil over them as
+// veiled() gives them, into target with source's top-left corner at at;
+// everything in pixels of the two images. The target has 32-bit pixels;
+// what lies outside either image is left out.
+void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, const QPoint &at, const VeilTable &table);
+
+// The picture in grey with veil filled over it, as a 32-bit picture that is
+// pixel for pixel what QPainter paints for the grey copy followed by a fill
+// with veil onto a 32-bit surface. Keeps the picture's device pixel ratio.
 QImage veiled(const QImage &picture, const QColor &veil);
 }

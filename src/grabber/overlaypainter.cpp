@@ -9,6 +9,7 @@
 #include <KLocalizedString>
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -52,17 +53,17 @@ QRect overlayRect(const QPainter *painter)
 
 OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(overlayFont.family(), infoFontPointSize, QFont::Bold, false)
+    , veil(GrayPicture::veilTable(veilColor))
     , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
 {
 }
 
-QPixmap OverlayPainter::grayPicture(const QPixmap &desktop)
+QImage OverlayPainter::grayPicture(const QPixmap &desktop)
 {
-    // The veil is composed in once: outside the choice a repaint is a plain copy.
-    return QPixmap::fromImage(GrayPicture::veiled(desktop.toImage(), veilColor), Qt::NoFormatConversion);
+    return GrayPicture::gray(desktop.toImage());
 }
 
-void OverlayPainter::paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QPixmap &grayDesktop, const QRegion &region) const
+void OverlayPainter::paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const
 {
     paintPictures(painter, layout, desktop, grayDesktop, region);
     if (layout.crossVisible) {
@@ -75,15 +76,15 @@ void OverlayPainter::paint(QPainter *painter, const OverlayLayout &layout, const
 void OverlayPainter::paintPictures(QPainter *painter,
                                    const OverlayLayout &layout,
                                    const QPixmap &desktop,
-                                   const QPixmap &grayDesktop,
+                                   const QImage &grayDesktop,
                                    const QRegion &region) const
 {
     const qreal ratio = desktop.devicePixelRatio();
     // The pictures go rectangle by rectangle of what is repainted: a copy of a
     // plain rectangle costs far less than one through a clip of many.
-    const auto paintPicture = [&](const QRect &target, const QPixmap &picture) {
+    const auto paintPicture = [&](const QRect &target) {
         painter->setClipRect(target);
-        painter->drawPixmap(target, picture, DevicePixels::toDeviceRect(target, ratio));
+        painter->drawPixmap(target, desktop, DevicePixels::toDeviceRect(target, ratio));
         painter->setClipping(false);
     };
 
@@ -96,14 +97,36 @@ void OverlayPainter::paintPictures(QPainter *painter,
         }
     }
     for (const QRect &part : pictured.intersected(layout.choice)) {
-        paintPicture(part, desktop);
+        paintPicture(part);
     }
     paintOutline(painter, layout.choice, region);
     paintHandles(painter, layout.handles, region);
     // The outline's outer half goes under the grey picture.
     for (const QRect &part : pictured.subtracted(layout.choice)) {
-        paintPicture(part, grayDesktop);
+        paintVeiled(painter, part, grayDesktop);
     }
+}
+
+void OverlayPainter::paintVeiled(QPainter *painter, const QRect &target, const QImage &grayDesktop) const
+{
+    const QRect source = DevicePixels::toDeviceRect(target, grayDesktop.devicePixelRatio());
+    // The veil goes on straight into the pixels being painted, where they are
+    // the picture's one for one: the grey picture keeps one byte a pixel.
+    QPaintEngine *engine = painter->paintEngine();
+    auto *pixels = engine && engine->paintDevice()->devType() == QInternal::Image ? static_cast<QImage *>(engine->paintDevice()) : nullptr;
+    const QTransform toPixels = painter->deviceTransform();
+    const QRect into = toPixels.mapRect(QRectF(target)).toAlignedRect();
+    if (pixels && pixels->depth() == 32 && pixels->isDetached() && toPixels.type() <= QTransform::TxScale && into.size() == source.size()
+        && QRectF(into) == toPixels.mapRect(QRectF(target))) {
+        GrayPicture::veilInto(grayDesktop, source, pixels, into.topLeft(), veil);
+        return;
+    }
+    QImage piece(source.size(), QImage::Format_RGB32);
+    GrayPicture::veilInto(grayDesktop, source, &piece, QPoint(0, 0), veil);
+    piece.setDevicePixelRatio(grayDesktop.devicePixelRatio());
+    painter->setClipRect(target);
+    painter->drawImage(target, piece);
+    painter->setClipping(false);
 }
 
 void OverlayPainter::paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const

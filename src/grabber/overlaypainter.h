@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "graypicture.h"
 #include "overlaylayout.h"
 #include "selectiongeometry.h"
 
@@ -29,19 +30,21 @@ class OverlayPainter
 public:
     explicit OverlayPainter(const QFont &overlayFont);
 
-    // The picture painted outside the choice: desktop desaturated, the veil
-    // composed in.
-    static QPixmap grayPicture(const QPixmap &desktop);
+    // The picture painted outside the choice, before the veil: the desktop
+    // in grey, one byte a pixel.
+    static QImage grayPicture(const QPixmap &desktop);
 
-    // Paints what of the overlay lies in region.
-    void paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QPixmap &grayDesktop, const QRegion &region) const;
+    // Paints what of the overlay lies in region: desktop in colour inside the
+    // choice, grayDesktop with the veil over it outside.
+    void paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const;
 
     // Where the size box showing text, and icon if it is not null, goes for
     // the cross at cross on an overlay of overlaySize.
     SelectionGeometry::InfoBoxGeometry sizeBoxGeometry(const QString &text, const QPixmap &icon, const QPoint &cross, const QSize &overlaySize) const;
 
 private:
-    void paintPictures(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QPixmap &grayDesktop, const QRegion &region) const;
+    void paintPictures(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const;
+    void paintVeiled(QPainter *painter, const QRect &target, const QImage &grayDesktop) const;
     void paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const;
     void paintHandles(QPainter *painter, const std::array<QRect, 4> &handles, const QRegion &region) const;
     void paintCrossLines(QPainter *painter, const QPoint &center, const QRegion &region) const;
@@ -53,6 +56,7 @@ private:
     QRect instructionsBox() const;
 
     const QFont font;
+    const GrayPicture::VeilTable veil;
     const QString instructions;
     // The laid-out size of each box's last text: the instructions never
     // change, and every input event asks for the size text twice.
