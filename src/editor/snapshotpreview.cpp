@@ -296,16 +296,14 @@ QString SnapshotPreview::generateScreenFilename() const
 
 QString SnapshotPreview::filenameFromLineEdit()
 {
-    QString name = form->filenameLineEdit->text();
+    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
     if (name.isEmpty()) {
         name = generateScreenFilename();
+    }
+    if (name != form->filenameLineEdit->text()) {
         form->filenameLineEdit->setText(name);
     }
-    const QString cleaned = ImageFileName::sanitized(name);
-    if (cleaned != name) {
-        form->filenameLineEdit->setText(cleaned);
-    }
-    return cleaned + QLatin1Char('.') + form->formatCmbBox->currentText();
+    return name + QLatin1Char('.') + form->formatCmbBox->currentText();
 }
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)
