@@ -75,6 +75,8 @@ public:
     static Geometry geometry(const QPoint &pixel, const QRect &screen, qreal ratio, int labelHeight);
 
 private:
+    /// The square, frame and all, in device pixels.
+    const QImage &square() const;
     QRect screenAt(const QPoint &pixel) const;
     qreal ratio() const;
 
@@ -85,4 +87,8 @@ private:
     bool visible = false;
     QPoint pointer;
     Geometry placed;
+    // The square as last drawn, for the pointer and cell size it was drawn for.
+    mutable QImage squareImage;
+    mutable QPoint squarePointer;
+    mutable int squareCellPixels = 0;
 };
