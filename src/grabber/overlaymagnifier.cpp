@@ -233,9 +233,10 @@ const QImage &OverlayMagnifier::square() const
     squarePointer = pointer;
     squareCellPixels = c;
     if (squareImage.size() != QSize(side, side)) {
+        // The frame stays; the rest is drawn over on every move.
         squareImage = QImage(side, side, QImage::Format_RGB32);
+        squareImage.fill(frameColor);
     }
-    squareImage.fill(frameColor);
 
     // The enlarged pixels and the grid between them in one pass, a row of
     // cells at a time.
@@ -251,17 +252,25 @@ const QImage &OverlayMagnifier::square() const
             onGridRow[column] = shaded(colours[column], shades.once);
             onCrossing[column] = shaded(colours[column], shades.twice);
         }
-        for (int y = 0; y < c; ++y) {
-            const bool gridRow = row > 0 && y == 0;
-            const auto &cells = gridRow ? onGridRow : colours;
-            const auto &gridColumn = gridRow ? onCrossing : onGridRow;
-            QRgb *line = reinterpret_cast<QRgb *>(squareImage.scanLine(frame + row * c + y)) + frame;
+        // The first line of a row of cells is on the grid above it but for
+        // the first row; the others are alike.
+        const int top = frame + row * c;
+        const auto fillLine = [&](int y, const std::array<QRgb, pixelsAcross> &cells, const std::array<QRgb, pixelsAcross> &gridColumn) {
+            QRgb *line = reinterpret_cast<QRgb *>(squareImage.scanLine(y)) + frame;
             for (int column = 0; column < pixelsAcross; ++column) {
                 QRgb *cell = line + column * c;
                 std::fill(cell, cell + c, cells[column]);
                 if (column > 0) {
                     *cell = gridColumn[column];
                 }
+            }
+        };
+        fillLine(top, row > 0 ? onGridRow : colours, row > 0 ? onCrossing : onGridRow);
+        if (c > 1) {
+            fillLine(top + 1, colours, onGridRow);
+            const uchar *plain = squareImage.constScanLine(top + 1) + frame * sizeof(QRgb);
+            for (int y = top + 2; y < top + c; ++y) {
+                std::copy_n(plain, pixelsAcross * c * sizeof(QRgb), squareImage.scanLine(y) + frame * sizeof(QRgb));
             }
         }
     }
