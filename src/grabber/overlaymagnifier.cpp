@@ -199,6 +199,11 @@ OverlayMagnifier::Geometry OverlayMagnifier::geometry(const QPoint &pixel, const
 
 void OverlayMagnifier::paint(QPainter *painter) const
 {
+    paint(painter, QRegion(area()));
+}
+
+void OverlayMagnifier::paint(QPainter *painter, const QRegion &region) const
+{
     if (!visible) {
         return;
     }
@@ -206,19 +211,42 @@ void OverlayMagnifier::paint(QPainter *painter) const
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    // Device pixels from here, so that every enlarged pixel covers whole ones.
     const QTransform overlay = painter->worldTransform();
-    painter->setWorldTransform(QTransform::fromScale(1 / r, 1 / r), true);
+    // The pieces' clips replace the painter's own until restore().
+    const QRegion within = painter->hasClipping() ? region.intersected(painter->clipRegion()) : region;
+    // Drawing through one plain rectangle of the repaint at a time costs far
+    // less than through all of them. Where the ratio puts rectangles' edges
+    // inside device pixels, such pieces could overlap: there it goes at once.
+    const bool wholePixels = r == std::round(r);
+    const auto inPieces = [&](const QRect &deviceRect, const auto &draw) {
+        const QRect rect = DevicePixels::toOverlayRect(deviceRect, r);
+        if (!wholePixels) {
+            draw(rect);
+            return;
+        }
+        for (const QRect &piece : within.intersected(rect)) {
+            painter->setClipRect(piece);
+            draw(piece);
+        }
+        painter->setClipping(false);
+    };
 
-    painter->drawImage(placed.area.topLeft(), square());
+    const QRect square(placed.area.topLeft(), QSize(placed.area.width(), placed.label.top() - placed.area.top()));
+    inPieces(square, [&](const QRect &) {
+        // Device pixels, so that every enlarged pixel covers whole ones.
+        painter->setWorldTransform(QTransform::fromScale(1 / r, 1 / r), true);
+        painter->drawImage(placed.area.topLeft(), this->square());
+        painter->setWorldTransform(overlay);
+    });
 
-    painter->setWorldTransform(overlay);
     const QRect label = DevicePixels::toOverlayRect(placed.label, r);
-    painter->fillRect(label, labelColor);
+    const QString text = QStringLiteral("%1, %2\n%3").arg(pointer.x()).arg(pointer.y()).arg(colourName());
     painter->setFont(font);
     painter->setPen(labelTextColor);
-    const QString text = QStringLiteral("%1, %2\n%3").arg(pointer.x()).arg(pointer.y()).arg(colourName());
-    painter->drawText(label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter, text);
+    inPieces(placed.label, [&](const QRect &piece) {
+        painter->fillRect(piece, labelColor);
+        painter->drawText(label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter, text);
+    });
     painter->restore();
 }
 

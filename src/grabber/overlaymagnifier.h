@@ -67,7 +67,9 @@ public:
     /// Where its parts lie now.
     Geometry placement() const;
 
-    /// Draws it where the painter's region to repaint meets it.
+    /// Draws it where region, the painter's region to repaint, meets it.
+    void paint(QPainter *painter, const QRegion &region) const;
+    /// Draws it whole.
     void paint(QPainter *painter) const;
 
     /// The parts' places for the pointer on pixel inside screen, on an overlay
