@@ -398,6 +398,10 @@ private Q_SLOTS:
                                                           << "^a_b_c_d$";
         QTest::newRow("a typed extension is not kept") << "holiday.jpg"
                                                        << "^holiday_jpg$";
+        QTest::newRow("blanks only propose a screen name") << "   "
+                                                           << "^screen_\\d{8}-\\d{6}$";
+        QTest::newRow("blanks around the name are dropped") << "  holiday  "
+                                                            << "^holiday$";
     }
     void nameLineGivesTheFileName()
     {
@@ -405,8 +409,15 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         showPreview();
         useDefaultLocation(dir->path());
-        nameLine()->setText(typed);
-        clickSave();
+        Xdotool::click(nameLine()->mapToGlobal(nameLine()->rect().center()));
+        QTRY_VERIFY(nameLine()->hasFocus());
+        Xdotool::run({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        if (!typed.isEmpty()) {
+            Xdotool::run({QStringLiteral("type"), typed});
+        }
+        QTRY_COMPARE(nameLine()->text(), typed);
+        clickButton(QStringLiteral("saveBtn"));
+        QTRY_VERIFY(!QDir(dir->path()).entryList(QDir::Files).isEmpty());
         const QString shown = nameLine()->text();
         QVERIFY2(QRegularExpression(pattern).match(shown).hasMatch(), qPrintable(shown));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{shown + QStringLiteral(".png")});

@@ -12,6 +12,7 @@
 #include "picturedragsource.h"
 #include "picturemimedata.h"
 #include "plainwindowtitle.h"
+#include "preparedimagefile.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "uploadprogressdialog.h"
@@ -105,6 +106,15 @@ void SnapshotPreview::init()
     toolWidgets.snapshotCanvas = form->snapshotCanvas;
     toolkit = wireDrawingTools(toolWidgets, this).toolkit;
 
+    preparedFile = new PreparedImageFile(
+        form->snapshotCanvas,
+        [this] {
+            return form->formatCmbBox->currentText();
+        },
+        this);
+    // Every edit, undo and redo; text typed is one when its editing ends.
+    connect(form->snapshotCanvas->undoStack(), &QUndoStack::indexChanged, preparedFile, &PreparedImageFile::schedule);
+    connect(form->formatCmbBox, &QComboBox::currentTextChanged, preparedFile, &PreparedImageFile::schedule);
     saver = new ImageSaver(
         this,
         [this] {
@@ -114,7 +124,8 @@ void SnapshotPreview::init()
         },
         [this] {
             return filenameFromLineEdit();
-        });
+        },
+        preparedFile);
     uploader = new ImageUploader(this, saver, [this] {
         return filenameFromLineEdit();
     });
@@ -149,6 +160,7 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
         return false;
     }
     form->snapshotCanvas->setPixmap(pixmap);
+    preparedFile->schedule();
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
     writtenEditIndex = -1;
@@ -179,7 +191,7 @@ void SnapshotPreview::setToolbarsMaxSize()
 
 QPixmap SnapshotPreview::getFinalPixmap() const
 {
-    return form->snapshotCanvas->finalPixmap();
+    return preparedFile->finalPicture();
 }
 
 bool SnapshotPreview::isImageModified() const
@@ -296,16 +308,14 @@ QString SnapshotPreview::generateScreenFilename() const
 
 QString SnapshotPreview::filenameFromLineEdit()
 {
-    QString name = form->filenameLineEdit->text();
+    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
     if (name.isEmpty()) {
         name = generateScreenFilename();
+    }
+    if (name != form->filenameLineEdit->text()) {
         form->filenameLineEdit->setText(name);
     }
-    const QString cleaned = ImageFileName::sanitized(name);
-    if (cleaned != name) {
-        form->filenameLineEdit->setText(cleaned);
-    }
-    return cleaned + QLatin1Char('.') + form->formatCmbBox->currentText();
+    return name + QLatin1Char('.') + form->formatCmbBox->currentText();
 }
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)

@@ -11,6 +11,7 @@
 class ImageSaver;
 class ImageUploader;
 class KJob;
+class PreparedImageFile;
 class QIODevice;
 class QMimeData;
 class Ui_SnapshotPreview;
@@ -97,6 +98,7 @@ private:
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
+    PreparedImageFile *preparedFile = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
