@@ -19,6 +19,7 @@
 
 #include <KIconLoader>
 #include <KJob>
+#include <KLineEdit>
 #include <KLocalizedString>
 #include <KMessageBox>
 
@@ -28,6 +29,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -40,6 +42,9 @@ static void initEditorResources()
 
 namespace
 {
+/// The name field's width in the form, kept for short names.
+constexpr int minimumNameFieldWidth = 200;
+
 QIcon toolIcon(const QString &name)
 {
     const QPixmap themed = KIconLoader::global()->loadIcon(name, KIconLoader::Small, 0, KIconLoader::DefaultState, QStringList(), nullptr, true);
@@ -164,13 +169,26 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
     writtenEditIndex = -1;
+    form->filenameLineEdit->setText(generateScreenFilename());
+    fitNameField();
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
     // layout pass, so that fitting the window to it is not held to the old ones.
     layout()->activate();
-    form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
     return true;
+}
+
+void SnapshotPreview::fitNameField()
+{
+    // A line edit's size hint is 17 average characters plus its frame, its
+    // margins and, while it holds text, its clear button: with those around
+    // it the proposed name shows whole, not scrolled to its end.
+    KLineEdit *field = form->filenameLineEdit;
+    const QFontMetrics metrics(field->font());
+    const int around = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int cursor = field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field);
+    field->setMinimumWidth(std::max(minimumNameFieldWidth, around + metrics.horizontalAdvance(field->text()) + cursor));
 }
 
 void SnapshotPreview::setToolbarsMaxSize()

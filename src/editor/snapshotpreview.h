@@ -88,6 +88,7 @@ private Q_SLOTS:
 
 private:
     void init();
+    void fitNameField();
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
     /// The picture last written counts as saved.
