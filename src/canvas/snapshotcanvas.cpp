@@ -4,6 +4,7 @@
 #include "snapshotcanvas.h"
 
 #include "additemscommand.h"
+#include "bandedflattening.h"
 #include "boxtextgraphicsitem.h"
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
@@ -720,9 +721,40 @@ QPixmap SnapshotCanvas::finalPixmap()
 
 QPixmap SnapshotCanvas::finalPixmapKeepingSelection()
 {
-    if (!graphicsScene || graphicsScene->focusItem()) {
-        return QPixmap();
+    QPixmap pixmap;
+    if (graphicsScene && !graphicsScene->focusItem()) {
+        withSelectionLeftOut([&] {
+            pixmap = flattened();
+        });
     }
+    return pixmap;
+}
+
+std::unique_ptr<BandedFlattening> SnapshotCanvas::startFlattening()
+{
+    if (!graphicsScene || graphicsScene->focusItem()) {
+        return nullptr;
+    }
+    QGraphicsPixmapItem *background = opaqueBackground();
+    if (!background || background->pixmap().devicePixelRatio() != 1 || graphicsScene->sceneRect() != QRectF(graphicsScene->sceneRect().toRect())) {
+        return nullptr;
+    }
+    return std::make_unique<BandedFlattening>(graphicsScene, background);
+}
+
+bool SnapshotCanvas::paintBand(BandedFlattening *flattening, int rows)
+{
+    if (!graphicsScene || graphicsScene->focusItem() || !flattening->isValid()) {
+        return false;
+    }
+    withSelectionLeftOut([&] {
+        flattening->paintNextBand(rows);
+    });
+    return true;
+}
+
+void SnapshotCanvas::withSelectionLeftOut(const std::function<void()> &paint)
+{
     // Deselected for the moment only: nobody hears of it, and the selection
     // is back before anything is painted on the screen.
     const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
@@ -730,16 +762,36 @@ QPixmap SnapshotCanvas::finalPixmapKeepingSelection()
     for (QGraphicsItem *item : selected) {
         item->setSelected(false);
     }
-    const QPixmap pixmap = flattened();
+    paint();
     for (QGraphicsItem *item : selected) {
         item->setSelected(true);
     }
-    return pixmap;
 }
 
 CanvasContent SnapshotCanvas::content() const
 {
     return CanvasContent::of(graphicsScene, pixmapItem ? pixmapItem->pixmap() : QPixmap());
+}
+
+QGraphicsPixmapItem *SnapshotCanvas::opaqueBackground() const
+{
+    QGraphicsScene *canvasScene = scene();
+    if (!canvasScene) {
+        return nullptr;
+    }
+    const QRectF area = canvasScene->sceneRect();
+    const QSize size(int(area.width()), int(area.height()));
+    const auto items = canvasScene->items(Qt::AscendingOrder);
+    if (items.isEmpty()) {
+        return nullptr;
+    }
+    // Only the bottom item can be the picture.
+    auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(items.first());
+    if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
+        && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
+        return pixmapItem;
+    }
+    return nullptr;
 }
 
 QPixmap SnapshotCanvas::flattened()
@@ -754,16 +806,8 @@ QPixmap SnapshotCanvas::flattened()
     // The picture itself, when it fills the scene without transparency: the
     // annotations are painted straight onto a copy of it, which gives the same
     // pixels as rendering the whole scene at a fraction of the cost.
-    QGraphicsPixmapItem *background = nullptr;
+    QGraphicsPixmapItem *background = opaqueBackground();
     const auto items = canvasScene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
-        if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
-            && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
-            background = pixmapItem;
-        }
-        break; // only the bottom item can be the picture
-    }
 
     QPixmap pixmap;
     if (background) {

@@ -14,8 +14,11 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
 #include <list>
+#include <memory>
 
+class BandedFlattening;
 class BoxTextGraphicsItem;
 class QAction;
 class QGraphicsPixmapItem;
@@ -51,6 +54,14 @@ public:
     // The same picture made without changing the selection, for making it
     // ahead; null while a text has the keyboard, as its cursor would show.
     QPixmap finalPixmapKeepingSelection();
+    // The same picture to be painted a band at a time with paintBand(), for
+    // making it ahead without holding up the editor; null while a text has
+    // the keyboard, or when the scene is only flattened in one piece.
+    std::unique_ptr<BandedFlattening> startFlattening();
+    // Paints the next band of @p flattening, @p rows high at most, without
+    // changing the selection; false while a text has the keyboard or when the
+    // flattening's scene is gone.
+    bool paintBand(BandedFlattening *flattening, int rows);
     // Deselects the items and takes the keyboard from the texts, as finalPixmap() does first.
     void endInteraction();
     // What the final picture is made of now.
@@ -95,6 +106,9 @@ protected:
 private:
     // The final picture of a scene without selection or text cursor.
     QPixmap flattened();
+    // The bottom item when it is an opaque picture filling the scene.
+    QGraphicsPixmapItem *opaqueBackground() const;
+    void withSelectionLeftOut(const std::function<void()> &paint);
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
     /// Takes the keyboard focus from a text that is being edited, for good.
     void endTextEditing();

@@ -3,8 +3,10 @@
 
 #include "preparedimagefile.h"
 
+#include "bandedflattening.h"
 #include "snapshotcanvas.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QList>
 #include <QPair>
@@ -12,10 +14,18 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 /// How long the editor has to be without edits before the file is made.
 constexpr int idleDelay = 250;
+/// What one band of the picture may cost, in nanoseconds: the editor answers in between.
+constexpr qint64 bandBudget = 8000000;
+/// Pixels of the first band, before its cost is known.
+constexpr int firstBandPixels = 1 << 19;
+constexpr int fewestBandRows = 8;
 
 /// One name for each format, as the file's key.
 QByteArray normalizedFormat(const QByteArray &format)
@@ -39,16 +49,21 @@ PreparedImageFile::PreparedImageFile(SnapshotCanvas *canvas, const FormatSource 
     , canvas(canvas)
     , format(format)
     , idle(new QTimer(this))
+    , bands(new QTimer(this))
 {
     idle->setSingleShot(true);
     idle->setInterval(idleDelay);
     connect(idle, &QTimer::timeout, this, &PreparedImageFile::prepareIfIdle);
+    // One band each time the events have been handled.
+    bands->setInterval(0);
+    connect(bands, &QTimer::timeout, this, &PreparedImageFile::paintBand);
 }
 
 PreparedImageFile::~PreparedImageFile() = default;
 
 void PreparedImageFile::schedule()
 {
+    abandonFlattening();
     if (!current.picture.isNull() && current.content != canvas->content()) {
         // Stale: its memory goes now, not at the next preparation.
         current = Prepared();
@@ -80,13 +95,62 @@ void PreparedImageFile::prepareIfIdle()
         }
         return;
     }
-    // Null while a text is typed into: the typing ends in an edit of its own.
-    const QPixmap picture = canvas->finalPixmapKeepingSelection();
-    if (picture.isNull()) {
+    if (flattening && flatteningContent == now) {
         return;
     }
-    current = Prepared{now, picture, wanted, startEncoding(picture, wanted)};
+    abandonFlattening();
+    // Null while a text is typed into: the typing ends in an edit of its own.
+    flattening = canvas->startFlattening();
+    if (flattening) {
+        flatteningContent = now;
+        bandRows = std::max(fewestBandRows, firstBandPixels / std::max(flattening->width(), 1));
+        bands->start();
+        return;
+    }
+    const QPixmap picture = canvas->finalPixmapKeepingSelection();
+    if (!picture.isNull()) {
+        keepPrepared(now, picture);
+    }
+}
+
+void PreparedImageFile::paintBand()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || !canvas->isVisible() || canvas->content() != flatteningContent) {
+        // Begun again once the editor is idle; an edit tells it anyway.
+        abandonFlattening();
+        idle->start();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (!canvas->paintBand(flattening.get(), bandRows)) {
+        abandonFlattening();
+        return;
+    }
+    const qint64 spent = std::max<qint64>(timer.nsecsElapsed(), 1);
+    // The next band as high as the budget allows at this band's cost, growing at most twofold.
+    const qint64 rows = qint64(bandRows) * bandBudget / spent;
+    bandRows = int(std::clamp<qint64>(rows, fewestBandRows, qint64(bandRows) * 2));
+    if (flattening->isFinished()) {
+        const QPixmap picture = flattening->takePicture();
+        const CanvasContent content = flatteningContent;
+        abandonFlattening();
+        keepPrepared(content, picture);
+    }
+}
+
+void PreparedImageFile::keepPrepared(const CanvasContent &content, const QPixmap &picture)
+{
+    const QByteArray wanted = normalizedFormat(format().toLatin1());
+    current = Prepared{content, picture, wanted, startEncoding(picture, wanted)};
     current.encoding->ahead = true;
+}
+
+void PreparedImageFile::abandonFlattening()
+{
+    bands->stop();
+    flattening.reset();
+    flatteningContent = CanvasContent();
 }
 
 QPixmap PreparedImageFile::finalPicture()
@@ -97,7 +161,15 @@ QPixmap PreparedImageFile::finalPicture()
         return canvas->finalPixmap();
     }
     if (current.picture.isNull() || current.content != now) {
-        current = Prepared{now, canvas->finalPixmap(), QByteArray(), nullptr};
+        QPixmap picture;
+        if (flattening && flatteningContent == now && canvas->paintBand(flattening.get(), std::numeric_limits<int>::max())) {
+            // Half made: the rest of it now.
+            picture = flattening->takePicture();
+        } else {
+            picture = canvas->finalPixmap();
+        }
+        abandonFlattening();
+        current = Prepared{now, picture, QByteArray(), nullptr};
     }
     return current.picture;
 }

@@ -13,14 +13,16 @@
 #include <future>
 #include <memory>
 
+class BandedFlattening;
 class QTimer;
 class SnapshotCanvas;
 
 /**
  * The final picture and its file as Save and Upload write them, made ahead:
  * once the editor has been idle for a moment after an edit, the picture is
- * flattened (the selection stays as it is on the screen) and encoded on
- * another thread. It serves only while the canvas shows exactly what it was
+ * flattened a band on each turn of the event loop (the selection stays as it
+ * is on the screen), begun again when the canvas changes meanwhile, and
+ * encoded on another thread. It serves only while the canvas shows exactly what it was
  * made of; the pictures made at a click are kept the same way, so that a
  * later Save or Upload of the same edits reuses them.
  */
@@ -62,6 +64,11 @@ private:
     };
 
     void prepareIfIdle();
+    /// Paints the next band of the picture being made ahead, while the canvas still shows what it started from.
+    void paintBand();
+    /// The picture made ahead of @p content; its file is made now.
+    void keepPrepared(const CanvasContent &content, const QPixmap &picture);
+    void abandonFlattening();
     std::shared_ptr<Encoding> startEncoding(const QPixmap &picture, const QByteArray &format);
     void encodingFinished(const std::shared_ptr<Encoding> &encoding);
     /// The prepared file of @p picture in @p format, started when there is none.
@@ -70,5 +77,10 @@ private:
     SnapshotCanvas *canvas;
     FormatSource format;
     QTimer *idle;
+    QTimer *bands;
     Prepared current;
+    /// The picture being made ahead, a band on each turn of the event loop, and what it is made of.
+    std::unique_ptr<BandedFlattening> flattening;
+    CanvasContent flatteningContent;
+    int bandRows = 0;
 };
