@@ -112,6 +112,18 @@ void Grabber::init()
     grabKeyboard();
 }
 
+bool Grabber::event(QEvent *event)
+{
+    // Taking the keyboard activates the overlay, and QWidget repaints a whole
+    // window on activation where the palette's active and inactive colours
+    // differ: a second full paint of the screen for colours the overlay never
+    // paints. It has no child widgets to pass the activation on to.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void Grabber::mousePressEvent(QMouseEvent *event)
 {
     const OverlayLayout before = layout();

@@ -4,6 +4,7 @@
 #include "graypicture.h"
 
 #include "largeimage.h"
+#include "pixelrows.h"
 
 #include <QPainter>
 
@@ -74,14 +75,15 @@ void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, co
     // What of source lies in the picture and, moved to at, in the target.
     const QPoint shift = at - source.topLeft();
     const QRect part = source.intersected(grayPicture.rect()).intersected(target->rect().translated(-shift));
+    if (part.isEmpty()) {
+        return;
+    }
     const int width = part.width();
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        const uchar *in = grayPicture.constScanLine(y) + part.left();
-        auto *out = reinterpret_cast<QRgb *>(target->scanLine(y + shift.y())) + part.left() + shift.x();
+    PixelRows::forEachRow<uchar>(grayPicture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
         for (int x = 0; x < width; ++x) {
             out[x] = table[in[x]];
         }
-    }
+    });
 }
 
 QImage veiled(const QImage &picture, const QColor &veil)
