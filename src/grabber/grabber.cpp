@@ -52,6 +52,7 @@ void Grabber::reset()
 {
     unmapWait.cancel();
     hide();
+    firstPaintPending = false;
     resetGrabberState();
     clearHandles();
     // The pointers into the list are null now.
@@ -106,6 +107,7 @@ void Grabber::init()
     move(0, 0);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_DontShowOnScreen, false);
+    firstPaintPending = true;
     show();
     initializing = false;
     grabMouse();
@@ -514,5 +516,9 @@ void Grabber::paintEvent(QPaintEvent *event)
     overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region());
     if (event->region().intersects(magnifier.area())) {
         magnifier.paint(&painter);
+    }
+    if (firstPaintPending) {
+        firstPaintPending = false;
+        Q_EMIT overlayPainted();
     }
 }

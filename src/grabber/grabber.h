@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
+    /// The overlay of a capture has been painted for the first time.
+    void overlayPainted();
 
 public Q_SLOTS:
     void init();
@@ -113,6 +115,8 @@ private:
     SelectionGeometry::Corner activeHandle = SelectionGeometry::Corner::None;
     QPoint crossCenterPosition;
     bool initializing = false;
+    // Between showing the overlay and its first paint.
+    bool firstPaintPending = false;
     // Between the hide on show and init().
     UnmapWait unmapWait;
     SelectionGeometry::Corner crossCorner = SelectionGeometry::Corner::None;
