@@ -14,6 +14,7 @@ import ctypes
 import os
 import signal
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
@@ -30,7 +31,35 @@ class Received:
 
 
 class DataChannel(ThrottledDTPHandler):
-    """Upload data, slowed down to read_limit bytes a second; dropped on demand."""
+    """Upload data, slowed down to read_limit bytes a second; dropped on demand.
+
+    The rate is kept evenly, as over a slow link: small reads, each followed
+    by the pause it is due, instead of pyftpdlib's bursts of a second's worth
+    of data followed by a second of nothing.
+    """
+
+    def __init__(self, sock, cmd_channel):
+        super().__init__(sock, cmd_channel)
+        if self.read_limit:
+            self.ac_in_buffer_size = max(1024, min(self.ac_in_buffer_size, self.read_limit // 20))
+        self._started = None
+        self._counted = 0
+
+    def _throttle_bandwidth(self, len_chunk, max_speed):
+        now = time.monotonic()
+        if self._started is None:
+            self._started = now
+        self._counted += len_chunk
+        due = self._started + self._counted / max_speed
+        if due <= now:
+            return
+
+        def unsleep():
+            self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(due - now, unsleep, _errback=self.handle_error)
 
     def recv(self, buffer_size):
         chunk = super().recv(buffer_size)

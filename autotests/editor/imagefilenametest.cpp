@@ -35,6 +35,8 @@ private Q_SLOTS:
         QTest::newRow("an extension cannot be typed") << QStringLiteral("shot.jpg") << QStringLiteral("shot_jpg");
         QTest::newRow("parent folder reference") << QStringLiteral("../../etc/x") << QStringLiteral("______etc_x");
         QTest::newRow("non-ASCII letters are kept") << QStringLiteral("Größe") << QStringLiteral("Größe");
+        QTest::newRow("blanks around are dropped") << QStringLiteral("  holiday photo \t") << QStringLiteral("holiday photo");
+        QTest::newRow("blanks only give no name") << QStringLiteral("   ") << QString();
     }
     void sanitizedReplacesForbiddenCharacters()
     {

@@ -34,6 +34,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -398,6 +399,10 @@ private Q_SLOTS:
                                                           << "^a_b_c_d$";
         QTest::newRow("a typed extension is not kept") << "holiday.jpg"
                                                        << "^holiday_jpg$";
+        QTest::newRow("blanks only propose a screen name") << "   "
+                                                           << "^screen_\\d{8}-\\d{6}$";
+        QTest::newRow("blanks around the name are dropped") << "  holiday  "
+                                                            << "^holiday$";
     }
     void nameLineGivesTheFileName()
     {
@@ -405,11 +410,58 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         showPreview();
         useDefaultLocation(dir->path());
-        nameLine()->setText(typed);
-        clickSave();
+        Xdotool::click(nameLine()->mapToGlobal(nameLine()->rect().center()));
+        QTRY_VERIFY(nameLine()->hasFocus());
+        Xdotool::run({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        if (!typed.isEmpty()) {
+            Xdotool::run({QStringLiteral("type"), typed});
+        }
+        QTRY_COMPARE(nameLine()->text(), typed);
+        clickButton(QStringLiteral("saveBtn"));
+        QTRY_VERIFY(!QDir(dir->path()).entryList(QDir::Files).isEmpty());
         const QString shown = nameLine()->text();
         QVERIFY2(QRegularExpression(pattern).match(shown).hasMatch(), qPrintable(shown));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{shown + QStringLiteral(".png")});
+    }
+
+    void proposedNameShowsWhole_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the desktop's font") << 0;
+        QTest::newRow("a large font") << 16;
+    }
+    void proposedNameShowsWhole()
+    {
+        QFETCH(int, pointSize);
+        const QFont desktopFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] {
+            QApplication::setFont(desktopFont);
+        });
+        if (pointSize > 0) {
+            QFont large = desktopFont;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        showPreview();
+        KLineEdit *field = nameLine();
+        QVERIFY(!field->hasFocus()); // no blinking cursor in what is read
+        const auto shownField = [&] {
+            QImage shown;
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QPoint origin = field->mapToGlobal(QPoint(0, 0));
+                    shown = field->screen()->grabWindow(0, origin.x(), origin.y(), field->width(), field->height()).toImage();
+                    return ShownPixels::firstDifference(shown, field->grab().toImage()).isEmpty();
+                },
+                3000);
+            return shown;
+        };
+        // The field shows the name as it was put in, ready to be typed on at
+        // its end; then as it shows once it is scrolled to the name's start.
+        const QImage atEnd = shownField();
+        field->home(false);
+        const QImage atStart = shownField();
+        QVERIFY2(ShownPixels::firstDifference(atEnd, atStart).isEmpty(), qPrintable(field->text() + QStringLiteral(" shows scrolled, its start hidden")));
     }
 
     void successfulSaveRemembersTheFolderAndNotifies()
@@ -915,6 +967,8 @@ private:
     // Clicks into the text box and types, as the user does; the typing goes on.
     void typeIntoTextBox(const QString &text)
     {
+        // Items take the focus only in the active window.
+        QVERIFY(QTest::qWaitForWindowActive(preview));
         const auto items = annotations();
         for (QGraphicsObject *item : items) {
             if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {

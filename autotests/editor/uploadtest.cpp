@@ -16,17 +16,17 @@
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
+#include "preparedimagefile.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "sshhome.h"
 #include "testfiles.h"
+#include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 #include "vistrelsettingsdialog.h"
 
-#include <KConfig>
-#include <KConfigGroup>
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KPageWidgetModel>
@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -43,6 +44,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -150,6 +152,9 @@ private Q_SLOTS:
     void failureIsReported_data();
     void failureIsReported();
     void secondUploadReusesTheDialog();
+    void ftpProgressFollowsWhatTheServerHolds();
+    void fileMadeAheadFollowsTheEdits_data();
+    void fileMadeAheadFollowsTheEdits();
     void sftpHostKey_data();
     void sftpHostKey();
 
@@ -161,6 +166,7 @@ private:
     void trust(LoopbackServer *server);
     void ensureKeyring();
     void openEditor(const QImage &picture);
+    void draw(const QString &tool, const QPointF &from, const QPointF &to);
     void clickUpload();
     UploadProgressDialog *progressDialog() const;
     /// Waits until the upload has ended: the dialog hidden or showing Close.
@@ -290,20 +296,7 @@ void UploadTest::trust(LoopbackServer *server)
 
 void UploadTest::configure(Protocol protocol, quint16 port, const QString &directory, const QString &clipboard)
 {
-    {
-        KConfig config(QStringLiteral("vistrelrc"));
-        KConfigGroup ftp = config.group("ftp");
-        ftp.writeEntry("Type", protocol == Ftp ? "FTP" : "SFTP");
-        ftp.writeEntry("Server", "127.0.0.1");
-        ftp.writeEntry("Port", uint(port));
-        ftp.writeEntry("Directory", QString(QLatin1Char('/') + directory));
-        ftp.writeEntry("Username", user);
-        ftp.writeEntry("UseClipboard", !clipboard.isEmpty());
-        ftp.writeEntry("ClipboardContents", clipboard);
-        config.sync();
-    }
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    UploadConnection{protocol == Sftp, port, user, directory, clipboard}.store();
 }
 
 void UploadTest::openEditor(const QImage &picture)
@@ -312,8 +305,13 @@ void UploadTest::openEditor(const QImage &picture)
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     // An annotation, drawn as a user draws it.
-    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
-    InputDriver::forScene(editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))).drag(QPointF(30, 30), QPointF(150, 110));
+    draw(QStringLiteral("boxBtn"), QPointF(30, 30), QPointF(150, 110));
+}
+
+void UploadTest::draw(const QString &tool, const QPointF &from, const QPointF &to)
+{
+    QTest::mouseClick(editor->findChild<QPushButton *>(tool), Qt::LeftButton);
+    InputDriver::forScene(editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))).drag(from, to);
 }
 
 void UploadTest::clickUpload()
@@ -730,6 +728,137 @@ void UploadTest::secondUploadReusesTheDialog()
     QVERIFY(waitForResult());
     QVERIFY(!progressDialog()->isVisible());
     QVERIFY(QFile::exists(arrivedPath(QStringLiteral("second.png"))));
+}
+
+void UploadTest::ftpProgressFollowsWhatTheServerHolds()
+{
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    // A picture of a few seconds at this rate, far less than the sockets buffer.
+    auto server = startServer(Ftp, 400000);
+    QVERIFY(server);
+    configure(Ftp, server->port());
+    openEditor(noise(QSize(800, 600)));
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("followed"));
+    clickUpload();
+    QVERIFY(QTest::qWaitFor([this] {
+        return progressDialog() && progressDialog()->isVisible();
+    }));
+    // Each value the bar shows, and the size of the file on the server read after it.
+    QList<QPair<int, qint64>> samples;
+    const QString partial = arrivedPath(QStringLiteral("followed.png.part"));
+    const QString whole = arrivedPath(QStringLiteral("followed.png"));
+    while (progressDialog()->isVisible() && !dialogButton(QDialogButtonBox::Close)) {
+        const int shown = progressDialog()->progressBar()->value();
+        const QFileInfo stored(QFile::exists(partial) ? partial : whole);
+        samples << qMakePair(shown, stored.exists() ? stored.size() : 0);
+        QTest::qWait(20);
+    }
+    QVERIFY2(QFile::exists(whole), qPrintable(logText()));
+    const qint64 total = QFileInfo(whole).size();
+    bool between = false;
+    for (const auto &sample : std::as_const(samples)) {
+        QVERIFY2(sample.first <= sample.second * 100 / total,
+                 qPrintable(QStringLiteral("%1% shown, %2 of %3 bytes stored").arg(sample.first).arg(sample.second).arg(total)));
+        between = between || (sample.first > 0 && sample.first < 100);
+    }
+    // It moved while the server received the picture.
+    QVERIFY(between);
+}
+
+void UploadTest::fileMadeAheadFollowsTheEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("save");
+
+    QTest::newRow("none, uploaded") << "none" << false;
+    QTest::newRow("none, saved") << "none" << true;
+    QTest::newRow("the box moved by a key, uploaded") << "key" << false;
+    QTest::newRow("the box moved by a key, saved") << "key" << true;
+    QTest::newRow("the box undone") << "undo" << false;
+    QTest::newRow("a text typed, not yet ended") << "typing" << false;
+    QTest::newRow("JPEG chosen") << "jpeg" << false;
+}
+
+void UploadTest::fileMadeAheadFollowsTheEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, save);
+    ensureKeyring();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
+    auto server = startServer(Ftp);
+    QVERIFY(server);
+    configure(Ftp, server->port());
+    QTemporaryDir saved;
+    Settings::self()->setDontAskSaveLocation(true);
+    Settings::self()->setDefaultSaveLocationUrl(saved.path());
+
+    editor = new SnapshotPreview(QPixmap::fromImage(pattern()));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("ahead"));
+    auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+    QSignalSpy prepared(editor->findChild<PreparedImageFile *>(), &PreparedImageFile::prepared);
+    draw(QStringLiteral("boxBtn"), QPointF(30, 30), QPointF(150, 110));
+    InputDriver::forScene(canvas).click(QPointF(30, 70));
+    QVERIFY(prepared.wait(10000));
+    // Made while the box stays selected, its handles on the screen.
+    QCOMPARE(canvas->scene()->selectedItems().size(), 1);
+    QTest::qWait(100);
+    const QImage shownWhileSelected = shownPicture();
+
+    QString name = QStringLiteral("ahead.png");
+    if (edit == QLatin1String("key")) {
+        QTest::keyClick(canvas, Qt::Key_Right);
+    } else if (edit == QLatin1String("undo")) {
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    } else if (edit == QLatin1String("typing")) {
+        // Typed and ended, the text is in the file made ahead; what is typed into it afterwards is not yet.
+        draw(QStringLiteral("textBtn"), QPointF(170, 120), QPointF(300, 200));
+        QTest::keyClicks(canvas, QStringLiteral("ty"));
+        InputDriver::forScene(canvas).click(QPointF(310, 20), Qt::RightButton);
+        QVERIFY(prepared.wait(10000));
+        QGraphicsTextItem *text = nullptr;
+        const auto items = canvas->scene()->items();
+        for (QGraphicsItem *item : items) {
+            if (auto found = dynamic_cast<QGraphicsTextItem *>(item)) {
+                text = found;
+            }
+        }
+        QVERIFY(text);
+        InputDriver::forScene(canvas).click(text->sceneBoundingRect().center());
+        QTest::keyClicks(canvas, QStringLiteral("ped"));
+        QVERIFY(text->hasFocus());
+    } else if (edit == QLatin1String("jpeg")) {
+        editor->findChild<QComboBox *>(QStringLiteral("formatCmbBox"))->setCurrentText(QStringLiteral("jpg"));
+        name = QStringLiteral("ahead.jpg");
+    }
+    QString arrived;
+    if (save) {
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveBtn")), Qt::LeftButton);
+        arrived = saved.filePath(name);
+    } else {
+        clickUpload();
+        QVERIFY(waitForResult());
+        QVERIFY2(!progressDialog()->isVisible(), qPrintable(logText()));
+        arrived = arrivedPath(name);
+    }
+    QVERIFY(QFile::exists(arrived));
+
+    // What the editor shows now, without selection or cursor, with every edit.
+    QTest::qWait(100);
+    const QImage shown = shownPicture();
+    if (edit == QLatin1String("jpeg")) {
+        QVERIFY(readFile(arrived) == encoded(editor->getFinalPixmap().toImage(), "jpeg"));
+    } else {
+        QCOMPARE(QImage(arrived).convertToFormat(QImage::Format_RGB32), shown);
+    }
+    if (edit == QLatin1String("undo")) {
+        QCOMPARE(shown, pattern());
+    } else if (edit == QLatin1String("none")) {
+        QVERIFY(shownWhileSelected != shown);
+    }
+    QVERIFY(!editor->isImageModified());
 }
 
 void UploadTest::sftpHostKey_data()

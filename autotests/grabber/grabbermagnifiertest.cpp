@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The overlay's magnifier as the screen shows it, driven by real input through
-// the X server. Runs at device pixel ratio 1 and, with QT_SCALE_FACTOR=2, at 2.
+// the X server. Runs at device pixel ratio 1, with QT_SCALE_FACTOR=2 at 2, and
+// on two monitors side by side, where the first one's right edge is inside
+// the desktop.
 
 #include "grabber.h"
 #include "grabbertestutil.h"
@@ -27,7 +29,7 @@ enum class Side { After, Before };
 
 constexpr int across = OverlayMagnifier::pixelsAcross;
 
-// The whole screen in the pattern, one pattern pixel per device pixel: any
+// The whole desktop in the pattern, one pattern pixel per device pixel: any
 // shift by a device pixel shows.
 class DevicePatternCover : public QWidget
 {
@@ -117,7 +119,7 @@ private:
 void GrabberMagnifierTest::initTestCase()
 {
     ratio = qApp->devicePixelRatio();
-    cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    cover.setGeometry(QGuiApplication::primaryScreen()->virtualGeometry());
     cover.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
     QTest::qWait(200);
@@ -175,7 +177,7 @@ void GrabberMagnifierTest::dragShowsTheFrozenPixelsAroundThePointer_data()
     QTest::addColumn<Side>("horizontal");
     QTest::addColumn<Side>("vertical");
 
-    // In device pixels of the screen.
+    // In device pixels of the first monitor.
     const QSize screen = QGuiApplication::primaryScreen()->size() * qApp->devicePixelRatio();
     const int w = screen.width();
     const int h = screen.height();

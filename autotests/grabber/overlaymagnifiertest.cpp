@@ -206,6 +206,21 @@ void OverlayMagnifierTest::gridAndFramedCentre()
         QCOMPARE(shown.pixel(area.topLeft() - QPoint(1, 1)), qRgb(128, 128, 128));
         QCOMPARE(shown.pixel(area.bottomRight() + QPoint(1, 1)), qRgb(128, 128, 128));
         QVERIFY(shown.pixel(area.topLeft()) != qRgb(128, 128, 128));
+        // The overlay need not paint under the square: every pixel of it is the magnifier's.
+        const QRect covered = magnifier.coveredArea();
+        QVERIFY(magnifier.area().contains(covered));
+        // The square only, less a device pixel where it starts inside an overlay
+        // pixel: the text box lets the overlay show through.
+        QVERIFY(qAbs(covered.width() - covered.height()) <= 1);
+        QVERIFY(covered.bottom() < magnifier.area().bottom());
+        const QRect coveredPixels(covered.topLeft() * ratio, covered.size() * ratio);
+        for (int y = coveredPixels.top(); y <= coveredPixels.bottom(); ++y) {
+            for (int x = coveredPixels.left(); x <= coveredPixels.right(); ++x) {
+                if (shown.pixel(x, y) == qRgb(128, 128, 128)) {
+                    QFAIL(qPrintable(QStringLiteral("%1,%2 left unpainted").arg(x).arg(y)));
+                }
+            }
+        }
     }
 }
 

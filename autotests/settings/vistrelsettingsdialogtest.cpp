@@ -11,9 +11,11 @@
 #include "generalsettingspage.h"
 #include "loopbackkeyring.h"
 #include "modaldialoganswerer.h"
+#include "picturecompare.h"
 #include "settings.h"
 #include "uploadpasswordstore.h"
 #include "vistrelapplication.h"
+#include "xdotool.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -22,6 +24,7 @@
 #include <KLocalizedString>
 #include <KPageWidgetModel>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -29,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void onlyOkApplyAndCancel();
     void showOpensThePageAsked_data();
     void showOpensThePageAsked();
+    void eachPageIsShownWhole_data();
+    void eachPageIsShownWhole();
     void configureTwiceReplacesTheDialog();
     void typeSwitchSetsTheDefaultPort();
     void storedPortIsShownAsStored_data();
@@ -298,6 +304,55 @@ void VistrelSettingsDialogTest::showOpensThePageAsked()
     // What the user sees: the page's own widgets are on screen.
     const char *visibleWidget = shown == QLatin1String("FtpUploadSettingsPage") ? "kcfg_Server" : "kcfg_DefaultSaveLocationUrl";
     QVERIFY(widget<QLineEdit>(visibleWidget)->isVisible());
+}
+
+void VistrelSettingsDialogTest::eachPageIsShownWhole_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("general") << "General"
+                             << "GeneralSettingsPage";
+    QTest::newRow("FTP upload") << "FTP upload"
+                                << "FtpUploadSettingsPage";
+}
+
+void VistrelSettingsDialogTest::eachPageIsShownWhole()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    QVERIFY(openDialog());
+
+    // The page is chosen as the user does, with a click in the list of pages.
+    QAbstractItemView *list = nullptr;
+    QModelIndex index;
+    const auto views = dialog->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views) {
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+        if (view->isVisible() && !found.isEmpty()) {
+            list = view;
+            index = found.first();
+        }
+    }
+    QVERIFY(list);
+    Xdotool::click(list->viewport()->mapToGlobal(list->visualRect(index).center()));
+    QTRY_COMPARE(currentPageClass(), page);
+
+    // The screen shows the page as it draws itself: no part of it lies under
+    // a scroll bar or beyond the window's edge.
+    QWidget *shown = page == QLatin1String("GeneralSettingsPage") ? static_cast<QWidget *>(dialog->findChild<GeneralSettingsPage *>())
+                                                                  : dialog->findChild<FtpUploadSettingsPage *>();
+    QVERIFY(shown);
+    QString difference;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            const QPoint origin = shown->mapToGlobal(QPoint(0, 0));
+            const QImage onScreen = dialog->screen()->grabWindow(0, origin.x(), origin.y(), shown->width(), shown->height()).toImage();
+            difference = firstDifference(onScreen, shown->grab().toImage());
+            return difference.isEmpty();
+        },
+        3000);
+    QVERIFY2(whole, qPrintable(difference));
 }
 
 void VistrelSettingsDialogTest::configureTwiceReplacesTheDialog()

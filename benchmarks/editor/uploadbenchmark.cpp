@@ -3,8 +3,9 @@
 
 // Uploading a 3840×2160 capture with 50 annotations to the loopback FTP and
 // SFTP test servers through the editor's Upload button, against curl -T and
-// sftp -b sending the very bytes that arrived; and how often the progress
-// bar moves while a throttled server receives the picture.
+// sftp -b sending the very bytes that arrived, with the file made ahead while
+// the editor was idle and with the click right after an edit; and how often
+// the progress bar moves while a throttled server receives the picture.
 
 #include "aboutdata.h"
 #include "annotatedcapture.h"
@@ -12,15 +13,15 @@
 #include "loopbackftpserver.h"
 #include "loopbackkeyring.h"
 #include "loopbacksftpserver.h"
+#include "preparedimagefile.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "sshhome.h"
+#include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 
-#include <KConfig>
-#include <KConfigGroup>
 #include <KJob>
 #include <KLineEdit>
 #include <KLocalizedString>
@@ -30,6 +31,7 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,10 @@ private:
     };
     /// Clicks Upload and waits for the result; the times from the click.
     Upload uploadThroughTheEditor(const QString &name);
+    /// Moves one annotation, as an edit does; the file is made anew.
+    void edit(int round);
+    /// Waits until the file of the current edits is made ahead.
+    bool waitUntilMadeAhead();
     qint64 commandLineUpload(Protocol protocol, quint16 port, const QString &file, const QString &name);
 
     QTemporaryDir logs;
@@ -130,6 +136,25 @@ void UploadBenchmark::initTestCase()
     AnnotatedCapture::annotate(editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))->scene());
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+}
+
+void UploadBenchmark::edit(int round)
+{
+    const QList<QGraphicsItem *> items = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))->scene()->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        if (!item->parentItem() && item->zValue() == 1) {
+            item->moveBy(round % 2 ? -1 : 1, 0);
+        }
+    }
+    // The annotations were put into the scene without the editor's edits: told as an edit tells it.
+    editor->findChild<PreparedImageFile *>()->schedule();
+}
+
+bool UploadBenchmark::waitUntilMadeAhead()
+{
+    QSignalSpy prepared(editor->findChild<PreparedImageFile *>(), &PreparedImageFile::prepared);
+    edit(0);
+    return prepared.wait(10000);
 }
 
 void UploadBenchmark::cleanupTestCase()
@@ -165,18 +190,7 @@ std::unique_ptr<LoopbackServer> UploadBenchmark::startServer(Protocol protocol, 
 
 void UploadBenchmark::configure(Protocol protocol, quint16 port)
 {
-    {
-        KConfig config(QStringLiteral("vistrelrc"));
-        KConfigGroup ftp = config.group("ftp");
-        ftp.writeEntry("Type", protocol == Ftp ? "FTP" : "SFTP");
-        ftp.writeEntry("Server", "127.0.0.1");
-        ftp.writeEntry("Port", uint(port));
-        ftp.writeEntry("Directory", QString(QLatin1Char('/') + remoteFolder));
-        ftp.writeEntry("Username", user);
-        config.sync();
-    }
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    UploadConnection{protocol == Sftp, port, user, remoteFolder, QString()}.store();
 }
 
 UploadBenchmark::Upload UploadBenchmark::uploadThroughTheEditor(const QString &name)
@@ -247,16 +261,23 @@ qint64 UploadBenchmark::commandLineUpload(Protocol protocol, quint16 port, const
 void UploadBenchmark::againstTheCommandLine_data()
 {
     QTest::addColumn<int>("protocol");
-    QTest::newRow("FTP, curl -T") << int(Ftp);
-    QTest::newRow("SFTP, sftp -b") << int(Sftp);
+    QTest::addColumn<bool>("madeAhead");
+    QTest::newRow("FTP, curl -T, the file made ahead") << int(Ftp) << true;
+    QTest::newRow("SFTP, sftp -b, the file made ahead") << int(Sftp) << true;
+    QTest::newRow("FTP, curl -T, the click right after an edit") << int(Ftp) << false;
+    QTest::newRow("SFTP, sftp -b, the click right after an edit") << int(Sftp) << false;
 }
 
 void UploadBenchmark::againstTheCommandLine()
 {
     QFETCH(int, protocol);
+    QFETCH(bool, madeAhead);
     auto server = startServer(Protocol(protocol), 0);
     QVERIFY(server);
     configure(Protocol(protocol), server->port());
+    if (madeAhead) {
+        QVERIFY(waitUntilMadeAhead());
+    }
 
     // The first upload starts the transfer layer's worker; it is timed like the others.
     QList<qint64> vistrel;
@@ -265,7 +286,10 @@ void UploadBenchmark::againstTheCommandLine()
     const QString prefix = protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp");
     QString arrived;
     for (int round = 0; round < rounds; ++round) {
-        const QString name = QStringLiteral("%1-vistrel-%2").arg(prefix).arg(round);
+        const QString name = QStringLiteral("%1-vistrel-%2-%3").arg(prefix).arg(madeAhead ? QStringLiteral("ahead") : QStringLiteral("edited")).arg(round);
+        if (!madeAhead) {
+            edit(round + 1);
+        }
         const Upload upload = uploadThroughTheEditor(name);
         QVERIFY(upload.toResult >= 0);
         vistrel << upload.toResult;
@@ -273,7 +297,7 @@ void UploadBenchmark::againstTheCommandLine()
         arrived = root.filePath(remoteFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
         QVERIFY(QFile::exists(arrived));
 
-        const QString clientName = QStringLiteral("%1-client-%2.png").arg(prefix).arg(round);
+        const QString clientName = QStringLiteral("%1-client-%2-%3.png").arg(prefix).arg(madeAhead).arg(round);
         const qint64 clientTime = commandLineUpload(Protocol(protocol), server->port(), arrived, clientName);
         QVERIFY(clientTime >= 0);
         client << clientTime;
@@ -287,15 +311,16 @@ void UploadBenchmark::againstTheCommandLine()
         transfer << vistrel.at(round) - toJob.at(round);
     }
     const char *clientName = protocol == Ftp ? "curl -T" : "sftp -b";
-    qInfo("%s, %lld bytes, median of %d: Vistrel %lld ms from the click to the result, %s %lld ms, ratio %.2f (goal <= 1.5)",
+    qInfo("%s, %s, %lld bytes, median of %d: Vistrel %lld ms from the click to the result, %s %lld ms, ratio %.2f (goal <= 1.5)",
           protocol == Ftp ? "FTP" : "SFTP",
+          madeAhead ? "the file made ahead" : "the click right after an edit",
           QFileInfo(arrived).size(),
           rounds,
           median(vistrel),
           clientName,
           median(client),
           double(median(vistrel)) / double(median(client)));
-    qInfo("  of which before the transfer starts (keyring, flattening, PNG) %lld ms; the transfer alone %lld ms, %.2f times %s",
+    qInfo("  of which before the transfer starts (keyring, flattening) %lld ms; the transfer alone %lld ms, %.2f times %s",
           median(toJob),
           median(transfer),
           double(median(transfer)) / double(median(client)),

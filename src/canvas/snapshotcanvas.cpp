@@ -694,15 +694,51 @@ void SnapshotCanvas::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-QPixmap SnapshotCanvas::finalPixmap()
+void SnapshotCanvas::endInteraction()
 {
     deselectItems();
+    if (scene()) {
+        // No text cursor in the file.
+        scene()->clearFocus();
+    }
+}
+
+QPixmap SnapshotCanvas::finalPixmap()
+{
+    endInteraction();
+    return flattened();
+}
+
+QPixmap SnapshotCanvas::finalPixmapKeepingSelection()
+{
+    if (!graphicsScene || graphicsScene->focusItem()) {
+        return QPixmap();
+    }
+    // Deselected for the moment only: nobody hears of it, and the selection
+    // is back before anything is painted on the screen.
+    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+    const QSignalBlocker blocker(graphicsScene);
+    for (QGraphicsItem *item : selected) {
+        item->setSelected(false);
+    }
+    const QPixmap pixmap = flattened();
+    for (QGraphicsItem *item : selected) {
+        item->setSelected(true);
+    }
+    return pixmap;
+}
+
+CanvasContent SnapshotCanvas::content() const
+{
+    return CanvasContent::of(graphicsScene, pixmapItem ? pixmapItem->pixmap() : QPixmap());
+}
+
+QPixmap SnapshotCanvas::flattened()
+{
     QGraphicsScene *canvasScene = scene();
     if (!canvasScene) {
         return QPixmap();
     }
-    // No text cursor in the file.
-    canvasScene->clearFocus();
     const QRectF area = canvasScene->sceneRect();
     const QSize size(int(area.width()), int(area.height()));
 

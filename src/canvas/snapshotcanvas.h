@@ -4,6 +4,7 @@
 #pragma once
 
 #include "annotationstore.h"
+#include "canvascontent.h"
 #include "itemchangetracker.h"
 #include "vistrelgraphicstoolkit.h"
 
@@ -45,6 +46,13 @@ public:
     // The picture with its annotations flattened in, at the scene's size,
     // without selection handles or a text cursor (it deselects the items).
     QPixmap finalPixmap();
+    // The same picture made without changing the selection, for making it
+    // ahead; null while a text has the keyboard, as its cursor would show.
+    QPixmap finalPixmapKeepingSelection();
+    // Deselects the items and takes the keyboard from the texts, as finalPixmap() does first.
+    void endInteraction();
+    // What the final picture is made of now.
+    CanvasContent content() const;
     // The edits of the current image; a new image starts an empty one.
     QUndoStack *undoStack() const;
     // Undo and Redo with the standard shortcuts, enabled while there is something to undo or redo.
@@ -83,6 +91,8 @@ protected:
     void moveSelectedItemsBy(int dx, int dy);
 
 private:
+    // The final picture of a scene without selection or text cursor.
+    QPixmap flattened();
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
     /// Takes the keyboard focus from a text that is being edited, for good.
     void endTextEditing();

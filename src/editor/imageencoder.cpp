@@ -86,6 +86,11 @@ bool ImageEncoder::write(const QImage &image)
     return writeAll(device, png, &error);
 }
 
+bool ImageEncoder::writeEncoded(const QByteArray &file)
+{
+    return canWrite() && writeAll(device, file, &error);
+}
+
 QString ImageEncoder::errorString() const
 {
     return error;

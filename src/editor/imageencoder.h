@@ -22,6 +22,8 @@ public:
     bool canWrite();
     /// Writes the whole picture; false with errorString() when anything is missing.
     bool write(const QImage &image);
+    /// Writes a file this format's encoder made before.
+    bool writeEncoded(const QByteArray &file);
     QString errorString() const;
 
 private:

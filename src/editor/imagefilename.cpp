@@ -16,7 +16,8 @@ QString sanitized(const QString &name)
 {
     // The dot is replaced too: the extension always comes from the format chooser.
     static const QString forbidden = QStringLiteral("/\\?%*:|\"<>.");
-    QString result = name;
+    // Blanks around a name only hide it in a file list.
+    QString result = name.trimmed();
     for (QChar &c : result) {
         if (forbidden.contains(c)) {
             c = QLatin1Char('_');

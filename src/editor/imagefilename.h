@@ -13,7 +13,8 @@ namespace ImageFileName
 /// "screen_" followed by the time stamp of @p when, e.g. "screen_20260102-030405".
 QString screenFilename(const QDateTime &when);
 
-/// @p name with every character that cannot stand in a plain file name
-/// (path separators, wildcards, the extension dot...) replaced by '_'.
+/// @p name without blanks around it and with every character that cannot
+/// stand in a plain file name (path separators, wildcards, the extension
+/// dot...) replaced by '_'. Empty for a name of blanks only.
 QString sanitized(const QString &name);
 }

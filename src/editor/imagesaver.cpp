@@ -7,6 +7,7 @@
 #include "editor_debug.h"
 #include "editornotification.h"
 #include "imageencoder.h"
+#include "preparedimagefile.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
 
@@ -64,11 +65,12 @@ QUrl fileInDirectory(const QUrl &directory, const QString &name)
 }
 }
 
-ImageSaver::ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName)
+ImageSaver::ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName, PreparedImageFile *files)
     : QObject(window)
     , window(window)
     , finalPicture(finalPicture)
     , fileName(fileName)
+    , files(files)
 {
 }
 
@@ -103,6 +105,11 @@ ImageSaver::Encoded ImageSaver::encode(const QImage &picture, const QByteArray &
     return encoded;
 }
 
+void ImageSaver::encodeLater(const QPixmap &picture, const QByteArray &format, QObject *context, const std::function<void(const Encoded &)> &receiver)
+{
+    files->encode(picture, format, context, receiver);
+}
+
 bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
 {
     ImageEncoder encoder(device, format);
@@ -110,7 +117,12 @@ bool ImageSaver::saveImage(QIODevice *device, const QByteArray &format)
         lastError = encoder.errorString();
         return false;
     }
-    if (!encoder.write(pictureToWrite().toImage())) {
+    const Encoded file = files->encodeNow(pictureToWrite(), format);
+    if (!file.error.isEmpty()) {
+        lastError = file.error;
+        return false;
+    }
+    if (!encoder.writeEncoded(file.data)) {
         lastError = encoder.errorString();
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class PreparedImageFile;
 class QIODevice;
 class QUrl;
 
@@ -25,8 +26,9 @@ public:
     using NameSource = std::function<QString()>;
 
     /// @p finalPicture gives the picture with its annotations, @p fileName the
-    /// file's name with its extension; message boxes are put on @p window.
-    ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName);
+    /// file's name with its extension, @p files its encoded files; message
+    /// boxes are put on @p window.
+    ImageSaver(QWidget *window, const PictureSource &finalPicture, const NameSource &fileName, PreparedImageFile *files);
     ~ImageSaver() override;
 
     /// Writes the picture to an open device; false with lastErrorString() on failure.
@@ -42,6 +44,9 @@ public:
     };
     /// The file of @p format holding @p picture; safe on any thread.
     static Encoded encode(const QImage &picture, const QByteArray &format);
+    /// The same for a picture of pictureToWrite(), handed to @p receiver on
+    /// this thread after this call; made on another thread, or earlier.
+    void encodeLater(const QPixmap &picture, const QByteArray &format, QObject *context, const std::function<void(const Encoded &)> &receiver);
 
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
@@ -58,6 +63,7 @@ private:
     QWidget *window;
     PictureSource finalPicture;
     NameSource fileName;
+    PreparedImageFile *files;
     QString lastError;
     QPixmap lastWritten;
     bool saving = false;

@@ -6,6 +6,7 @@
 #include "editor_debug.h"
 #include "editornotification.h"
 #include "imagesaver.h"
+#include "remotefilesizewatcher.h"
 #include "remotetransferquestions.h"
 #include "settings.h"
 #include "uploadpasswordstore.h"
@@ -18,6 +19,7 @@
 #include <KLocalizedString>
 #include <KMessageBox>
 #include <KPasswordDialog>
+#include <KProtocolManager>
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,16 +27,18 @@
 #include <QIcon>
 #include <QPointer>
 #include <QProgressBar>
-#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
 constexpr int uploadedFilePermissions = 0644;
 /// What the worker gets at each request. The sftp worker writes at most
 /// 60 KiB a request and waits for its answer: a piece of 64 KiB took it two
-/// round trips, one of them for 4 KiB.
-constexpr int pieceSize = 60 * 1024;
+/// round trips, one of them for 4 KiB. Each answer moves the progress bar: a
+/// little less than the most keeps it moving every 250 ms down to 250 kB/s.
+constexpr int pieceSize = 56 * 1024;
 constexpr int errorPictureSize = 64;
 
 /// A delegate without dialogs of its own, whose questions the given answerer takes.
@@ -155,20 +159,14 @@ void ImageUploader::startEncoding()
 {
     // The picture as it is at the click; the file is made on another thread
     // while the password is looked up and the transfer connects.
-    const QImage picture = saver->pictureToWrite().toImage();
+    const QPixmap picture = saver->pictureToWrite();
     const QByteArray format = QFileInfo(fileName()).suffix().toLocal8Bit();
     encoding = Encoding();
     const int generation = ++encodingGeneration;
-    QThreadPool::globalInstance()->start([this, guard = QPointer<ImageUploader>(this), picture, format, generation] {
-        const ImageSaver::Encoded encoded = ImageSaver::encode(picture, format);
-        QMetaObject::invokeMethod(
-            qApp,
-            [this, guard, encoded, generation] {
-                if (guard && generation == encodingGeneration) {
-                    encodingFinished(encoded);
-                }
-            },
-            Qt::QueuedConnection);
+    saver->encodeLater(picture, format, this, [this, generation](const ImageSaver::Encoded &encoded) {
+        if (generation == encodingGeneration) {
+            encodingFinished(encoded);
+        }
     });
 }
 
@@ -190,6 +188,10 @@ void ImageUploader::encodingFinished(const ImageSaver::Encoded &encoded)
             uploadJob->kill(KJob::Quietly);
             uploadJob.clear();
             questions.clear();
+            if (arrivals) {
+                arrivals->stop();
+                arrivals->deleteLater();
+            }
             dialog->hide();
             reportEncodingFailure();
         }
@@ -253,15 +255,49 @@ void ImageUploader::startTransfer(const UploadDestination::Connection &connectio
     dialog->setLabelText(i18n("Uploading to %1", destination.toDisplayString()));
     dialog->clearLogInfo();
     dialog->setButton(UploadProgressDialog::Button::Cancel);
-    dialog->progressBar()->setValue(0);
+    showPercent(0);
+
+    // The ftp worker's count runs ahead of the server by what the sockets buffer.
+    showsBytesSent = destination.scheme() != QLatin1String("ftp");
+    if (!showsBytesSent) {
+        QUrl stored = destination;
+        if (KProtocolManager::markPartial()) {
+            stored.setPath(destination.path() + QStringLiteral(".part"));
+        }
+        arrivals = new RemoteFileSizeWatcher(stored, window, this);
+        connect(arrivals, &RemoteFileSizeWatcher::sizeKnown, this, &ImageUploader::showArrived);
+        connect(arrivals, &RemoteFileSizeWatcher::unavailable, this, [this] {
+            showsBytesSent = true;
+            if (uploadJob) {
+                showPercent(std::max(shownPercent, int(uploadJob->percent())));
+            }
+        });
+        arrivals->start();
+    }
     Q_EMIT started(job);
     dialog->show();
 }
 
 void ImageUploader::showProgress(KJob *job, unsigned long percent)
 {
-    if (job == uploadJob && dialog) {
-        dialog->progressBar()->setValue(int(percent));
+    if (job == uploadJob && showsBytesSent) {
+        showPercent(int(percent));
+    }
+}
+
+void ImageUploader::showArrived(qint64 size)
+{
+    if (!uploadJob || !encoding.done || encoding.data.isEmpty()) {
+        return;
+    }
+    showPercent(std::max(shownPercent, int(std::min<qint64>(100, size * 100 / encoding.data.size()))));
+}
+
+void ImageUploader::showPercent(int percent)
+{
+    shownPercent = percent;
+    if (dialog) {
+        dialog->progressBar()->setValue(percent);
     }
 }
 
@@ -274,7 +310,7 @@ void ImageUploader::showInfo(KJob *job, const QString &plain)
 
 void ImageUploader::cancel()
 {
-    if (uploadJob && uploadJob->percent() <= 99) {
+    if (uploadJob && shownPercent <= 99) {
         cancelled = true;
         uploadJob->kill(KJob::EmitResult);
     }
@@ -306,6 +342,10 @@ bool ImageUploader::finish(KJob *job)
     if (job != uploadJob) {
         return false;
     }
+    if (arrivals) {
+        arrivals->stop();
+        arrivals->deleteLater();
+    }
     const bool uploaded = job->error() == 0;
     QString text;
     QString event;
@@ -331,7 +371,7 @@ bool ImageUploader::finish(KJob *job)
         }
     } else {
         if (dialog && dialog->isVisible()) {
-            dialog->progressBar()->setValue(100);
+            showPercent(100);
             dialog->hide();
         }
         QString clipboardContent;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class KJob;
+class RemoteFileSizeWatcher;
 class RemoteTransferQuestions;
 class UploadProgressDialog;
 
@@ -73,6 +74,8 @@ private:
     void reportEncodingFailure();
     void startTransfer(const UploadDestination::Connection &connection);
     void sendNextPiece();
+    void showArrived(qint64 size);
+    void showPercent(int percent);
     QString failureMessage(KJob *job) const;
     void removePartialFile(const QUrl &destination);
 
@@ -97,6 +100,12 @@ private:
     /// Tells the current encoding from one dropped while it ran.
     int encodingGeneration = 0;
     QPointer<RemoteTransferQuestions> questions;
+    /// What an FTP server has received, asked on a connection of its own.
+    QPointer<RemoteFileSizeWatcher> arrivals;
+    /// The bar shows the worker's count of the bytes sent, not what the server says it received.
+    bool showsBytesSent = true;
+    /// What the bar shows; Cancel goes by it.
+    int shownPercent = 0;
     QUrl destination;
     bool preparing = false;
     bool cancelled = false;

@@ -12,12 +12,14 @@
 #include "picturedragsource.h"
 #include "picturemimedata.h"
 #include "plainwindowtitle.h"
+#include "preparedimagefile.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "uploadprogressdialog.h"
 
 #include <KIconLoader>
 #include <KJob>
+#include <KLineEdit>
 #include <KLocalizedString>
 #include <KMessageBox>
 
@@ -27,6 +29,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -39,6 +42,9 @@ static void initEditorResources()
 
 namespace
 {
+/// The name field's width in the form, kept for short names.
+constexpr int minimumNameFieldWidth = 200;
+
 QIcon toolIcon(const QString &name)
 {
     const QPixmap themed = KIconLoader::global()->loadIcon(name, KIconLoader::Small, 0, KIconLoader::DefaultState, QStringList(), nullptr, true);
@@ -105,6 +111,15 @@ void SnapshotPreview::init()
     toolWidgets.snapshotCanvas = form->snapshotCanvas;
     toolkit = wireDrawingTools(toolWidgets, this).toolkit;
 
+    preparedFile = new PreparedImageFile(
+        form->snapshotCanvas,
+        [this] {
+            return form->formatCmbBox->currentText();
+        },
+        this);
+    // Every edit, undo and redo; text typed is one when its editing ends.
+    connect(form->snapshotCanvas->undoStack(), &QUndoStack::indexChanged, preparedFile, &PreparedImageFile::schedule);
+    connect(form->formatCmbBox, &QComboBox::currentTextChanged, preparedFile, &PreparedImageFile::schedule);
     saver = new ImageSaver(
         this,
         [this] {
@@ -114,7 +129,8 @@ void SnapshotPreview::init()
         },
         [this] {
             return filenameFromLineEdit();
-        });
+        },
+        preparedFile);
     uploader = new ImageUploader(this, saver, [this] {
         return filenameFromLineEdit();
     });
@@ -149,16 +165,30 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
         return false;
     }
     form->snapshotCanvas->setPixmap(pixmap);
+    preparedFile->schedule();
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
     writtenEditIndex = -1;
+    form->filenameLineEdit->setText(generateScreenFilename());
+    fitNameField();
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
     // layout pass, so that fitting the window to it is not held to the old ones.
     layout()->activate();
-    form->filenameLineEdit->setText(generateScreenFilename());
     hasImage = true;
     return true;
+}
+
+void SnapshotPreview::fitNameField()
+{
+    // A line edit's size hint is 17 average characters plus its frame, its
+    // margins and, while it holds text, its clear button: with those around
+    // it the proposed name shows whole, not scrolled to its end.
+    KLineEdit *field = form->filenameLineEdit;
+    const QFontMetrics metrics(field->font());
+    const int around = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int cursor = field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field);
+    field->setMinimumWidth(std::max(minimumNameFieldWidth, around + metrics.horizontalAdvance(field->text()) + cursor));
 }
 
 void SnapshotPreview::setToolbarsMaxSize()
@@ -179,7 +209,7 @@ void SnapshotPreview::setToolbarsMaxSize()
 
 QPixmap SnapshotPreview::getFinalPixmap() const
 {
-    return form->snapshotCanvas->finalPixmap();
+    return preparedFile->finalPicture();
 }
 
 bool SnapshotPreview::isImageModified() const
@@ -296,16 +326,14 @@ QString SnapshotPreview::generateScreenFilename() const
 
 QString SnapshotPreview::filenameFromLineEdit()
 {
-    QString name = form->filenameLineEdit->text();
+    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
     if (name.isEmpty()) {
         name = generateScreenFilename();
+    }
+    if (name != form->filenameLineEdit->text()) {
         form->filenameLineEdit->setText(name);
     }
-    const QString cleaned = ImageFileName::sanitized(name);
-    if (cleaned != name) {
-        form->filenameLineEdit->setText(cleaned);
-    }
-    return cleaned + QLatin1Char('.') + form->formatCmbBox->currentText();
+    return name + QLatin1Char('.') + form->formatCmbBox->currentText();
 }
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)

@@ -11,6 +11,7 @@
 class ImageSaver;
 class ImageUploader;
 class KJob;
+class PreparedImageFile;
 class QIODevice;
 class QMimeData;
 class Ui_SnapshotPreview;
@@ -87,6 +88,7 @@ private Q_SLOTS:
 
 private:
     void init();
+    void fitNameField();
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
     /// The picture last written counts as saved.
@@ -97,6 +99,7 @@ private:
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
+    PreparedImageFile *preparedFile = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;

@@ -513,7 +513,8 @@ void Grabber::updateChanged(const OverlayLayout &before)
 void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region());
+    // What the magnifier's square covers need not be painted under it.
+    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
     if (event->region().intersects(magnifier.area())) {
         magnifier.paint(&painter);
     }

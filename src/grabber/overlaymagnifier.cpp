@@ -116,6 +116,19 @@ QRect OverlayMagnifier::area() const
     return visible ? DevicePixels::toOverlayRect(placed.area, ratio()) : QRect();
 }
 
+QRect OverlayMagnifier::coveredArea() const
+{
+    if (!visible) {
+        return QRect();
+    }
+    // The overlay pixels wholly inside the square.
+    const qreal r = ratio();
+    const QRect square(placed.area.topLeft(), QPoint(placed.area.right(), placed.label.top() - 1));
+    const QPoint topLeft(int(std::ceil(square.left() / r)), int(std::ceil(square.top() / r)));
+    const QPoint bottomRight(int(std::floor((square.right() + 1) / r)) - 1, int(std::floor((square.bottom() + 1) / r)) - 1);
+    return QRect(topLeft, bottomRight);
+}
+
 OverlayMagnifier::Geometry OverlayMagnifier::placement() const
 {
     return placed;

@@ -61,6 +61,9 @@ public:
     QString colourName() const;
     /// The overlay rectangle it covers; null while hidden.
     QRect area() const;
+    /// The overlay rectangle its square paints over entirely (not the text
+    /// box, which lets the overlay show through); null while hidden.
+    QRect coveredArea() const;
     /// Where its parts lie now.
     Geometry placement() const;
 

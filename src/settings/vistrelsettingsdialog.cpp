@@ -12,6 +12,10 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <limits>
 
 VistrelSettingsDialog::VistrelSettingsDialog(QWidget *parent, const QString &name, KConfigSkeleton *config)
     : KConfigDialog(parent, name, config)
@@ -58,9 +62,39 @@ void VistrelSettingsDialog::show(const QString &page)
             setCurrentPage(item);
         }
     }
+    if (!isVisible()) {
+        fitLargestPage();
+    }
     KConfigDialog::show();
     raise();
     activateWindow();
+}
+
+void VistrelSettingsDialog::fitLargestPage()
+{
+    // The base puts each page into a scroll area whose size hint is capped at
+    // a few dozen lines of text, and the page view takes a page into its stack
+    // only when it is first shown, so the dialog fitted the first page alone
+    // and a larger one opened cut off at the right and behind a scroll bar.
+    // Every page asks for its whole size now, as far as a screen of ordinary
+    // size leaves room for the rest of the dialog, and is in the stack before
+    // the dialog takes its size.
+    ensurePolished();
+    QSize room(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    if (QScreen *shownOn = screen()) {
+        room = shownOn->availableGeometry().size() * 3 / 4;
+    }
+    KPageWidgetItem *shownPage = currentPage();
+    for (KPageWidgetItem *item : std::as_const(pages)) {
+        auto area = item->widget()->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        if (area && area->widget()) {
+            const int frames = 2 * area->frameWidth();
+            area->setMinimumSize((area->widget()->sizeHint() + QSize(frames, frames)).boundedTo(room));
+        }
+        setCurrentPage(item);
+    }
+    setCurrentPage(shownPage);
+    resize(size().expandedTo(sizeHint()));
 }
 
 void VistrelSettingsDialog::updateSettings()

@@ -45,6 +45,7 @@ protected:
 
 private:
     KPageWidgetItem *remember(KPageWidgetItem *item, QWidget *page);
+    void fitLargestPage();
 
     QMap<QString, KPageWidgetItem *> pages;
     FtpUploadSettingsPage *ftpUploadPage = nullptr;

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "preparedimagefile.h"
+
+#include "snapshotcanvas.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace
+{
+/// How long the editor has to be without edits before the file is made.
+constexpr int idleDelay = 250;
+
+/// One name for each format, as the file's key.
+QByteArray normalizedFormat(const QByteArray &format)
+{
+    const QByteArray lower = format.toLower();
+    return lower == "jpg" ? QByteArrayLiteral("jpeg") : lower;
+}
+}
+
+struct PreparedImageFile::Encoding {
+    std::shared_future<ImageSaver::Encoded> result;
+    /// The result has arrived on the GUI thread.
+    bool delivered = false;
+    /// Made while the editor was idle, not for a click.
+    bool ahead = false;
+    QList<QPair<QPointer<QObject>, Receiver>> waiting;
+};
+
+PreparedImageFile::PreparedImageFile(SnapshotCanvas *canvas, const FormatSource &format, QObject *parent)
+    : QObject(parent)
+    , canvas(canvas)
+    , format(format)
+    , idle(new QTimer(this))
+{
+    idle->setSingleShot(true);
+    idle->setInterval(idleDelay);
+    connect(idle, &QTimer::timeout, this, &PreparedImageFile::prepareIfIdle);
+}
+
+PreparedImageFile::~PreparedImageFile() = default;
+
+void PreparedImageFile::schedule()
+{
+    if (!current.picture.isNull() && current.content != canvas->content()) {
+        // Stale: its memory goes now, not at the next preparation.
+        current = Prepared();
+    }
+    idle->start();
+}
+
+void PreparedImageFile::prepareIfIdle()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A drag goes on; its end is an edit of its own or nothing.
+        idle->start();
+        return;
+    }
+    if (!canvas->isVisible()) {
+        return;
+    }
+    const CanvasContent now = canvas->content();
+    // A bare capture is written without flattening anything.
+    if (!now.hasAnnotations()) {
+        return;
+    }
+    const QByteArray wanted = normalizedFormat(format().toLatin1());
+    if (!current.picture.isNull() && current.content == now) {
+        if (!current.encoding || current.format != wanted) {
+            current.format = wanted;
+            current.encoding = startEncoding(current.picture, wanted);
+            current.encoding->ahead = true;
+        }
+        return;
+    }
+    // Null while a text is typed into: the typing ends in an edit of its own.
+    const QPixmap picture = canvas->finalPixmapKeepingSelection();
+    if (picture.isNull()) {
+        return;
+    }
+    current = Prepared{now, picture, wanted, startEncoding(picture, wanted)};
+    current.encoding->ahead = true;
+}
+
+QPixmap PreparedImageFile::finalPicture()
+{
+    canvas->endInteraction();
+    const CanvasContent now = canvas->content();
+    if (now.isNull()) {
+        return canvas->finalPixmap();
+    }
+    if (current.picture.isNull() || current.content != now) {
+        current = Prepared{now, canvas->finalPixmap(), QByteArray(), nullptr};
+    }
+    return current.picture;
+}
+
+void PreparedImageFile::encode(const QPixmap &picture, const QByteArray &format, QObject *context, const Receiver &receiver)
+{
+    const std::shared_ptr<Encoding> encoding = encodingOf(picture, format);
+    if (encoding->delivered) {
+        QTimer::singleShot(0, context, [encoding, receiver] {
+            receiver(encoding->result.get());
+        });
+        return;
+    }
+    encoding->waiting.append(qMakePair(QPointer<QObject>(context), receiver));
+}
+
+ImageSaver::Encoded PreparedImageFile::encodeNow(const QPixmap &picture, const QByteArray &format)
+{
+    return encodingOf(picture, format)->result.get();
+}
+
+std::shared_ptr<PreparedImageFile::Encoding> PreparedImageFile::encodingOf(const QPixmap &picture, const QByteArray &format)
+{
+    const QByteArray wanted = normalizedFormat(format);
+    if (current.picture.isNull() || current.picture.cacheKey() != picture.cacheKey()) {
+        // Not one of the canvas's: made for this once.
+        return startEncoding(picture, wanted);
+    }
+    if (!current.encoding || current.format != wanted) {
+        current.format = wanted;
+        current.encoding = startEncoding(picture, wanted);
+    }
+    return current.encoding;
+}
+
+std::shared_ptr<PreparedImageFile::Encoding> PreparedImageFile::startEncoding(const QPixmap &picture, const QByteArray &format)
+{
+    auto encoding = std::make_shared<Encoding>();
+    auto promise = std::make_shared<std::promise<ImageSaver::Encoded>>();
+    encoding->result = promise->get_future().share();
+    const QImage image = picture.toImage();
+    QThreadPool::globalInstance()->start([guard = QPointer<PreparedImageFile>(this), encoding, promise, image, format]() mutable {
+        promise->set_value(ImageSaver::encode(image, format));
+        // The last hold on the encoding goes on the GUI thread, with its receivers.
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, encoding = std::move(encoding)] {
+                if (guard) {
+                    guard->encodingFinished(encoding);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    return encoding;
+}
+
+void PreparedImageFile::encodingFinished(const std::shared_ptr<Encoding> &encoding)
+{
+    encoding->delivered = true;
+    const auto waiting = std::move(encoding->waiting);
+    encoding->waiting.clear();
+    for (const auto &entry : waiting) {
+        if (entry.first) {
+            entry.second(encoding->result.get());
+        }
+    }
+    if (encoding->ahead && encoding == current.encoding) {
+        Q_EMIT prepared();
+    }
+}
