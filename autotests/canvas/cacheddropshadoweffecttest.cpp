@@ -56,7 +56,7 @@ struct ShadowView {
     CachedDropShadowEffect *cachedShadow() const
     {
         auto effect = shadow<CachedDropShadowEffect>();
-        effect->setSourceOpaque(sourceOpaque);
+        effect->setOpaqueSource(sourceOpaque ? image : nullptr);
         return effect;
     }
 

@@ -79,8 +79,9 @@ struct BoxesWindow {
     }
 
     // A selected box, with its handles, moved over its neighbours in small
-    // repaints; then another one selected and moved a little.
-    QImage moveAndShow(const QPointF &step)
+    // repaints, recoloured or not, and moved on; then another one selected
+    // and moved a little.
+    QImage moveAndShow(const QPointF &step, bool recolour)
     {
         onScreen();
         BoxGraphicsItem *moved = boxes.at(9);
@@ -88,6 +89,9 @@ struct BoxesWindow {
         for (int i = 0; i < 25; ++i) {
             moved->moveBy(step.x(), step.y());
             QCoreApplication::processEvents();
+            if (recolour && i == 12) {
+                moved->setColor(Qt::green);
+            }
         }
         moved->setSelected(false);
         BoxGraphicsItem *other = boxes.at(20);
@@ -122,24 +126,28 @@ private Q_SLOTS:
     void repaintsLookLikeThePlainShadow_data()
     {
         QTest::addColumn<QPointF>("step");
-        QTest::addRow("along a row") << QPointF(7, 0);
-        QTest::addRow("down a column") << QPointF(0, 5);
-        QTest::addRow("across the grid") << QPointF(6, 4);
+        QTest::addColumn<bool>("recolour");
+        QTest::addRow("along a row") << QPointF(7, 0) << false;
+        QTest::addRow("down a column") << QPointF(0, 5) << false;
+        QTest::addRow("across the grid") << QPointF(6, 4) << false;
+        QTest::addRow("by half pixels") << QPointF(2.5, 1.5) << false;
+        QTest::addRow("recoloured on the way") << QPointF(6, 4) << true;
     }
 
     void repaintsLookLikeThePlainShadow()
     {
         QFETCH(QPointF, step);
+        QFETCH(bool, recolour);
         QImage plain;
         {
             BoxesWindow boxes;
             QVERIFY(boxes.usePlainEffect());
             QVERIFY(boxes.show());
-            plain = boxes.moveAndShow(step);
+            plain = boxes.moveAndShow(step, recolour);
         }
         BoxesWindow boxes;
         QVERIFY(boxes.show());
-        const QImage clipped = boxes.moveAndShow(step);
+        const QImage clipped = boxes.moveAndShow(step, recolour);
         QCOMPARE(clipped, plain);
         // The shadows are there: just below a box the background is darker.
         const QRectF box = boxes.boxes.at(0)->sceneBoundingRect();

@@ -76,6 +76,14 @@ QImage shown(const ToolkitWindow &window, const QRect &sceneArea)
     return viewport->screen()->grabWindow(0, origin.x(), origin.y(), sceneArea.width(), sceneArea.height()).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// What the screen shows of it as the canvas last painted it, without a repaint.
+QImage painted(const ToolkitWindow &window, const QRect &sceneArea)
+{
+    QWidget *viewport = window.snapshotCanvas->viewport();
+    const QPoint origin = viewport->mapToGlobal(window.snapshotCanvas->mapFromScene(QPointF(sceneArea.topLeft())));
+    return viewport->screen()->grabWindow(0, origin.x(), origin.y(), sceneArea.width(), sceneArea.height()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 struct PixelateWindow {
     bool setUp()
     {
@@ -193,6 +201,56 @@ private Q_SLOTS:
         w.window.input.key(Qt::Key_Escape);
         QVERIFY(shown(w.window, before) == expectedBlocks(w.picture, before, item->blockSize()));
         QVERIFY(shown(w.window, after) == w.picture.copy(after).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Where only a part of the area is painted again, the blocks there are
+    // still those of the whole area's grid.
+    void partsPaintedAgainShowTheSameBlocks_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<QSizeF>("moverSize");
+        QTest::newRow("smallest blocks, moved over several") << 1 << QSizeF(45, 32);
+        QTest::newRow("largest blocks, moved over less than one") << 9 << QSizeF(23, 17);
+    }
+    void partsPaintedAgainShowTheSameBlocks()
+    {
+        QFETCH(int, slider);
+        QFETCH(QSizeF, moverSize);
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QTest::mouseClick(w.window.pixelateBtn, Qt::LeftButton);
+        setSlider(w.window.widthSlider, slider);
+        PixelateGraphicsItem *item = w.draw(QPointF(103, 57), QPointF(431, 340));
+        QVERIFY(item);
+        const QRect area = PixelateWindow::area(QPointF(103, 57), QPointF(431, 340));
+        const QImage blocks = expectedBlocks(w.picture, area, item->blockSize());
+        QTRY_VERIFY(painted(w.window, area) == blocks);
+
+        // A smaller Pixelate item above it (one without a shadow that could
+        // leave traces), moved across it and away again: each move paints
+        // again the parts it leaves, at odd places.
+        const QPointF corner(600, 400);
+        QVERIFY(w.draw(corner, corner + QPointF(moverSize.width(), moverSize.height())));
+        const QPointF grip = corner + QPointF(moverSize.width(), moverSize.height()) / 2;
+        w.window.input.move(grip);
+        w.window.input.press(grip);
+        QPointF at = grip;
+        for (const QPointF &to : {QPointF(137, 91), QPointF(262, 150), QPointF(301, 289), QPointF(117, 263), grip}) {
+            for (int step = 1; step <= 7; ++step) {
+                // Whole pixels, as the mouse gives them.
+                w.window.input.move(QPointF((at + (to - at) * step / 7).toPoint()));
+                // Painted as the view paints between moves.
+                for (int round = 0; round < 2; ++round) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+            }
+            at = to;
+        }
+        w.window.input.release(grip);
+        w.window.input.key(Qt::Key_Escape);
+        w.window.input.move(restingPlace);
+        QTRY_VERIFY(painted(w.window, area) == blocks);
     }
 
     void blockSizeFollowsTheSlider_data()

@@ -2,25 +2,80 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // A Pixelate item of 1000x1000 picture pixels dragged over a 3840x2160
-// picture: each mouse move and the repaint of the blocks at the new place;
-// a box of the same size dragged the same way, for comparison.
+// picture with the pointer of the X server: each move from the motion to the
+// blocks of the new place on the screen; a box of the same size dragged the
+// same way, for comparison.
 
 #include "toolkitwindow.h"
 
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
+#include "realinput.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace
 {
 constexpr int moves = 101;
 const QSize pictureSize(3840, 2160);
+
+double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Until the X server has handled what the program sent, the repainted pixels among it.
+void syncX()
+{
+    xcb_connection_t *connection = QX11Info::connection();
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// The repaints of a widget and the pixels they cover.
+class PaintWatch : public QObject
+{
+public:
+    int painted = 0;
+    qint64 pixels = 0;
+
+    // Handles events until the widget has been repainted since painted was reset.
+    bool waitForPaint()
+    {
+        QDeadlineTimer deadline(5000);
+        while (!painted && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        // The paint event is seen before it is handled: the repaint ends with the events.
+        QCoreApplication::processEvents();
+        return painted;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++painted;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region()) {
+                pixels += qint64(rect.width()) * rect.height();
+            }
+        }
+        return false;
+    }
+};
 
 QImage photoLikePicture()
 {
@@ -74,18 +129,34 @@ private Q_SLOTS:
         QVERIFY(item->isSelected());
         QCoreApplication::processEvents();
 
-        window.input.press(grip);
+        // The drag as the user makes it: the pointer moved through the X
+        // server, timed from the motion to the moved pixels on the screen.
+        QWidget *viewport = window.snapshotCanvas->viewport();
+        const auto onScreen = [&](const QPointF &scenePos) {
+            return viewport->mapToGlobal(window.snapshotCanvas->mapFromScene(scenePos));
+        };
+        RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1").arg(RealInput::at(onScreen(grip))));
+        // The press may repaint nothing: it is given time to arrive.
+        QTest::qWait(200);
+        PaintWatch paints;
+        viewport->installEventFilter(&paints);
         QList<qint64> times;
+        QList<double> cpuTimes;
         for (int i = 1; i <= moves; ++i) {
+            paints.painted = 0;
+            RealInput::xdotool(QStringLiteral("mousemove %1").arg(RealInput::at(onScreen(grip + QPointF(i, i % 3)))));
             QElapsedTimer timer;
             timer.start();
-            window.input.move(grip + QPointF(i, i % 3));
-            // The view repaints before the next move arrives.
-            window.snapshotCanvas->viewport()->repaint();
+            const double cpuStart = threadCpuMs();
+            QVERIFY(paints.waitForPaint());
+            syncX();
+            cpuTimes << threadCpuMs() - cpuStart;
             times << timer.nsecsElapsed();
         }
-        window.input.release(grip + QPointF(moves, moves % 3));
-        QCOMPARE(item->pos(), QPointF(moves, moves % 3));
+        RealInput::xdotool(QStringLiteral("mouseup 1"));
+        QTRY_COMPARE(item->pos(), QPointF(moves, moves % 3));
+        const qint64 repaintedPerMove = paints.pixels / moves;
+        viewport->removeEventFilter(&paints);
         std::sort(times.begin(), times.end());
         const auto pixelated = qobject_cast<PixelateGraphicsItem *>(item);
         if (pixelated) {
@@ -102,11 +173,17 @@ private Q_SLOTS:
             std::sort(blockTimes.begin(), blockTimes.end());
             qInfo("of which the blocks: median %.2f ms", blockTimes.at(moves / 2) / 1e6);
         }
-        qInfo("1000x1000 %s, %d moves: median %.2f ms, slowest %.2f ms per move and repaint (goal <= 4 ms)",
-              pixelated ? qPrintable(QStringLiteral("Pixelate item, blocks of %1").arg(pixelated->blockSize())) : "box",
-              moves,
-              times.at(moves / 2) / 1e6,
-              times.last() / 1e6);
+        std::sort(cpuTimes.begin(), cpuTimes.end());
+        qInfo(
+            "1000x1000 %s, %d moves: median %.2f ms (%.2f-%.2f) from the motion to the pixels on the screen (goal <= 4 ms); "
+            "of this program's CPU %.2f ms; %.2f megapixels repainted per move",
+            pixelated ? qPrintable(QStringLiteral("Pixelate item, blocks of %1").arg(pixelated->blockSize())) : "box",
+            moves,
+            times.at(moves / 2) / 1e6,
+            times.first() / 1e6,
+            times.last() / 1e6,
+            cpuTimes.at(moves / 2),
+            repaintedPerMove / 1e6);
     }
 };
 

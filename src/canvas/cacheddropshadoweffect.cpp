@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegion>
+#include <QStyleOptionGraphicsItem>
+#include <QWidget>
 
 CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
     : QGraphicsDropShadowEffect(parent)
@@ -23,9 +25,9 @@ void CachedDropShadowEffect::setShadowLeftOut(bool leftOut)
     shadowLeftOut = leftOut;
 }
 
-void CachedDropShadowEffect::setSourceOpaque(bool opaque)
+void CachedDropShadowEffect::setOpaqueSource(QGraphicsItem *source)
 {
-    sourceOpaque = opaque;
+    opaqueSource = source;
 }
 
 void CachedDropShadowEffect::draw(QPainter *painter)
@@ -71,21 +73,24 @@ void CachedDropShadowEffect::draw(QPainter *painter)
 void CachedDropShadowEffect::drawRendering(QPainter *painter)
 {
     const QTransform transform = painter->worldTransform();
-    const QRect opaque = sourceOpaque ? WholePixels::deviceRect(*painter, sourceBoundingRect(Qt::LogicalCoordinates)) : QRect();
+    const QRect opaque = opaqueSource ? WholePixels::deviceRect(*painter, opaqueSource->boundingRect()) : QRect();
     painter->setWorldTransform(QTransform());
     if (opaque.isNull() || rendered.devicePixelRatio() != 1) {
         painter->drawPixmap(renderedOffset, rendered);
         painter->setWorldTransform(transform);
         return;
     }
-    // The rendering holds the source's own pixels there; drawn from the
-    // source they are copied instead of blended.
+    // The rendering holds the source's own pixels there; painted by the
+    // source (not from the scene's rendering of it, which has alpha) they are
+    // copied instead of blended.
     const QRect renderedRect(renderedOffset, rendered.size());
     for (const QRect &part : QRegion(renderedRect) - QRegion(opaque)) {
         painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
     }
     painter->setWorldTransform(transform);
-    drawSource(painter);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = opaqueSource->boundingRect();
+    opaqueSource->paint(painter, &option, dynamic_cast<QWidget *>(painter->device()));
 }
 
 void CachedDropShadowEffect::sourceChanged(ChangeFlags flags)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsItem>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -23,9 +24,10 @@ public:
     /// is left as it is: for painting the scene into a file, without changing
     /// the items (which would blur the whole source again at the next repaint).
     void setShadowLeftOut(bool leftOut);
-    /// Says that the source covers its bounding rectangle with opaque pixels:
-    /// there the source alone is drawn, as the shadow under it cannot show.
-    void setSourceOpaque(bool opaque);
+    /// Says that the given item, the effect's source, covers its bounding
+    /// rectangle with opaque pixels: there the item paints itself, as the
+    /// shadow under it cannot show; null takes that back.
+    void setOpaqueSource(QGraphicsItem *source);
 
 protected:
     void draw(QPainter *painter) override;
@@ -41,5 +43,5 @@ private:
     QSize renderedDeviceSize;
     bool valid = false;
     bool shadowLeftOut = false;
-    bool sourceOpaque = false;
+    QGraphicsItem *opaqueSource = nullptr;
 };

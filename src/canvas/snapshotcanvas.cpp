@@ -10,6 +10,7 @@
 #include "changeitemscommand.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
+#include "pictureitem.h"
 #include "pixelategraphicsitem.h"
 #include "removeitemscommand.h"
 #include "restackcommand.h"
@@ -147,12 +148,12 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     const QPixmap shown = onBackground(pixmap);
     // Pixelation blocks are made of what is shown.
     picture = shown.toImage();
-    pixmapItem = new QGraphicsPixmapItem(shown);
+    pixmapItem = new PictureItem(shown);
     auto shadow = new CachedDropShadowEffect;
     shadow->setColor(QColor(63, 63, 63, 220));
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(20);
-    shadow->setSourceOpaque(true);
+    shadow->setOpaqueSource(pixmapItem);
     pixmapItem->setGraphicsEffect(shadow);
     graphicsScene->addItem(pixmapItem);
 

@@ -7,19 +7,26 @@
 
 class QPainter;
 
-// A drop shadow that is not drawn where the painter cannot draw anyway.
+// A drop shadow that is not drawn where the painter cannot draw anyway, and
+// is not blurred again while its item only moves.
 // The scene paints the effect of an item that has child items even when the
 // item lies outside the area being repainted, and the plain effect then blurs
 // the whole item for nothing; with many items on the canvas each repaint paid
-// for the blurs of the items near the repainted area.
+// for the blurs of the items near the repainted area. The plain effect also
+// blurs on every paint, though the scene keeps the item's rendering while it
+// only moves: the draws it made from that rendering are kept and made again.
 class ClippedDropShadowEffect : public QGraphicsDropShadowEffect
 {
     Q_OBJECT
 public:
     explicit ClippedDropShadowEffect(QObject *parent = nullptr);
+    ~ClippedDropShadowEffect() override;
 
 protected:
     void draw(QPainter *painter) override;
+
+private:
+    void forgetShadow();
 };
 
 // Whether a shadow covering the given device rectangle shows through the

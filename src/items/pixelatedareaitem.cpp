@@ -6,8 +6,12 @@
 #include "pixelation.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
@@ -15,6 +19,8 @@ PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
 {
     setPen(Qt::NoPen);
     setBrush(Qt::NoBrush);
+    // Only the blocks of the exposed part are worked out.
+    setFlag(ItemUsesExtendedStyleOption);
 }
 
 void PixelatedAreaItem::setPicture(const QImage &picture)
@@ -54,17 +60,27 @@ QRectF PixelatedAreaItem::boundingRect() const
     return rect().adjusted(-1, -1, 1, 1);
 }
 
-void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+QPainterPath PixelatedAreaItem::opaqueArea() const
+{
+    QPainterPath opaque;
+    const QRect area = pictureArea();
+    // The blocks are the means of opaque pixels when they all come from a picture without alpha.
+    if (!area.isEmpty() && source.format() == QImage::Format_RGB32 && source.rect().contains(area)) {
+        opaque.addRect(QRectF(blocksOrigin(area), QSizeF(area.size())));
+    }
+    return opaque;
+}
+
+QPointF PixelatedAreaItem::blocksOrigin(const QRect &area) const
+{
+    return mapFromScene(QPointF(area.topLeft()));
+}
+
+void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QRect area = pictureArea();
     if (!source.isNull() && !area.isEmpty()) {
-        if (area != blocksArea || block != blocksSize || source.cacheKey() != blocksSource) {
-            blocks = Pixelation::pixelated(source, area, block, std::move(blocks));
-            blocksArea = area;
-            blocksSize = block;
-            blocksSource = source.cacheKey();
-        }
-        painter->drawImage(mapFromScene(QPointF(area.topLeft())), blocks);
+        paintBlocks(painter, area, option->exposedRect);
     }
 
     if (parentItem() && parentItem()->isSelected()) {
@@ -74,5 +90,30 @@ void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
         painter->drawRect(outline);
         painter->setPen(QPen(Qt::black, 0, Qt::DashLine));
         painter->drawRect(outline);
+    }
+}
+
+void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const QRectF &exposed)
+{
+    // The picture's pixels that are exposed, widened to whole blocks.
+    const QRectF exposedPixels = mapRectToScene(exposed);
+    const QRect needed = QRect(QPoint(int(std::floor(exposedPixels.left())), int(std::floor(exposedPixels.top()))),
+                               QPoint(int(std::ceil(exposedPixels.right())), int(std::ceil(exposedPixels.bottom()))))
+                             .intersected(area);
+    if (needed.isEmpty()) {
+        return;
+    }
+    const int firstColumn = (needed.left() - area.left()) / block;
+    const int lastColumn = (needed.right() - area.left()) / block;
+    const int left = area.left() + firstColumn * block;
+    const int right = std::min(area.right(), area.left() + (lastColumn + 1) * block - 1);
+    const QPointF origin = blocksOrigin(area) - QPointF(area.topLeft());
+    // A row of blocks at a time: the row stays in the processor's cache on its
+    // way to the painter instead of passing through a picture of the whole area.
+    for (int row = (needed.top() - area.top()) / block; area.top() + row * block <= needed.bottom(); ++row) {
+        const int top = area.top() + row * block;
+        const QRect rowArea(QPoint(left, top), QPoint(right, std::min(area.bottom(), top + block - 1)));
+        blockRow = Pixelation::pixelated(source, rowArea, block, std::move(blockRow));
+        painter->drawImage(origin + QPointF(rowArea.topLeft()), blockRow);
     }
 }

@@ -12,8 +12,8 @@
  * square blocks, lined up with the picture's pixels, and the selection
  * outline while its item is selected.
  *
- * The blocks are worked out when the item is painted in another place, size
- * or block size than last time, so moving and reshaping show them live.
+ * The blocks are worked out for the exposed part whenever it is painted, so
+ * moving and reshaping show them live.
  */
 class PixelatedAreaItem : public QGraphicsRectItem
 {
@@ -29,13 +29,19 @@ public:
     QRect pictureArea() const;
 
     QRectF boundingRect() const override;
+    // The blocks, where they are opaque: over a picture without alpha, whole.
+    QPainterPath opaqueArea() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // Where the blocks of the given picture area are drawn, in this item's coordinates.
+    QPointF blocksOrigin(const QRect &area) const;
+
+    // The blocks of the part of the picture area that is exposed, painted at their place.
+    void paintBlocks(QPainter *painter, const QRect &area, const QRectF &exposed);
+
     QImage source;
     int block = 12;
-    QImage blocks;
-    QRect blocksArea;
-    int blocksSize = 0;
-    qint64 blocksSource = 0;
+    // The memory of the last row of blocks, used again for the next.
+    QImage blockRow;
 };

@@ -12,6 +12,29 @@
 
 namespace
 {
+// Division by the pixel count of a block as a multiplication: floor(n / count)
+// is (n * factor) >> 32 for every n below 2^32 / count, which holds for the
+// sums of a block of up to 4095 pixels (n < 256 * count).
+class CountDivider
+{
+public:
+    quint32 divide(quint32 n, quint32 count)
+    {
+        if (count >= 4096) {
+            return n / count;
+        }
+        if (count != divisor) {
+            divisor = count;
+            factor = ((quint64(1) << 32) + count - 1) / count;
+        }
+        return quint32((n * factor) >> 32);
+    }
+
+private:
+    quint32 divisor = 0;
+    quint64 factor = 0;
+};
+
 struct BlockSum {
     quint32 blue = 0;
     quint32 green = 0;
@@ -19,12 +42,39 @@ struct BlockSum {
     quint32 alpha = 0;
     quint32 count = 0;
 
-    QRgb mean() const
+    QRgb mean(CountDivider &divider) const
     {
         const quint32 half = count / 2;
-        return qRgba((red + half) / count, (green + half) / count, (blue + half) / count, (alpha + half) / count);
+        return qRgba(divider.divide(red + half, count),
+                     divider.divide(green + half, count),
+                     divider.divide(blue + half, count),
+                     divider.divide(alpha + half, count));
     }
 };
+
+// The rows of the picture are far apart in memory: the processor is told
+// about a row a few rows ahead of the one being read, so that it arrives in
+// time instead of when it is needed.
+constexpr int prefetchDistance = 3;
+
+void prefetchLine(const QImage &image, int y, int left, int width)
+{
+#if defined(__GNUC__)
+    if (y >= image.height()) {
+        return;
+    }
+    const char *begin = reinterpret_cast<const char *>(reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left);
+    const char *end = begin + qsizetype(width) * sizeof(QRgb);
+    for (const char *line = begin; line < end; line += 64) {
+        __builtin_prefetch(line);
+    }
+#else
+    Q_UNUSED(image);
+    Q_UNUSED(y);
+    Q_UNUSED(left);
+    Q_UNUSED(width);
+#endif
+}
 
 bool readsDirectly(QImage::Format format)
 {
@@ -67,6 +117,7 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage
     std::vector<quint32> redBlue(visible.width());
     std::vector<quint32> alphaGreen(visible.width());
     const int firstColumn = (visible.left() - area.left()) / blockSize;
+    CountDivider divider;
     for (int blockTop = area.top(); blockTop <= area.bottom(); blockTop += blockSize) {
         const int top = std::max(blockTop, visible.top());
         const int bottom = std::min(blockTop + blockSize - 1, visible.bottom());
@@ -80,6 +131,7 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage
             const int chunkBottom = std::min(bottom, chunkTop + 255);
             for (int y = chunkTop; y <= chunkBottom; ++y) {
                 const auto line = reinterpret_cast<const QRgb *>(source.constScanLine(y - sourceOrigin.y())) + (visible.left() - sourceOrigin.x());
+                prefetchLine(source, y + prefetchDistance - sourceOrigin.y(), visible.left() - sourceOrigin.x(), visible.width());
                 for (int i = 0; i < visible.width(); ++i) {
                     redBlue[i] += line[i] & 0x00ff00ff;
                     alphaGreen[i] += (line[i] >> 8) & 0x00ff00ff;
@@ -106,17 +158,14 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage
                 sum.alpha += alpha;
             }
         }
+        // The alpha byte of a picture without alpha means nothing.
+        const QRgb opaqueBits = picture.format() == QImage::Format_RGB32 ? 0xff000000 : 0;
         for (int column = 0; column < columns; ++column) {
-            means[column] = sums[column].count ? sums[column].mean() : 0;
-            // The alpha byte of a picture without alpha means nothing.
-            if (sums[column].count && picture.format() == QImage::Format_RGB32) {
-                means[column] |= 0xff000000;
-            }
+            means[column] = sums[column].count ? sums[column].mean(divider) | opaqueBits : 0;
         }
         // One line of the block row, copied to its other lines.
         auto first = reinterpret_cast<QRgb *>(result.scanLine(top - area.top()));
-        for (int x = visible.left(); x <= visible.right();) {
-            const int column = (x - area.left()) / blockSize;
+        for (int x = visible.left(), column = firstColumn; x <= visible.right(); ++column) {
             const int end = std::min(visible.right() + 1, area.left() + (column + 1) * blockSize);
             std::fill(first + (x - area.left()), first + (end - area.left()), means[column]);
             x = end;
