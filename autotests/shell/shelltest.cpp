@@ -22,6 +22,7 @@
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -187,6 +188,17 @@ void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()
     for (const QString &name : {QStringLiteral("Capture desktop"), QStringLiteral("Capture Full Screen"), QStringLiteral("Capture Active Window")}) {
         QVERIFY2(names.contains(name), qPrintable(names.join(QLatin1Char(','))));
     }
+    // The actions are global alone: no column for keys of the program's own,
+    // which no window of it would ever read.
+    QStringList columns;
+    for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            if (!tree->header()->isSectionHidden(column)) {
+                columns << tree->headerItem()->text(column);
+            }
+        }
+    }
+    QCOMPARE(columns.join(QLatin1Char(',')), QStringLiteral("Action,Global,Global Alternate"));
     dialog->close();
 }
 

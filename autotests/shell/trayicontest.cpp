@@ -84,10 +84,18 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     QMenu *help = entries.at(7)->menu();
     QStringList helpEntries;
     for (QAction *entry : help->actions()) {
-        helpEntries << entry->objectName();
+        if (entry->isVisible() && !entry->isSeparator()) {
+            helpEntries << entry->objectName();
+        }
     }
-    QVERIFY2(helpEntries.contains(QStringLiteral("help_about_app")), qPrintable(helpEntries.join(QLatin1Char(','))));
-    QVERIFY(!helpEntries.contains(QStringLiteral("help_whats_this")));
+    // No handbook entry: there is no handbook to show, nor what's this.
+    const QStringList expectedHelp{
+        QStringLiteral("help_report_bug"),
+        QStringLiteral("switch_application_language"),
+        QStringLiteral("help_about_app"),
+        QStringLiteral("help_about_kde"),
+    };
+    QCOMPARE(helpEntries.join(QLatin1Char(',')), expectedHelp.join(QLatin1Char(',')));
 }
 
 void TrayIconTest::clickedEntryGivesItsSignalAlone_data()

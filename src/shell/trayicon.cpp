@@ -41,6 +41,9 @@ TrayIcon::TrayIcon(QObject *parent)
     menu->addSeparator();
     auto helpMenu = new KHelpMenu(menu, KAboutData::applicationData(), false);
     menu->addMenu(helpMenu->menu());
+    // Vistrel has no handbook: the entry led to the help centre's page saying
+    // that the documentation was not found.
+    helpMenu->action(KHelpMenu::menuHelpContents)->setVisible(false);
     menu->addSeparator();
     menu->addAction(KStandardAction::quit(this, &TrayIcon::quitRequested, this));
 }

@@ -348,7 +348,13 @@ void VistrelApplication::setupActions()
 
 void VistrelApplication::slotConfigShortcuts()
 {
-    KShortcutsDialog::showDialog(actionCollection, KShortcutsEditor::LetterShortcutsAllowed, nullptr);
+    // Every action is global: a shortcut of the application's own would be
+    // offered for keys that nothing in the program ever reads.
+    auto dialog = new KShortcutsDialog(KShortcutsEditor::GlobalAction, KShortcutsEditor::LetterShortcutsAllowed, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(false); // shown, not run in a loop of its own
+    dialog->addCollection(actionCollection);
+    dialog->configure(true);
 }
 
 void VistrelApplication::slotConfigVistrel(const QString &page)
