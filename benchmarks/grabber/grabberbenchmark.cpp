@@ -303,6 +303,7 @@ int main(int argc, char **argv)
     std::printf("drag with the magnifier, per move %8.3f ms, %9.0f pixels repainted\n", partial.cpuPerMove, partial.pixelsPerMove);
     std::printf("  of which in the paint handler   %8.3f ms\n", partial.paintPerMove);
     std::printf("drag without it, per move         %8.3f ms, %9.0f pixels repainted\n", plain.cpuPerMove, plain.pixelsPerMove);
+    std::printf("  of which in the paint handler   %8.3f ms\n", plain.paintPerMove);
     std::printf("  with / without the magnifier    %8.2f\n", partial.cpuPerMove / plain.cpuPerMove);
     std::printf("drag, whole window repainted      %8.3f ms, %9.0f pixels repainted\n", full.cpuPerMove, full.pixelsPerMove);
     std::printf("pointing, CPU per mouse move      %8.3f ms, %9.0f pixels repainted\n", pointing.cpuPerMove, pointing.pixelsPerMove);

@@ -516,7 +516,7 @@ void Grabber::paintEvent(QPaintEvent *event)
     // What the magnifier's square covers need not be painted under it.
     overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
     if (event->region().intersects(magnifier.area())) {
-        magnifier.paint(&painter);
+        magnifier.paint(&painter, event->region());
     }
     if (firstPaintPending) {
         firstPaintPending = false;

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -46,13 +47,56 @@ int sideStart(int p, int gap, int length, int first, int last, bool afterFirst)
     return std::clamp(start, first, std::max(first, last - length + 1));
 }
 
-// A rectangle's outline of the given width, drawn inside it.
-void fillOutline(QPainter *painter, const QRect &rect, int width, const QColor &color)
+// The tone of a colour channel under one grid line, and under two where they
+// cross, as a fill of the grid colour over it leaves it.
+struct GridShades {
+    std::array<uchar, 256> once;
+    std::array<uchar, 256> twice;
+};
+
+const GridShades &gridShades()
 {
-    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width), color);
-    painter->fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), color);
-    painter->fillRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width), color);
-    painter->fillRect(QRect(rect.right() - width + 1, rect.top() + width, width, rect.height() - 2 * width), color);
+    static const GridShades shades = [] {
+        QImage ramp(256, 1, QImage::Format_RGB32);
+        for (int v = 0; v < 256; ++v) {
+            ramp.setPixel(v, 0, qRgb(v, v, v));
+        }
+        QPainter painter(&ramp);
+        painter.fillRect(ramp.rect(), gridColor);
+        painter.end();
+        GridShades s;
+        for (int v = 0; v < 256; ++v) {
+            s.once[v] = uchar(qRed(ramp.pixel(v, 0)));
+        }
+        for (int v = 0; v < 256; ++v) {
+            s.twice[v] = s.once[s.once[v]];
+        }
+        return s;
+    }();
+    return shades;
+}
+
+QRgb shaded(QRgb colour, const std::array<uchar, 256> &shade)
+{
+    return qRgb(shade[qRed(colour)], shade[qGreen(colour)], shade[qBlue(colour)]);
+}
+
+void fillRect(QImage *image, const QRect &rect, QRgb colour)
+{
+    const QRect r = rect.intersected(image->rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image->scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, colour);
+    }
+}
+
+// A rectangle's outline of the given width, drawn inside it.
+void fillOutline(QImage *image, const QRect &rect, int width, QRgb colour)
+{
+    fillRect(image, QRect(rect.left(), rect.top(), rect.width(), width), colour);
+    fillRect(image, QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
+    fillRect(image, QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width), colour);
+    fillRect(image, QRect(rect.right() - width + 1, rect.top() + width, width, rect.height() - 2 * width), colour);
 }
 }
 
@@ -62,6 +106,7 @@ void OverlayMagnifier::setPicture(const QImage &picture, const QVector<QRect> &s
     this->screens = screens;
     visible = false;
     placed = Geometry();
+    squareCellPixels = 0;
 }
 
 QVector<QRect> OverlayMagnifier::monitors()
@@ -154,6 +199,11 @@ OverlayMagnifier::Geometry OverlayMagnifier::geometry(const QPoint &pixel, const
 
 void OverlayMagnifier::paint(QPainter *painter) const
 {
+    paint(painter, QRegion(area()));
+}
+
+void OverlayMagnifier::paint(QPainter *painter, const QRegion &region) const
+{
     if (!visible) {
         return;
     }
@@ -161,42 +211,104 @@ void OverlayMagnifier::paint(QPainter *painter) const
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    // Device pixels from here, so that every enlarged pixel covers whole ones.
     const QTransform overlay = painter->worldTransform();
-    painter->setWorldTransform(QTransform::fromScale(1 / r, 1 / r), true);
+    // The pieces' clips replace the painter's own until restore().
+    const QRegion within = painter->hasClipping() ? region.intersected(painter->clipRegion()) : region;
+    // Drawing through one plain rectangle of the repaint at a time costs far
+    // less than through all of them. Where the ratio puts rectangles' edges
+    // inside device pixels, such pieces could overlap: there it goes at once.
+    const bool wholePixels = r == std::round(r);
+    const auto inPieces = [&](const QRect &deviceRect, const auto &draw) {
+        const QRect rect = DevicePixels::toOverlayRect(deviceRect, r);
+        if (!wholePixels) {
+            draw(rect);
+            return;
+        }
+        for (const QRect &piece : within.intersected(rect)) {
+            painter->setClipRect(piece);
+            draw(piece);
+        }
+        painter->setClipping(false);
+    };
 
     const QRect square(placed.area.topLeft(), QSize(placed.area.width(), placed.label.top() - placed.area.top()));
-    fillOutline(painter, square, placed.frameWidth, frameColor);
+    inPieces(square, [&](const QRect &) {
+        // Device pixels, so that every enlarged pixel covers whole ones.
+        painter->setWorldTransform(QTransform::fromScale(1 / r, 1 / r), true);
+        painter->drawImage(placed.area.topLeft(), this->square());
+        painter->setWorldTransform(overlay);
+    });
 
-    const int c = placed.cellPixels;
-    const QRect around(pointer - QPoint(pixelsAcross / 2, pixelsAcross / 2), QSize(pixelsAcross, pixelsAcross));
-    const QRect inside = around.intersected(pixels.rect());
-    if (inside != around) {
-        painter->fillRect(placed.cells, outsideColor);
-    }
-    if (!inside.isEmpty()) {
-        const QRect target(placed.cells.topLeft() + (inside.topLeft() - around.topLeft()) * c, inside.size() * c);
-        painter->drawImage(target, pixels, inside);
-    }
-
-    for (int i = 1; i < pixelsAcross; ++i) {
-        painter->fillRect(QRect(placed.cells.left() + i * c, placed.cells.top(), 1, placed.cells.height()), gridColor);
-        painter->fillRect(QRect(placed.cells.left(), placed.cells.top() + i * c, placed.cells.width(), 1), gridColor);
-    }
-    // The pointer's pixel: a light ring on its grid lines, a dark one round that.
-    const int ring = placed.frameWidth;
-    const QRect inner(placed.cells.topLeft() + QPoint(pixelsAcross / 2, pixelsAcross / 2) * c, QSize(c + ring, c + ring));
-    fillOutline(painter, inner.adjusted(-ring, -ring, ring, ring), ring, centreOuterColor);
-    fillOutline(painter, inner, ring, centreInnerColor);
-
-    painter->setWorldTransform(overlay);
     const QRect label = DevicePixels::toOverlayRect(placed.label, r);
-    painter->fillRect(label, labelColor);
+    const QString text = QStringLiteral("%1, %2\n%3").arg(pointer.x()).arg(pointer.y()).arg(colourName());
     painter->setFont(font);
     painter->setPen(labelTextColor);
-    const QString text = QStringLiteral("%1, %2\n%3").arg(pointer.x()).arg(pointer.y()).arg(colourName());
-    painter->drawText(label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter, text);
+    inPieces(placed.label, [&](const QRect &piece) {
+        painter->fillRect(piece, labelColor);
+        painter->drawText(label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter, text);
+    });
     painter->restore();
+}
+
+const QImage &OverlayMagnifier::square() const
+{
+    const int c = placed.cellPixels;
+    const int frame = placed.frameWidth;
+    const int side = pixelsAcross * c + 2 * frame;
+    if (squarePointer == pointer && squareImage.width() == side && squareCellPixels == c) {
+        return squareImage;
+    }
+    squarePointer = pointer;
+    squareCellPixels = c;
+    if (squareImage.size() != QSize(side, side)) {
+        // The frame stays; the rest is drawn over on every move.
+        squareImage = QImage(side, side, QImage::Format_RGB32);
+        squareImage.fill(frameColor);
+    }
+
+    // The enlarged pixels and the grid between them in one pass, a row of
+    // cells at a time.
+    const GridShades &shades = gridShades();
+    const QPoint corner = pointer - QPoint(pixelsAcross / 2, pixelsAcross / 2);
+    std::array<QRgb, pixelsAcross> colours;
+    std::array<QRgb, pixelsAcross> onGridRow;
+    std::array<QRgb, pixelsAcross> onCrossing;
+    for (int row = 0; row < pixelsAcross; ++row) {
+        for (int column = 0; column < pixelsAcross; ++column) {
+            const QPoint source = corner + QPoint(column, row);
+            colours[column] = pixels.valid(source) ? pixels.pixel(source) : outsideColor.rgb();
+            onGridRow[column] = shaded(colours[column], shades.once);
+            onCrossing[column] = shaded(colours[column], shades.twice);
+        }
+        // The first line of a row of cells is on the grid above it but for
+        // the first row; the others are alike.
+        const int top = frame + row * c;
+        const auto fillLine = [&](int y, const std::array<QRgb, pixelsAcross> &cells, const std::array<QRgb, pixelsAcross> &gridColumn) {
+            QRgb *line = reinterpret_cast<QRgb *>(squareImage.scanLine(y)) + frame;
+            for (int column = 0; column < pixelsAcross; ++column) {
+                QRgb *cell = line + column * c;
+                std::fill(cell, cell + c, cells[column]);
+                if (column > 0) {
+                    *cell = gridColumn[column];
+                }
+            }
+        };
+        fillLine(top, row > 0 ? onGridRow : colours, row > 0 ? onCrossing : onGridRow);
+        if (c > 1) {
+            fillLine(top + 1, colours, onGridRow);
+            const uchar *plain = squareImage.constScanLine(top + 1) + frame * sizeof(QRgb);
+            for (int y = top + 2; y < top + c; ++y) {
+                std::copy_n(plain, pixelsAcross * c * sizeof(QRgb), squareImage.scanLine(y) + frame * sizeof(QRgb));
+            }
+        }
+    }
+
+    // The pointer's pixel: a light ring on its grid lines, a dark one round that.
+    const int ring = frame;
+    const QRect inner(QPoint(frame, frame) + QPoint(pixelsAcross / 2, pixelsAcross / 2) * c, QSize(c + ring, c + ring));
+    fillOutline(&squareImage, inner.adjusted(-ring, -ring, ring, ring), ring, centreOuterColor.rgb());
+    fillOutline(&squareImage, inner, ring, centreInnerColor.rgb());
+    return squareImage;
 }
 
 QRect OverlayMagnifier::screenAt(const QPoint &pixel) const

@@ -67,7 +67,9 @@ public:
     /// Where its parts lie now.
     Geometry placement() const;
 
-    /// Draws it where the painter's region to repaint meets it.
+    /// Draws it where region, the painter's region to repaint, meets it.
+    void paint(QPainter *painter, const QRegion &region) const;
+    /// Draws it whole.
     void paint(QPainter *painter) const;
 
     /// The parts' places for the pointer on pixel inside screen, on an overlay
@@ -75,6 +77,8 @@ public:
     static Geometry geometry(const QPoint &pixel, const QRect &screen, qreal ratio, int labelHeight);
 
 private:
+    /// The square, frame and all, in device pixels.
+    const QImage &square() const;
     QRect screenAt(const QPoint &pixel) const;
     qreal ratio() const;
 
@@ -85,4 +89,8 @@ private:
     bool visible = false;
     QPoint pointer;
     Geometry placed;
+    // The square as last drawn, for the pointer and cell size it was drawn for.
+    mutable QImage squareImage;
+    mutable QPoint squarePointer;
+    mutable int squareCellPixels = 0;
 };
