@@ -310,17 +310,23 @@ void VistrelSettingsDialogTest::eachPageIsShownWhole_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("growsWhenShown");
 
     QTest::newRow("general") << "General"
-                             << "GeneralSettingsPage";
+                             << "GeneralSettingsPage" << false;
     QTest::newRow("FTP upload") << "FTP upload"
-                                << "FtpUploadSettingsPage";
+                                << "FtpUploadSettingsPage" << false;
+    // As when a note comes up once the keyring has answered, in a larger
+    // font than the session's.
+    QTest::newRow("FTP upload, grown once shown") << "FTP upload"
+                                                  << "FtpUploadSettingsPage" << true;
 }
 
 void VistrelSettingsDialogTest::eachPageIsShownWhole()
 {
     QFETCH(QString, entry);
     QFETCH(QString, page);
+    QFETCH(bool, growsWhenShown);
     QVERIFY(openDialog());
 
     // The page is chosen as the user does, with a click in the list of pages.
@@ -343,6 +349,11 @@ void VistrelSettingsDialogTest::eachPageIsShownWhole()
     QWidget *shown = page == QLatin1String("GeneralSettingsPage") ? static_cast<QWidget *>(dialog->findChild<GeneralSettingsPage *>())
                                                                   : dialog->findChild<FtpUploadSettingsPage *>();
     QVERIFY(shown);
+    if (growsWhenShown) {
+        QFont larger = shown->font();
+        larger.setPointSize(larger.pointSize() + 3);
+        shown->setFont(larger);
+    }
     QString difference;
     const bool whole = QTest::qWaitFor(
         [&] {

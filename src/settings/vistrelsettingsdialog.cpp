@@ -11,6 +11,7 @@
 #include <KPageWidgetModel>
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -79,22 +80,43 @@ void VistrelSettingsDialog::fitLargestPage()
     // Every page asks for its whole size now, as far as a screen of ordinary
     // size leaves room for the rest of the dialog, and is in the stack before
     // the dialog takes its size.
+    // A page that grows later (a note shown once the keyring has answered)
+    // is fitted again.
     ensurePolished();
-    QSize room(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-    if (QScreen *shownOn = screen()) {
-        room = shownOn->availableGeometry().size() * 3 / 4;
-    }
     KPageWidgetItem *shownPage = currentPage();
     for (KPageWidgetItem *item : std::as_const(pages)) {
         auto area = item->widget()->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
         if (area && area->widget()) {
-            const int frames = 2 * area->frameWidth();
-            area->setMinimumSize((area->widget()->sizeHint() + QSize(frames, frames)).boundedTo(room));
+            fitPage(area);
+            area->widget()->installEventFilter(this);
         }
         setCurrentPage(item);
     }
     setCurrentPage(shownPage);
     resize(size().expandedTo(sizeHint()));
+}
+
+void VistrelSettingsDialog::fitPage(QScrollArea *area)
+{
+    QSize room(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    if (QScreen *shownOn = screen()) {
+        room = shownOn->availableGeometry().size() * 3 / 4;
+    }
+    const int frames = 2 * area->frameWidth();
+    area->setMinimumSize((area->widget()->sizeHint() + QSize(frames, frames)).boundedTo(room));
+}
+
+bool VistrelSettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        if (auto page = qobject_cast<QWidget *>(watched)) {
+            if (auto area = qobject_cast<QScrollArea *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr)) {
+                fitPage(area);
+                resize(size().expandedTo(sizeHint()));
+            }
+        }
+    }
+    return KConfigDialog::eventFilter(watched, event);
 }
 
 void VistrelSettingsDialog::updateSettings()

@@ -10,6 +10,7 @@
 class FtpUploadSettingsPage;
 class KConfigSkeleton;
 class KPageWidgetItem;
+class QScrollArea;
 
 /**
  * The configuration dialog with the General and FTP upload pages.
@@ -42,10 +43,12 @@ protected Q_SLOTS:
 
 protected:
     bool hasChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     KPageWidgetItem *remember(KPageWidgetItem *item, QWidget *page);
     void fitLargestPage();
+    void fitPage(QScrollArea *area);
 
     QMap<QString, KPageWidgetItem *> pages;
     FtpUploadSettingsPage *ftpUploadPage = nullptr;
