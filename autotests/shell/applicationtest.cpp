@@ -144,6 +144,7 @@ private Q_SLOTS:
     void cleanup();
 
     void firstStartWithCaptureShowsOverlay();
+    void firstStartWithCaptureComesUpInTheTray();
     void secondStartWithoutOptionsChangesNothing();
     void secondStartWithCaptureShowsOverlay();
     void escapeEndsCaptureAndNextRequestWorks();
@@ -334,6 +335,27 @@ void ApplicationTest::firstStartWithCaptureShowsOverlay()
     sendKeys({QStringLiteral("Escape")});
     QVERIFY(waitOverlay(false));
     QCOMPARE(instance->process.state(), QProcess::Running);
+}
+
+void ApplicationTest::firstStartWithCaptureComesUpInTheTray()
+{
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    QVERIFY(waitOverlay(true));
+    // The tray item comes while the overlay shows, and both roads to the
+    // overlay work once it has been left.
+    const QString service = trayItemService();
+    QVERIFY(!service.isEmpty());
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+    QCOMPARE(item.call(QStringLiteral("Activate"), 0, 0).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(waitOverlay(true));
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
+    QVERIFY(pressUntilOverlay(QStringLiteral("super+Print"), true, 10, 1000));
+    sendKeys({QStringLiteral("Escape")});
+    QVERIFY(waitOverlay(false));
 }
 
 void ApplicationTest::secondStartWithoutOptionsChangesNothing()

@@ -7,7 +7,8 @@
 # ../shared/bench beside the source tree): capture latency warm at 3840x2160
 # and 1920x1080 and cold at 3840x2160, CPU per mouse move while dragging a
 # selection at both sizes, the resident memory of the running instance, and
-# for Vistrel alone Enter on the overlay -> the editor painted with the picture.
+# for Vistrel alone Meta+Print -> the overlay painted at both sizes and Enter on
+# the overlay -> the editor painted with the picture.
 #
 #   OWN_BIN=build/bin/vistrel benchmarks/wholeprocess/run.sh
 #   env: PEERS="own flameshot spectacle ksnip"  RUNS=10 (latency runs)
@@ -34,6 +35,10 @@ filter() { grep --line-buffered -v -E 'fd limit|dbus-daemon\[|XDG_RUNTIME_DIR|X1
         "$BENCH_DIR/peers/latency.sh" "$p" warm 3840x2160 "$RUNS" :73
         "$BENCH_DIR/peers/latency.sh" "$p" warm 1920x1080 "$RUNS" :73
         "$BENCH_DIR/peers/latency.sh" "$p" cold 3840x2160 "$RUNS" :73
+        if [ "$p" = own ]; then
+            "$here/shortcut.sh" 3840x2160 "$RUNS" :73
+            "$here/shortcut.sh" 1920x1080 "$RUNS" :73
+        fi
         echo "### load $(cut -d' ' -f1-3 /proc/loadavg)"
     done
     for size in 3840x2160 1920x1080; do

@@ -58,6 +58,7 @@ void Grabber::reset()
 {
     unmapWait.cancel();
     hide();
+    firstPaintPending = false;
     resetGrabberState();
     clearHandles();
     // The pointers into the list are null now.
@@ -112,10 +113,23 @@ void Grabber::init()
     move(0, 0);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_DontShowOnScreen, false);
+    firstPaintPending = true;
     show();
     initializing = false;
     grabMouse();
     grabKeyboard();
+}
+
+bool Grabber::event(QEvent *event)
+{
+    // Taking the keyboard activates the overlay, and QWidget repaints a whole
+    // window on activation where the palette's active and inactive colours
+    // differ: a second full paint of the screen for colours the overlay never
+    // paints. It has no child widgets to pass the activation on to.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Grabber::mousePressEvent(QMouseEvent *event)
@@ -534,5 +548,9 @@ void Grabber::paintEvent(QPaintEvent *event)
     overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
     if (event->region().intersects(magnifier.area())) {
         magnifier.paint(&painter, event->region());
+    }
+    if (firstPaintPending) {
+        firstPaintPending = false;
+        Q_EMIT overlayPainted();
     }
 }

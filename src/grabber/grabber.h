@@ -49,11 +49,14 @@ public:
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
+    /// The overlay of a capture has been painted for the first time.
+    void overlayPainted();
 
 public Q_SLOTS:
     void init();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -115,6 +118,8 @@ private:
     SelectionGeometry::Corner activeHandle = SelectionGeometry::Corner::None;
     QPoint crossCenterPosition;
     bool initializing = false;
+    // Between showing the overlay and its first paint.
+    bool firstPaintPending = false;
     // Between the hide on show and init().
     UnmapWait unmapWait;
     // Before a live window capture, while a compositor runs: the overlay's pixels on the window.

@@ -3,17 +3,12 @@
 
 #include "graypicture.h"
 
-#include "largeimage.h"
+#include "pixelrows.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
-
-namespace
-{
-constexpr int rowsAtATime = 32;
-}
 
 namespace GrayPicture
 {
@@ -44,23 +39,11 @@ QImage gray(const QImage &picture)
     if (picture.format() == QImage::Format_Grayscale8) {
         return picture;
     }
-    QImage result = LargeImage::create(picture.size(), QImage::Format_Grayscale8);
+    // Qt converts a large picture in stripes on several threads at once;
+    // stripes of our own, one after the other, take several times as long.
+    QImage result = picture.convertToFormat(QImage::Format_Grayscale8);
     if (result.isNull()) {
         return {};
-    }
-    // A block of rows at a time, straight into the result: no second grey
-    // copy of the whole picture is made and dropped again.
-    const bool sharesRows = picture.colorCount() == 0 && picture.depth() >= 8;
-    if (!sharesRows) {
-        result = picture.convertToFormat(QImage::Format_Grayscale8);
-    }
-    for (int top = 0; sharesRows && top < picture.height(); top += rowsAtATime) {
-        const int rows = std::min(rowsAtATime, picture.height() - top);
-        const QImage block =
-            QImage(picture.constScanLine(top), picture.width(), rows, picture.bytesPerLine(), picture.format()).convertToFormat(QImage::Format_Grayscale8);
-        for (int row = 0; row < rows; ++row) {
-            std::copy_n(block.constScanLine(row), picture.width(), result.scanLine(top + row));
-        }
     }
     result.setDevicePixelRatio(picture.devicePixelRatio());
     return result;
@@ -74,14 +57,15 @@ void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, co
     // What of source lies in the picture and, moved to at, in the target.
     const QPoint shift = at - source.topLeft();
     const QRect part = source.intersected(grayPicture.rect()).intersected(target->rect().translated(-shift));
+    if (part.isEmpty()) {
+        return;
+    }
     const int width = part.width();
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        const uchar *in = grayPicture.constScanLine(y) + part.left();
-        auto *out = reinterpret_cast<QRgb *>(target->scanLine(y + shift.y())) + part.left() + shift.x();
+    PixelRows::forEachRow<uchar>(grayPicture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
         for (int x = 0; x < width; ++x) {
             out[x] = table[in[x]];
         }
-    }
+    });
 }
 
 QImage veiled(const QImage &picture, const QColor &veil)

@@ -5,11 +5,11 @@
 
 #include "devicepixels.h"
 #include "graypicture.h"
+#include "pixelrows.h"
 
 #include <KLocalizedString>
 
 #include <QFontMetrics>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -80,11 +80,19 @@ void OverlayPainter::paintPictures(QPainter *painter,
                                    const QRegion &region) const
 {
     const qreal ratio = desktop.devicePixelRatio();
+    // Shares the pixels: no copy is made.
+    const QImage desktopPixels = desktop.toImage();
     // The pictures go rectangle by rectangle of what is repainted: a copy of a
     // plain rectangle costs far less than one through a clip of many.
     const auto paintPicture = [&](const QRect &target) {
+        const QRect source = DevicePixels::toDeviceRect(target, ratio);
+        QPoint at;
+        if (QImage *pixels = desktopPixels.depth() == 32 ? PixelRows::directTarget(painter, target, source.size(), &at) : nullptr) {
+            PixelRows::copy(desktopPixels, source, pixels, at);
+            return;
+        }
         painter->setClipRect(target);
-        painter->drawPixmap(target, desktop, DevicePixels::toDeviceRect(target, ratio));
+        painter->drawPixmap(target, desktop, source);
         painter->setClipping(false);
     };
 
@@ -112,13 +120,9 @@ void OverlayPainter::paintVeiled(QPainter *painter, const QRect &target, const Q
     const QRect source = DevicePixels::toDeviceRect(target, grayDesktop.devicePixelRatio());
     // The veil goes on straight into the pixels being painted, where they are
     // the picture's one for one: the grey picture keeps one byte a pixel.
-    QPaintEngine *engine = painter->paintEngine();
-    auto *pixels = engine && engine->paintDevice()->devType() == QInternal::Image ? static_cast<QImage *>(engine->paintDevice()) : nullptr;
-    const QTransform toPixels = painter->deviceTransform();
-    const QRect into = toPixels.mapRect(QRectF(target)).toAlignedRect();
-    if (pixels && pixels->depth() == 32 && pixels->isDetached() && toPixels.type() <= QTransform::TxScale && into.size() == source.size()
-        && QRectF(into) == toPixels.mapRect(QRectF(target))) {
-        GrayPicture::veilInto(grayDesktop, source, pixels, into.topLeft(), veil);
+    QPoint at;
+    if (QImage *pixels = PixelRows::directTarget(painter, target, source.size(), &at)) {
+        GrayPicture::veilInto(grayDesktop, source, pixels, at, veil);
         return;
     }
     QImage piece(source.size(), QImage::Format_RGB32);
@@ -177,6 +181,11 @@ void OverlayPainter::paintCrossLines(QPainter *painter, const QPoint &center, co
             // Rectangle by rectangle, as a fill through a plain rectangle clip
             // is much cheaper than one through the repaint's many.
             for (const QRect &part : region.intersected(line)) {
+                QPoint at;
+                if (QImage *pixels = PixelRows::directTarget(painter, part, part.size(), &at)) {
+                    PixelRows::fill(pixels, QRect(at, part.size()), accentColor.rgba());
+                    continue;
+                }
                 painter->setClipRect(part);
                 painter->fillRect(part, accentColor);
             }

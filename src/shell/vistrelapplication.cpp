@@ -91,7 +91,14 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     });
 
     initGUI();
-    setupActions();
+    // A first start that opens the overlay at once shows it before the tray
+    // icon and the global shortcuts are set up: they would hold it up by
+    // about a tenth of a second, and are set up behind it once it is painted.
+    if (request.interactive && request.delay.count() == 0) {
+        connect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::finishSetup, Qt::QueuedConnection);
+    } else {
+        finishSetup();
+    }
     QTimer::singleShot(0, this, &VistrelApplication::initObject);
     QTimer::singleShot(0, this, [this] {
         newInstance(arguments());
@@ -104,9 +111,8 @@ VistrelApplication::~VistrelApplication()
         editorWindow->deleteLater();
     }
     // The status notifier item must go before its associated widget.
-    QWidget *grabber = trayIcon->associatedWidget();
     delete trayIcon;
-    delete grabber;
+    delete grabber.data();
 }
 
 TrayIcon *VistrelApplication::tray() const
@@ -176,7 +182,9 @@ void VistrelApplication::requestCapture(const CaptureRequest &request)
 void VistrelApplication::cancelCountdown()
 {
     countdown->cancel();
-    trayIcon->showCountdown(0);
+    if (trayIcon) {
+        trayIcon->showCountdown(0);
+    }
 }
 
 void VistrelApplication::captureNow(const CaptureRequest &request)
@@ -184,6 +192,9 @@ void VistrelApplication::captureNow(const CaptureRequest &request)
     if (request.interactive) {
         if (trayIcon) {
             trayIcon->activate(QPoint(0, 0));
+        } else if (grabber && !grabber->isVisible()) {
+            // What the tray icon's activation does with its hidden associated window.
+            grabber->show();
         }
         return;
     }
@@ -191,7 +202,7 @@ void VistrelApplication::captureNow(const CaptureRequest &request)
         return;
     }
     // The overlay itself is not what anyone wants captured.
-    if (auto grabber = trayIcon->associatedWidget(); grabber && grabber->isVisible()) {
+    if (grabber && grabber->isVisible()) {
         return;
     }
     DirectCapture capture(*request.area);
@@ -211,11 +222,13 @@ void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &
 void VistrelApplication::slotQuitGrabber()
 {
     // The one grabber is made ready again rather than replaced by a new one.
-    if (auto grabber = qobject_cast<Grabber *>(trayIcon->associatedWidget())) {
+    if (grabber) {
         grabber->reset();
     } else {
-        setupTrayIcon();
+        setupGrabber();
     }
+    // A first capture that ended before its overlay was painted.
+    finishSetup();
     heapTrimmer->schedule();
 }
 
@@ -250,6 +263,30 @@ void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     heapTrimmer = new HeapTrimmer(this);
+    countdown = new CaptureCountdown(this);
+    connect(countdown, &CaptureCountdown::finished, this, [this] {
+        if (trayIcon) {
+            trayIcon->showCountdown(0);
+        }
+        captureNow(delayedRequest);
+    });
+    setupGrabber();
+}
+
+void VistrelApplication::finishSetup()
+{
+    if (trayIcon) {
+        return;
+    }
+    if (grabber) {
+        disconnect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::finishSetup);
+    }
+    setupTrayIcon();
+    setupActions();
+}
+
+void VistrelApplication::setupTrayIcon()
+{
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
     // The menu that was clicked is still on the screen, and what it covered
@@ -265,20 +302,17 @@ void VistrelApplication::initGUI()
     });
     connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
     connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
-    countdown = new CaptureCountdown(this);
     connect(countdown, &CaptureCountdown::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
-    connect(countdown, &CaptureCountdown::finished, this, [this] {
-        trayIcon->showCountdown(0);
-        captureNow(delayedRequest);
-    });
     connect(trayIcon, &TrayIcon::countdownCancelRequested, this, &VistrelApplication::cancelCountdown);
-    setupTrayIcon();
+    trayIcon->setAssociatedWidget(grabber);
 }
 
-void VistrelApplication::setupTrayIcon()
+void VistrelApplication::setupGrabber()
 {
-    auto grabber = new Grabber(nullptr);
-    trayIcon->setAssociatedWidget(grabber);
+    grabber = new Grabber(nullptr);
+    if (trayIcon) {
+        trayIcon->setAssociatedWidget(grabber);
+    }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
 }

@@ -12,6 +12,7 @@
 
 class KAboutData;
 class CaptureCountdown;
+class Grabber;
 class KActionCollection;
 class KDBusService;
 class HeapTrimmer;
@@ -60,6 +61,9 @@ private Q_SLOTS:
 
 private:
     void initGUI();
+    void setupGrabber();
+    // The tray icon and the global shortcuts.
+    void finishSetup();
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
@@ -71,7 +75,10 @@ private:
     void cancelCountdown();
 
     KDBusService *dbusService = nullptr;
+    // Null until finishSetup().
     TrayIcon *trayIcon = nullptr;
+    // The one grabber, which is the tray icon's associated window.
+    QPointer<Grabber> grabber;
     QPointer<SnapshotPreview> editorWindow;
     KActionCollection *actionCollection = nullptr;
     CaptureCountdown *countdown = nullptr;
