@@ -11,6 +11,7 @@
 
 #include "grabber.h"
 #include "modaldialoganswerer.h"
+#include "picturecompare.h"
 #include "plainxconnection.h"
 #include "realinput.h"
 #include "snapshotcanvas.h"
@@ -47,24 +48,6 @@ T *findShown()
         }
     }
     return nullptr;
-}
-
-/// The first pixel where a and b differ in colour, as text; empty when they are equal.
-QString firstDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size()) {
-        return QStringLiteral("%1 x %2 against %3 x %4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
-    }
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y) & RGB_MASK;
-            const QRgb q = b.pixel(x, y) & RGB_MASK;
-            if (p != q) {
-                return QStringLiteral("at %1, %2: #%3 against #%4").arg(x).arg(y).arg(p, 6, 16, QLatin1Char('0')).arg(q, 6, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return QString();
 }
 }
 
