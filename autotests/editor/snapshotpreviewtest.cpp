@@ -749,11 +749,13 @@ private Q_SLOTS:
         InputDriver::forScene(canvas()).click(QPointF(20, 60));
         QTest::keyClick(canvas(), Qt::Key_Right);
         QVERIFY(firstAnnotation()->isSelected());
-        const QImage selected = ShownPixels::sceneOnScreen(canvas());
+        // A compositing window manager shows the window's paint a frame or more later.
+        const QImage selected = ShownPixels::scenePainted(canvas());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
         // Asking changes nothing on screen.
         QVERIFY(preview->isImageModified());
         QVERIFY(firstAnnotation()->isSelected());
-        QCOMPARE(ShownPixels::firstDifference(ShownPixels::sceneOnScreen(canvas()), selected), QString());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
 
         answerer->expectButton(QStringLiteral("Cancel"));
         QVERIFY(!preview->close());
