@@ -18,6 +18,7 @@
 
 #include <KColorButton>
 #include <KLineEdit>
+#include <KWindowInfo>
 #include <KX11Extras>
 
 #include <QBuffer>
@@ -930,6 +931,8 @@ private:
         // stealing (KWin) does not activate a window that follows no input.
         KX11Extras::forceActiveWindow(preview->winId());
         QVERIFY(QTest::qWaitForWindowActive(preview));
+        // Placed: it can be active before Qt hears where the window manager put it.
+        QTRY_VERIFY(preview->frameGeometry() != preview->geometry() && KWindowInfo(preview->winId(), NET::WMGeometry).geometry() == preview->geometry());
     }
 
     SnapshotCanvas *canvas() const
