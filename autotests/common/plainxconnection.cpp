@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <utility>
 
 PlainXConnection::PlainXConnection()
     : connection(xcb_connect(nullptr, nullptr))
@@ -23,6 +24,24 @@ PlainXConnection::~PlainXConnection()
 bool PlainXConnection::isValid() const
 {
     return screen;
+}
+
+QRect PlainXConnection::rootRect() const
+{
+    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+}
+
+QImage PlainXConnection::readStill(const QRect &rect)
+{
+    QImage before = read(rect);
+    (void)QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        QImage now = read(rect);
+        const bool still = now == before;
+        before = std::move(now);
+        return still;
+    });
+    return before;
 }
 
 QImage PlainXConnection::read(const QRect &rect)
@@ -175,6 +194,58 @@ QRect PlainXConnection::frameArea(xcb_window_t window)
         top = parent;
     }
     return clientArea(top);
+}
+
+xcb_window_t PlainXConnection::activeWindow()
+{
+    return property(screen->root, "_NET_ACTIVE_WINDOW").value(0);
+}
+
+QRect PlainXConnection::windowRect(xcb_window_t window, bool withFrame)
+{
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_translate_coordinates_reply_t *origin =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    QRect rect;
+    if (geometry && origin) {
+        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    }
+    free(geometry);
+    free(origin);
+    // Left, right, top, bottom.
+    const QVector<quint32> extents = property(window, "_NET_FRAME_EXTENTS");
+    if (withFrame && extents.size() == 4) {
+        rect.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    }
+    return rect;
+}
+
+xcb_window_t PlainXConnection::clientOf(qint64 pid)
+{
+    const QVector<quint32> clients = property(screen->root, "_NET_CLIENT_LIST");
+    for (quint32 client : clients) {
+        if (property(client, "_NET_WM_PID").value(0) == quint32(pid)) {
+            return client;
+        }
+    }
+    return 0;
+}
+
+QVector<quint32> PlainXConnection::property(xcb_window_t window, const char *name)
+{
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, qstrlen(name), name), nullptr);
+    QVector<quint32> values;
+    if (atom) {
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(connection, xcb_get_property(connection, false, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+            values = QVector<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+    }
+    free(atom);
+    return values;
 }
 
 void PlainXConnection::sync()

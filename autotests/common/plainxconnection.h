@@ -7,13 +7,14 @@
 #include <QImage>
 #include <QMargins>
 #include <QRect>
+#include <QVector>
 
 #include <xcb/xcb.h>
 
 /**
  * An X connection of the test's own, apart from Qt's: windows that no toolkit
- * draws into, the bare desktop, and the screen read back as the X server holds
- * it. Coordinates are device pixels.
+ * draws into, the bare desktop, the screen read back as the X server holds
+ * it, and what the window manager publishes. Coordinates are device pixels.
  */
 class PlainXConnection
 {
@@ -24,10 +25,14 @@ public:
     PlainXConnection &operator=(const PlainXConnection &) = delete;
 
     bool isValid() const;
+    QRect rootRect() const;
 
     /// The screen's pixels in rect as the server holds them, with the fourth
     /// byte, which the server leaves undefined, set to 0xff.
     QImage read(const QRect &rect);
+    /// The same once rect has stopped changing, as after a compositing
+    /// window manager's last frame of a change.
+    QImage readStill(const QRect &rect);
 
     /// Has the server fill the bare desktop with pixel; 0 gives back its default.
     void setRootBackground(quint32 pixel);
@@ -48,6 +53,14 @@ public:
     QRect clientArea(xcb_window_t window);
     /// The area of the frame the window manager put the window in.
     QRect frameArea(xcb_window_t window);
+
+    xcb_window_t activeWindow();
+    /// The window's frame or client area on the screen, as the window manager publishes them.
+    QRect windowRect(xcb_window_t window, bool withFrame);
+    /// The values of a property of 32-bit items (CARDINAL, WINDOW, ...); empty when it is not set.
+    QVector<quint32> property(xcb_window_t window, const char *name);
+    /// The window the window manager manages for the process pid, or 0.
+    xcb_window_t clientOf(qint64 pid);
 
     /// Waits until the server has handled every request sent so far.
     void sync();

@@ -17,7 +17,6 @@
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testwindow.h"
-#include "xserver.h"
 
 #include <KAboutData>
 #include <KLocalizedString>
@@ -94,7 +93,7 @@ private:
     PlainXConnection x;
     xcb_window_t client = 0;
     QRect clientArea;
-    XServer server;
+    PlainXConnection server;
     QProcess gtkProgram;
     QProcess xterm;
     xcb_window_t gtkWindow = 0;

@@ -14,11 +14,11 @@
 #include "modaldialoganswerer.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
+#include "plainxconnection.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testfiles.h"
 #include "trayicon.h"
-#include "xserver.h"
 
 #include <KActionCollection>
 #include <KLocalizedString>
@@ -87,7 +87,7 @@ private:
     bool setShortcut(const QString &action, const QList<int> &keys);
 
     VistrelApplication *app;
-    XServer x;
+    PlainXConnection x;
     PatternWindow window;
     std::unique_ptr<ModalDialogAnswerer> answerer;
 };

@@ -10,9 +10,9 @@
 
 #include "patternwindow.h"
 #include "picturecompare.h"
+#include "plainxconnection.h"
 #include "privatemounts.h"
 #include "testfiles.h"
-#include "xserver.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -74,7 +74,7 @@ private:
     bool activatePatternWindow();
     QRect expectedRect(Area area, int screenIndex);
 
-    XServer x;
+    PlainXConnection x;
     QTemporaryDir dir;
     PatternWindow window;
     QString mounted;
