@@ -14,6 +14,7 @@
 #include "patternwindow.h"
 #include "settings.h"
 #include "shownpixels.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 
@@ -40,17 +41,6 @@
 
 namespace
 {
-SnapshotPreview *findEditor()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto editor = qobject_cast<SnapshotPreview *>(window); editor && editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
-
 int editorCount()
 {
     int count = 0;
@@ -59,17 +49,6 @@ int editorCount()
         count += qobject_cast<SnapshotPreview *>(window) ? 1 : 0;
     }
     return count;
-}
-
-Grabber *findShownGrabber()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto grabber = qobject_cast<Grabber *>(window); grabber && grabber->isVisible()) {
-            return grabber;
-        }
-    }
-    return nullptr;
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -127,11 +106,11 @@ private Q_SLOTS:
         QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
         QVERIFY(answerer->allAnswered());
         // Leave no editor behind for the next case.
-        if (SnapshotPreview *editor = findEditor()) {
+        if (SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>()) {
             answerer->expectButton(QStringLiteral("Discard"));
             editor->close();
         }
-        QTRY_VERIFY(!findEditor());
+        QTRY_VERIFY(!ShownWindows::first<SnapshotPreview>());
         answerer.reset();
     }
 
@@ -147,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QPoint, topLeft);
         QFETCH(bool, moved);
         regionGrabbed(pattern(QSize(200, 120)), topLeft);
-        SnapshotPreview *editor = findEditor();
+        SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         QVERIFY(editor->testAttribute(Qt::WA_DeleteOnClose));
@@ -161,7 +140,7 @@ private Q_SLOTS:
     void titleShowsTheProgramOnce()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
-        SnapshotPreview *editor = findEditor();
+        SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         // What the window manager reads: both the new and the old property.
@@ -173,7 +152,7 @@ private Q_SLOTS:
     void captureReplacesThePictureInTheOpenWindow()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
-        QPointer<SnapshotPreview> editor = findEditor();
+        QPointer<SnapshotPreview> editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QTRY_VERIFY(editor->pos() == QPoint(230, 170) || editor->geometry().topLeft() == QPoint(230, 170));
         QTest::qWait(200);
@@ -183,7 +162,7 @@ private Q_SLOTS:
         answerer->expectButton(QStringLiteral("Discard"));
         regionGrabbed(second, QPoint(600, 500));
         QVERIFY(answerer->allAnswered());
-        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(ShownWindows::first<SnapshotPreview>(), editor.data());
         QTest::qWait(100);
         QCOMPARE(editor->geometry().topLeft(), placed.topLeft());
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), second);
@@ -192,7 +171,7 @@ private Q_SLOTS:
     void escOnTheReplaceQuestionKeepsThePicture()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
-        QPointer<SnapshotPreview> editor = findEditor();
+        QPointer<SnapshotPreview> editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
@@ -211,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
 
         // The one editor, with its picture, its box and its unsaved state.
-        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(ShownWindows::first<SnapshotPreview>(), editor.data());
         QCOMPARE(editorCount(), 1);
         QCOMPARE(canvas->stackingOrder().size(), 1);
         QVERIFY(editor->isImageModified());
@@ -223,7 +202,7 @@ private Q_SLOTS:
     void largerPictureFitsTheOpenWindow()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(100, 80));
-        QPointer<SnapshotPreview> editor = findEditor();
+        QPointer<SnapshotPreview> editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         QTest::qWait(200);
@@ -231,7 +210,7 @@ private Q_SLOTS:
         const QImage larger = pattern(QSize(700, 460)).mirrored(true, false);
         answerer->expectButton(QStringLiteral("Discard"));
         regionGrabbed(larger, QPoint(300, 300));
-        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(ShownWindows::first<SnapshotPreview>(), editor.data());
         auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
         // The whole picture on screen, without scroll bars.
         QCOMPARE(ShownPixels::waitForScene(canvas, larger), QString());
@@ -243,9 +222,9 @@ private Q_SLOTS:
         QVERIFY(editor->close());
         QTRY_VERIFY(!editor);
         regionGrabbed(larger, QPoint(300, 300));
-        QVERIFY(findEditor());
-        QVERIFY(QTest::qWaitForWindowExposed(findEditor()));
-        QCOMPARE(findEditor()->size(), replacedSize);
+        QVERIFY(ShownWindows::first<SnapshotPreview>());
+        QVERIFY(QTest::qWaitForWindowExposed(ShownWindows::first<SnapshotPreview>()));
+        QCOMPARE(ShownWindows::first<SnapshotPreview>()->size(), replacedSize);
     }
 
     void freshEditorShowsAPictureTheScreenHasRoomFor_data()
@@ -264,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QPoint, topLeft);
         const QImage picture = pattern(size);
         regionGrabbed(picture, topLeft);
-        SnapshotPreview *editor = findEditor();
+        SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
@@ -283,22 +262,23 @@ private Q_SLOTS:
     void closedEditorIsMadeAnew()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
-        QPointer<SnapshotPreview> editor = findEditor();
+        QPointer<SnapshotPreview> editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         answerer->expectButton(QStringLiteral("Discard"));
         QVERIFY(editor->close());
         QTRY_VERIFY(!editor);
 
         regionGrabbed(pattern(QSize(100, 100)), QPoint(40, 50));
-        QVERIFY(findEditor());
-        QTRY_VERIFY(findEditor()->pos() == QPoint(40, 50) || findEditor()->geometry().topLeft() == QPoint(40, 50));
+        QVERIFY(ShownWindows::first<SnapshotPreview>());
+        QTRY_VERIFY(ShownWindows::first<SnapshotPreview>()->pos() == QPoint(40, 50)
+                    || ShownWindows::first<SnapshotPreview>()->geometry().topLeft() == QPoint(40, 50));
     }
 
     void nullPictureChangesNothing()
     {
         regionGrabbed(QImage(), QPoint(10, 10));
         QTest::qWait(50);
-        QVERIFY(!findEditor());
+        QVERIFY(!ShownWindows::first<SnapshotPreview>());
     }
 
     void openEntryLoadsImageFiles_data()
@@ -350,13 +330,13 @@ private Q_SLOTS:
         QCOMPARE(startFolder, QDir::homePath());
 
         if (error.isEmpty()) {
-            SnapshotPreview *editor = findEditor();
+            SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
             QVERIFY(editor);
             const QImage shown = editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(shown.size(), QSize(210, 130));
             QCOMPARE(shown, QImage(path).convertToFormat(QImage::Format_RGB32));
         } else {
-            QVERIFY(!findEditor());
+            QVERIFY(!ShownWindows::first<SnapshotPreview>());
             const QString box = answerer->seen.last();
             QVERIFY2(box.contains(QStringLiteral("<b>%1</b>").arg(path.toHtmlEscaped())) && box.contains(error), qPrintable(box));
             // The text the box shows names the file exactly.
@@ -369,7 +349,7 @@ private Q_SLOTS:
     void openedFileGoesToTheOpenEditor()
     {
         regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
-        QPointer<SnapshotPreview> editor = findEditor();
+        QPointer<SnapshotPreview> editor = ShownWindows::first<SnapshotPreview>();
         QVERIFY(editor);
         QTRY_VERIFY(editor->geometry().topLeft() == QPoint(230, 170) || editor->pos() == QPoint(230, 170));
         QTest::qWait(200);
@@ -386,7 +366,7 @@ private Q_SLOTS:
         app->slotOpenImageFileBrowser();
         QVERIFY(answerer->allAnswered());
         QVERIFY(answerer->seen.last().startsWith(QStringLiteral("Save image | ")));
-        QCOMPARE(findEditor(), editor.data());
+        QCOMPARE(ShownWindows::first<SnapshotPreview>(), editor.data());
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), picture);
         QTest::qWait(100);
         QCOMPARE(editor->geometry().topLeft(), placed);
@@ -400,7 +380,7 @@ private Q_SLOTS:
         app->slotOpenImageFileBrowser();
         QVERIFY(answerer->allAnswered());
         QCOMPARE(answerer->seen.size(), 1);
-        QVERIFY(!findEditor());
+        QVERIFY(!ShownWindows::first<SnapshotPreview>());
     }
 
     // A user's whole road: capture a region of a known window, draw a box,
@@ -413,7 +393,7 @@ private Q_SLOTS:
 
         QVERIFY(QMetaObject::invokeMethod(app, "captureScreen"));
         Grabber *grabber = nullptr;
-        QTRY_VERIFY((grabber = findShownGrabber()) && grabber->geometry() == grabber->screen()->geometry());
+        QTRY_VERIFY((grabber = ShownWindows::first<Grabber>()) && grabber->geometry() == grabber->screen()->geometry());
         QVERIFY(QTest::qWaitForWindowExposed(grabber));
         QTest::qWait(200);
 
@@ -447,7 +427,7 @@ private Q_SLOTS:
         }
 
         SnapshotPreview *editor = nullptr;
-        QTRY_VERIFY((editor = findEditor()));
+        QTRY_VERIFY((editor = ShownWindows::first<SnapshotPreview>()));
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), frozen);
 

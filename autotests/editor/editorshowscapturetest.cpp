@@ -14,6 +14,7 @@
 #include "picturecompare.h"
 #include "plainxconnection.h"
 #include "realinput.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testwindow.h"
@@ -37,17 +38,6 @@ namespace
 constexpr quint32 clientColor = 0xc03070;
 constexpr quint32 rootColor = 0x3a6ea5;
 
-template<typename T>
-T *findShown()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto found = qobject_cast<T *>(window); found && found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 }
 
 class EditorShowsCaptureTest : public QObject
@@ -208,15 +198,15 @@ void EditorShowsCaptureTest::init()
 void EditorShowsCaptureTest::cleanup()
 {
     QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
-    if (SnapshotPreview *editor = findShown<SnapshotPreview>()) {
+    if (SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>()) {
         answerer->expectButton(QStringLiteral("Discard"));
         editor->close();
     }
-    QTRY_VERIFY(!findShown<SnapshotPreview>());
-    if (Grabber *grabber = findShown<Grabber>()) {
+    QTRY_VERIFY(!ShownWindows::first<SnapshotPreview>());
+    if (Grabber *grabber = ShownWindows::first<Grabber>()) {
         QTest::keyClick(grabber, Qt::Key_Escape);
     }
-    QTRY_VERIFY(!findShown<Grabber>());
+    QTRY_VERIFY(!ShownWindows::first<Grabber>());
     answerer.reset();
 }
 
@@ -227,7 +217,7 @@ Grabber *EditorShowsCaptureTest::startCapture()
     }
     Grabber *grabber = nullptr;
     if (!QTest::qWaitFor([&] {
-            return (grabber = findShown<Grabber>()) && grabber->width() > 0;
+            return (grabber = ShownWindows::first<Grabber>()) && grabber->width() > 0;
         })
         || !QTest::qWaitForWindowExposed(grabber)) {
         return nullptr;
@@ -257,7 +247,7 @@ QImage EditorShowsCaptureTest::shownPicture(const QImage &expected, QString *dif
 {
     SnapshotPreview *editor = nullptr;
     if (!QTest::qWaitFor([&] {
-            return (editor = findShown<SnapshotPreview>());
+            return (editor = ShownWindows::first<SnapshotPreview>());
         })
         || !QTest::qWaitForWindowExposed(editor)) {
         *difference = QStringLiteral("no editor");
@@ -349,7 +339,7 @@ void EditorShowsCaptureTest::openedFileIsShownAsItIsSaved()
     app->slotOpenImageFileBrowser();
     QVERIFY(answerer->allAnswered());
 
-    SnapshotPreview *editor = findShown<SnapshotPreview>();
+    SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
     QVERIFY(editor);
     const QImage saved = editor->getFinalPixmap().toImage();
     // Where the file is opaque the saved picture holds its pixels.
@@ -411,7 +401,7 @@ void EditorShowsCaptureTest::pickedDecoratedWindowIsSavedAsShown()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QBuffer saved;
     QVERIFY(saved.open(QIODevice::WriteOnly));
-    QVERIFY(findShown<SnapshotPreview>()->saveImage(&saved, "png"));
+    QVERIFY(ShownWindows::first<SnapshotPreview>()->saveImage(&saved, "png"));
     QCOMPARE(firstDifference(QImage::fromData(saved.data(), "png"), frozen), QString());
 }
 

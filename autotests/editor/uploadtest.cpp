@@ -18,6 +18,7 @@
 #include "notificationlog.h"
 #include "preparedimagefile.h"
 #include "settings.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "sshhome.h"
@@ -446,12 +447,8 @@ void UploadTest::missingConnectionAsksFirst()
     VistrelSettingsDialog *settings = nullptr;
     (void)QTest::qWaitFor(
         [&settings] {
-            const auto windows = QApplication::topLevelWidgets();
-            for (QWidget *window : windows) {
-                if (auto dialog = qobject_cast<VistrelSettingsDialog *>(window); dialog && dialog->isVisible()) {
-                    settings = dialog;
-                }
-            }
+            const QList<VistrelSettingsDialog *> shown = ShownWindows::all<VistrelSettingsDialog>();
+            settings = shown.isEmpty() ? nullptr : shown.last();
             return settings != nullptr;
         },
         settingsShown ? 5000 : 300);

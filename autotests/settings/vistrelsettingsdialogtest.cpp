@@ -13,6 +13,7 @@
 #include "modaldialoganswerer.h"
 #include "picturecompare.h"
 #include "settings.h"
+#include "shownwindows.h"
 #include "uploadpasswordstore.h"
 #include "vistrelapplication.h"
 #include "xdotool.h"
@@ -160,16 +161,11 @@ VistrelSettingsDialog *VistrelSettingsDialogTest::openDialog(const QString &page
 {
     // The tray's Configure entry and the upload flow come this way.
     app->slotConfigVistrel(page);
-    dialog.clear();
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto shown = qobject_cast<VistrelSettingsDialog *>(window); shown && shown->isVisible()) {
-            if (dialog) {
-                qWarning("more than one settings dialog is shown");
-            }
-            dialog = shown;
-        }
+    const QList<VistrelSettingsDialog *> shown = ShownWindows::all<VistrelSettingsDialog>();
+    if (shown.size() > 1) {
+        qWarning("more than one settings dialog is shown");
     }
+    dialog = shown.isEmpty() ? nullptr : shown.last();
     if (dialog && !QTest::qWaitForWindowExposed(dialog)) {
         qWarning("the settings dialog is not shown");
     }
@@ -383,12 +379,7 @@ void VistrelSettingsDialogTest::configureTwiceReplacesTheDialog()
             5000));
     }
     QVERIFY(first.isNull());
-    int shownDialogs = 0;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        shownDialogs += qobject_cast<VistrelSettingsDialog *>(window) && window->isVisible();
-    }
-    QCOMPARE(shownDialogs, 1);
+    QCOMPARE(ShownWindows::all<VistrelSettingsDialog>().size(), 1);
     // An edit that was never applied is gone with its dialog.
     QCOMPARE(widget<QLineEdit>("kcfg_DefaultSaveLocationUrl")->text(), QString());
     QCOMPARE(currentPageClass(), QStringLiteral("FtpUploadSettingsPage"));

@@ -15,6 +15,7 @@
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "plainxconnection.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testfiles.h"
@@ -38,17 +39,6 @@ const QString idleToolTip = QStringLiteral("Left click to start grabbing the scr
 
 enum class Road { Option, TrayEntry, Shortcut };
 enum class Area { FullScreen, Screen, Frame, Client };
-
-SnapshotPreview *shownEditor()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto editor = qobject_cast<SnapshotPreview *>(window); editor && editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
 
 void xdotool(const QStringList &arguments)
 {
@@ -115,11 +105,11 @@ void CaptureToEditorTest::init()
 
 void CaptureToEditorTest::cleanup()
 {
-    if (SnapshotPreview *editor = shownEditor()) {
+    if (SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>()) {
         answerer->expectButton(QStringLiteral("Discard"));
         editor->close();
     }
-    QTRY_VERIFY(!shownEditor());
+    QTRY_VERIFY(!ShownWindows::first<SnapshotPreview>());
     QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join(QLatin1Char('\n'))));
     answerer.reset();
 }
@@ -161,7 +151,7 @@ QString CaptureToEditorTest::shownDifference(const QImage &expected)
 {
     SnapshotPreview *editor = nullptr;
     if (!QTest::qWaitFor([&] {
-            return (editor = shownEditor());
+            return (editor = ShownWindows::first<SnapshotPreview>());
         })
         || !QTest::qWaitForWindowExposed(editor)) {
         return QStringLiteral("no editor");
@@ -218,11 +208,11 @@ void CaptureToEditorTest::areaGoesStraightIntoTheEditor()
         break;
     case Road::Shortcut:
         // The daemon may miss a press right after the key was set.
-        for (int attempt = 0; attempt < 10 && !shownEditor(); ++attempt) {
+        for (int attempt = 0; attempt < 10 && !ShownWindows::first<SnapshotPreview>(); ++attempt) {
             xdotool({QStringLiteral("key"), arguments.first()});
             (void)QTest::qWaitFor(
                 [] {
-                    return shownEditor();
+                    return ShownWindows::first<SnapshotPreview>();
                 },
                 1000);
         }
@@ -245,7 +235,7 @@ void CaptureToEditorTest::delayedCaptureCountsDownAndTakesTheLaterDesktop()
             {QStringLiteral("vistrel"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--active-window"), QStringLiteral("--client-only")}),
         0);
     QCOMPARE(app->tray()->toolTipSubTitle(), QStringLiteral("Capturing in 1 second; left click to cancel"));
-    QTRY_VERIFY_WITH_TIMEOUT(shownEditor(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownWindows::first<SnapshotPreview>(), 5000);
     QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(app->tray()->toolTipSubTitle(), idleToolTip);
 
@@ -289,7 +279,7 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
     QTRY_COMPARE(app->tray()->toolTipSubTitle(), idleToolTip);
     // Neither the waiting capture nor the one asked for comes.
     QTest::qWait(3500);
-    QVERIFY(!shownEditor());
+    QVERIFY(!ShownWindows::first<SnapshotPreview>());
     QVERIFY(!app->tray()->associatedWidget()->isVisible());
 }
 

@@ -8,6 +8,7 @@
 #include "grabber.h"
 #include "menuentry.h"
 #include "modaldialoganswerer.h"
+#include "shownwindows.h"
 #include "trayicon.h"
 #include "vistrelapplication.h"
 
@@ -171,14 +172,7 @@ void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()
 {
     QVERIFY(clickMenuEntry(app->tray()->contextMenu(), QStringLiteral("options_configure_keybinding")));
     KShortcutsDialog *dialog = nullptr;
-    QTRY_VERIFY([&dialog] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if ((dialog = qobject_cast<KShortcutsDialog *>(widget))) {
-                return dialog->isVisible();
-            }
-        }
-        return false;
-    }());
+    QTRY_VERIFY((dialog = ShownWindows::first<KShortcutsDialog>()));
     QStringList names;
     for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
