@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 void Xdotool::run(const QStringList &arguments)
 {
@@ -26,4 +27,16 @@ void Xdotool::click(const QPoint &global, int button)
 void Xdotool::key(const QString &key)
 {
     run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
+bool Xdotool::activate(QWidget *window)
+{
+    // A request the window manager takes while it is still busy with the window can be lost.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->winId())});
+        if (QTest::qWaitForWindowActive(window, 2000)) {
+            return true;
+        }
+    }
+    return false;
 }

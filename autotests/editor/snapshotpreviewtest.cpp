@@ -19,7 +19,6 @@
 #include <KColorButton>
 #include <KLineEdit>
 #include <KWindowInfo>
-#include <KX11Extras>
 
 #include <QBuffer>
 #include <QComboBox>
@@ -767,7 +766,9 @@ private Q_SLOTS:
         typeIntoTextBox(QStringLiteral("ab"));
         auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().last());
         QVERIFY(textBox);
-        answerer->expectButton(QStringLiteral("Cancel"));
+        // Answered as a user does, from the active question: a window manager
+        // gives the focus back to the editor only from a question it activated.
+        answerer->expectKey(QStringLiteral("Escape"));
         QVERIFY(!preview->close());
         QTRY_VERIFY(textBox->textItem()->hasFocus());
         QTest::keyClicks(canvas(), QStringLiteral("c"));
@@ -927,10 +928,7 @@ private:
         preview = new SnapshotPreview(QPixmap::fromImage(pattern()));
         preview->show();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
-        // Active as after a click on it: a window manager that prevents focus
-        // stealing (KWin) does not activate a window that follows no input.
-        KX11Extras::forceActiveWindow(preview->winId());
-        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QVERIFY(Xdotool::activate(preview));
         // Placed: it can be active before Qt hears where the window manager put it.
         QTRY_VERIFY(preview->frameGeometry() != preview->geometry() && KWindowInfo(preview->winId(), NET::WMGeometry).geometry() == preview->geometry());
     }
@@ -978,8 +976,7 @@ private:
     void typeIntoTextBox(const QString &text)
     {
         // Items take the focus only in the active window; a click of the user's activates it.
-        KX11Extras::forceActiveWindow(preview->winId());
-        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QVERIFY(Xdotool::activate(preview));
         const auto items = annotations();
         for (QGraphicsObject *item : items) {
             if (auto textBox = qobject_cast<BoxTextGraphicsItem *>(item)) {
