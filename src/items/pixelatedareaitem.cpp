@@ -12,7 +12,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+namespace
+{
+// Whether the transform only moves by whole pixels.
+bool isWholeShift(const QTransform &transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) && transform.dy() == std::round(transform.dy());
+}
+}
 
 PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
     : QGraphicsRectItem(parent)
@@ -103,17 +113,72 @@ void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const 
     if (needed.isEmpty()) {
         return;
     }
-    const int firstColumn = (needed.left() - area.left()) / block;
-    const int lastColumn = (needed.right() - area.left()) / block;
-    const int left = area.left() + firstColumn * block;
-    const int right = std::min(area.right(), area.left() + (lastColumn + 1) * block - 1);
+    const QPoint first((needed.left() - area.left()) / block, (needed.top() - area.top()) / block);
+    const QPoint last((needed.right() - area.left()) / block, (needed.bottom() - area.top()) / block);
+    const QRect blocksArea = QRect(area.topLeft() + first * block, area.topLeft() + (last + QPoint(1, 1)) * block - QPoint(1, 1)).intersected(area);
+    means = Pixelation::blockMeans(source, blocksArea, block, std::move(means));
+    // Outside the picture the blocks are transparent.
+    const QRect drawn = blocksArea.intersected(source.rect());
+    if (drawn.isEmpty()) {
+        return;
+    }
     const QPointF origin = blocksOrigin(area) - QPointF(area.topLeft());
-    // A row of blocks at a time: the row stays in the processor's cache on its
-    // way to the painter instead of passing through a picture of the whole area.
-    for (int row = (needed.top() - area.top()) / block; area.top() + row * block <= needed.bottom(); ++row) {
-        const int top = area.top() + row * block;
-        const QRect rowArea(QPoint(left, top), QPoint(right, std::min(area.bottom(), top + block - 1)));
-        blockRow = Pixelation::pixelated(source, rowArea, block, std::move(blockRow));
+    const QTransform toPicture = QTransform::fromTranslate(origin.x(), origin.y());
+    if (means.format() == QImage::Format_RGB32 && isWholeShift(toPicture * painter->deviceTransform()) && isWholeShift(toPicture * painter->worldTransform())) {
+        paintOpaqueBlocks(painter, blocksArea, (toPicture * painter->worldTransform()).map(QPointF(0, 0)).toPoint());
+        return;
+    }
+    // Rows of blocks drawn as pictures: the painter maps and blends them.
+    for (int row = 0; row < means.height(); ++row) {
+        const int top = std::max(drawn.top(), blocksArea.top() + row * block);
+        const int bottom = std::min(drawn.bottom(), blocksArea.top() + (row + 1) * block - 1);
+        if (top > bottom) {
+            continue;
+        }
+        const QRect rowArea(QPoint(drawn.left(), top), QPoint(drawn.right(), bottom));
+        fillBlockRow(rowArea, row, blocksArea.left(), means.format());
         painter->drawImage(origin + QPointF(rowArea.topLeft()), blockRow);
+    }
+}
+
+void PixelatedAreaItem::paintOpaqueBlocks(QPainter *painter, const QRect &blocksArea, const QPoint &offset)
+{
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    if (block >= fillsFrom) {
+        // Large blocks are filled one by one, which writes each pixel once.
+        for (int row = 0; row < means.height(); ++row) {
+            const auto line = reinterpret_cast<const QRgb *>(means.constScanLine(row));
+            const int top = blocksArea.top() + row * block;
+            const int height = std::min(block, blocksArea.bottom() + 1 - top);
+            for (int column = 0; column < means.width(); ++column) {
+                const int left = blocksArea.left() + column * block;
+                const QRect rect(left + offset.x(), top + offset.y(), std::min(block, blocksArea.right() + 1 - left), height);
+                painter->fillRect(rect, QColor(line[column]));
+            }
+        }
+    } else {
+        // Small ones a row of them at a time: the row stays in the processor's cache on its way to the painter.
+        for (int row = 0; row < means.height(); ++row) {
+            const int top = blocksArea.top() + row * block;
+            const QRect rowArea(QPoint(blocksArea.left(), top), QPoint(blocksArea.right(), std::min(blocksArea.bottom(), top + block - 1)));
+            fillBlockRow(rowArea, row, blocksArea.left(), QImage::Format_RGB32);
+            painter->drawImage(rowArea.topLeft() + offset, blockRow);
+        }
+    }
+    painter->setWorldTransform(world);
+}
+
+void PixelatedAreaItem::fillBlockRow(const QRect &rowArea, int row, int blocksLeft, QImage::Format format)
+{
+    if (blockRow.size() != rowArea.size() || blockRow.format() != format) {
+        blockRow = QImage(rowArea.size(), format);
+    }
+    const int offset = rowArea.left() - blocksLeft;
+    auto firstLine = reinterpret_cast<QRgb *>(blockRow.scanLine(0));
+    Pixelation::fillBlockLine(firstLine, reinterpret_cast<const QRgb *>(means.constScanLine(row)) + offset / block, offset % block, rowArea.width(), block);
+    const qsizetype bytes = qsizetype(rowArea.width()) * sizeof(QRgb);
+    for (int y = 1; y < rowArea.height(); ++y) {
+        std::memcpy(blockRow.scanLine(y), firstLine, bytes);
     }
 }
