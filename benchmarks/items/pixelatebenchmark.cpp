@@ -10,6 +10,7 @@
 
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
+#include "plainxconnection.h"
 #include "realinput.h"
 
 #include <QDeadlineTimer>
@@ -142,12 +143,20 @@ private Q_SLOTS:
         viewport->installEventFilter(&paints);
         QList<qint64> times;
         QList<double> cpuTimes;
+        // The moves are warps of the pointer as xdotool's, sent from a
+        // connection of the benchmark's own: a process started for each
+        // would copy this one's memory map and have every page it then
+        // writes copied again, in the middle of the repaint being timed.
+        PlainXConnection pointer;
+        QVERIFY(pointer.isValid());
         for (int i = 1; i <= moves; ++i) {
             paints.painted = 0;
-            RealInput::xdotool(QStringLiteral("mousemove %1").arg(RealInput::at(onScreen(grip + QPointF(i, i % 3)))));
+            // The previous repaint has reached the screen and no input is pending.
+            QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
             const double cpuStart = threadCpuMs();
+            pointer.movePointer(onScreen(grip + QPointF(i, i % 3)));
             QVERIFY(paints.waitForPaint());
             syncX();
             cpuTimes << threadCpuMs() - cpuStart;
