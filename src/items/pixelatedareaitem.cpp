@@ -4,6 +4,7 @@
 #include "pixelatedareaitem.h"
 
 #include "pixelation.h"
+#include "wholepixels.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -145,27 +146,36 @@ void PixelatedAreaItem::paintOpaqueBlocks(QPainter *painter, const QRect &blocks
 {
     const QTransform world = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    if (block >= fillsFrom) {
-        // Large blocks are filled one by one, which writes each pixel once.
-        for (int row = 0; row < means.height(); ++row) {
-            const auto line = reinterpret_cast<const QRgb *>(means.constScanLine(row));
+    QRegion parts(blocksArea);
+    const QRegion repainted = WholePixels::repainted(*painter);
+    if (!repainted.isEmpty()) {
+        parts &= repainted.translated(-offset);
+    }
+    WholePixels::drawPerRectangle(*painter, parts.translated(offset), [&](const QRect &clip) {
+        const QRect part = clip.translated(-offset);
+        const int firstRow = (part.top() - blocksArea.top()) / block;
+        const int lastRow = (part.bottom() - blocksArea.top()) / block;
+        const int firstColumn = (part.left() - blocksArea.left()) / block;
+        const int lastColumn = (part.right() - blocksArea.left()) / block;
+        for (int row = firstRow; row <= lastRow; ++row) {
             const int top = blocksArea.top() + row * block;
-            const int height = std::min(block, blocksArea.bottom() + 1 - top);
-            for (int column = 0; column < means.width(); ++column) {
-                const int left = blocksArea.left() + column * block;
-                const QRect rect(left + offset.x(), top + offset.y(), std::min(block, blocksArea.right() + 1 - left), height);
-                painter->fillRect(rect, QColor(line[column]));
+            const int bottom = std::min(blocksArea.bottom(), top + block - 1);
+            if (block >= fillsFrom) {
+                // Large blocks are filled one by one, which writes each pixel once.
+                const auto line = reinterpret_cast<const QRgb *>(means.constScanLine(row));
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    const int left = blocksArea.left() + column * block;
+                    const QRect rect(QPoint(left, top), QPoint(std::min(blocksArea.right(), left + block - 1), bottom));
+                    painter->fillRect(rect.intersected(part).translated(offset), QColor(line[column]));
+                }
+            } else {
+                // Small ones a row at a time: the row stays in the processor's cache on its way to the painter.
+                const QRect rowArea = QRect(QPoint(part.left(), top), QPoint(part.right(), bottom)).intersected(part);
+                fillBlockRow(rowArea, row, blocksArea.left(), QImage::Format_RGB32);
+                painter->drawImage(rowArea.topLeft() + offset, blockRow);
             }
         }
-    } else {
-        // Small ones a row of them at a time: the row stays in the processor's cache on its way to the painter.
-        for (int row = 0; row < means.height(); ++row) {
-            const int top = blocksArea.top() + row * block;
-            const QRect rowArea(QPoint(blocksArea.left(), top), QPoint(blocksArea.right(), std::min(blocksArea.bottom(), top + block - 1)));
-            fillBlockRow(rowArea, row, blocksArea.left(), QImage::Format_RGB32);
-            painter->drawImage(rowArea.topLeft() + offset, blockRow);
-        }
-    }
+    });
     painter->setWorldTransform(world);
 }
 
