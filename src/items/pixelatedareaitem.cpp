@@ -37,6 +37,7 @@ PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
 void PixelatedAreaItem::setPicture(const QImage &picture)
 {
     source = picture;
+    summedArea.clear();
     update();
 }
 
@@ -117,7 +118,8 @@ void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const 
     const QPoint first((needed.left() - area.left()) / block, (needed.top() - area.top()) / block);
     const QPoint last((needed.right() - area.left()) / block, (needed.bottom() - area.top()) / block);
     const QRect blocksArea = QRect(area.topLeft() + first * block, area.topLeft() + (last + QPoint(1, 1)) * block - QPoint(1, 1)).intersected(area);
-    means = Pixelation::blockMeans(source, blocksArea, block, std::move(means));
+    means = sumsWhileMoving(area, blocksArea) ? summedArea.blockMeans(blocksArea, block, std::move(means))
+                                              : Pixelation::blockMeans(source, blocksArea, block, std::move(means));
     // Outside the picture the blocks are transparent.
     const QRect drawn = blocksArea.intersected(source.rect());
     if (drawn.isEmpty()) {
@@ -140,6 +142,26 @@ void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const 
         fillBlockRow(rowArea, row, blocksArea.left(), means.format());
         painter->drawImage(origin + QPointF(rowArea.topLeft()), blockRow);
     }
+}
+
+bool PixelatedAreaItem::sumsWhileMoving(const QRect &area, const QRect &blocksArea)
+{
+    const bool moved = area != lastArea;
+    lastArea = area;
+    if (!parentItem() || !parentItem()->isSelected() || source.format() != QImage::Format_RGB32 || block > SummedArea::largestBlock) {
+        summedArea.clear();
+        return false;
+    }
+    if (summedArea.covers(blocksArea)) {
+        return true;
+    }
+    // Sums are worth making for an area that moves: around it, for the next moves too.
+    const QRect around = blocksArea.adjusted(-summedMargin, -summedMargin, summedMargin, summedMargin).intersected(source.rect());
+    if (!moved || !around.contains(blocksArea) || qint64(around.width()) * around.height() > largestSummedArea) {
+        return false;
+    }
+    summedArea.build(source, around);
+    return summedArea.covers(blocksArea);
 }
 
 void PixelatedAreaItem::paintOpaqueBlocks(QPainter *painter, const QRect &blocksArea, const QPoint &offset)

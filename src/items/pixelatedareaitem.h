@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "summedarea.h"
+
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPoint>
@@ -46,11 +48,21 @@ private:
     // The pixels of the given part of a row of the blocks in means, whose first column starts at blocksLeft.
     void fillBlockRow(const QRect &rowArea, int row, int blocksLeft, QImage::Format format);
 
+    // Whether the block means come from the sums of the picture: while the
+    // selected item moves; the sums are made again when it leaves them.
+    bool sumsWhileMoving(const QRect &area, const QRect &blocksArea);
+
     // Blocks from this size on are filled one by one rather than drawn in rows.
     static constexpr int fillsFrom = 16;
 
+    // How far around the area the sums reach, and how many pixels at most they cover.
+    static constexpr int summedMargin = 128;
+    static constexpr qint64 largestSummedArea = 4 * 1024 * 1024;
+
     QImage source;
     int block = 12;
+    SummedArea summedArea;
+    QRect lastArea;
     // The means of the blocks being painted, and the pixels of one row of
     // them: their memory is used again at the next paint.
     QImage means;

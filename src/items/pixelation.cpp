@@ -3,6 +3,8 @@
 
 #include "pixelation.h"
 
+#include "countdivider.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,29 +25,6 @@ constexpr int channels = 4;
 // A column of pixels is summed in 16 bits a channel, which this many rows of
 // 8-bit values cannot overflow.
 constexpr int rowsPerColumnSum = 256;
-
-// Division by the pixel count of a block as a multiplication: floor(n / count)
-// is (n * factor) >> 32 for every n below 2^32 / count, which holds for the
-// sums of a block of up to 4095 pixels (n < 256 * count).
-class CountDivider
-{
-public:
-    quint32 divide(quint32 n, quint32 count)
-    {
-        if (count >= 4096) {
-            return n / count;
-        }
-        if (count != divisor) {
-            divisor = count;
-            factor = ((quint64(1) << 32) + count - 1) / count;
-        }
-        return quint32((n * factor) >> 32);
-    }
-
-private:
-    quint32 divisor = 0;
-    quint64 factor = 0;
-};
 
 using ChannelSums = std::array<quint32, channels>;
 
@@ -92,10 +71,9 @@ void addColumns(const quint16 *columnSums, int begin, int end, ChannelSums &sum)
 
 QRgb mean(const ChannelSums &sum, quint32 count, CountDivider &divider)
 {
-    const quint32 half = count / 2;
     QRgb pixel = 0;
     for (int channel = 0; channel < channels; ++channel) {
-        pixel |= divider.divide(sum[channel] + half, count) << (8 * channel);
+        pixel |= divider.mean(sum[channel], count) << (8 * channel);
     }
     return pixel;
 }
