@@ -9,6 +9,7 @@
 #include "settings.h"
 #include "snapshotpreview.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QRegion>
 #include <QScopeGuard>
@@ -302,7 +303,8 @@ private Q_SLOTS:
             const QString where = QStringLiteral("moved to %1, %2").arg(after.left()).arg(after.top());
             // The corner handles (with the ring they show under the
             // pointer) lie over the corners; the antialiased selection
-            // outline runs along the area's edges, over a pixel on each side.
+            // outline runs along the area's edges, over a pixel on each side,
+            // and is compared on its own.
             QRegion handles;
             for (const QPoint &corner : {after.topLeft(), after.topRight(), after.bottomLeft(), after.bottomRight()}) {
                 handles += QRect(corner - QPoint(handleReach, handleReach), corner + QPoint(handleReach, handleReach));
@@ -315,7 +317,24 @@ private Q_SLOTS:
                                          return painted(w.window, part) == blocks.copy(part.translated(-after.topLeft()));
                                      }),
                          qPrintable(where));
-            for (const QRect &left : QRegion(before) - QRegion(after.adjusted(-1, -1, 1, 1)) - handles) {
+            // The outline as a painter draws it over the blocks and the picture around them.
+            const QRect frame = after.adjusted(-1, -1, 1, 1);
+            QImage outlined = w.picture.copy(frame);
+            {
+                QPainter painter(&outlined);
+                painter.drawImage(QPoint(1, 1), blocks);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.translate(-frame.topLeft());
+                painter.setPen(QPen(Qt::white, 0));
+                painter.drawRect(QRectF(after.topLeft(), after.size()));
+                painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
+                painter.drawRect(QRectF(after.topLeft(), after.size()));
+            }
+            outlined = outlined.convertToFormat(QImage::Format_ARGB32);
+            for (const QRect &edge : QRegion(frame) - QRegion(after.adjusted(2, 2, -2, -2)) - handles) {
+                QVERIFY2(painted(w.window, edge) == outlined.copy(edge.translated(-frame.topLeft())), qPrintable(where));
+            }
+            for (const QRect &left : QRegion(before) - QRegion(frame) - handles) {
                 QVERIFY2(painted(w.window, left) == w.picture.copy(left).convertToFormat(QImage::Format_ARGB32), qPrintable(where));
             }
             before = after;

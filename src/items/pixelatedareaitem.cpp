@@ -96,12 +96,40 @@ void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     }
 
     if (parentItem() && parentItem()->isSelected()) {
-        const QRectF outline = rect();
+        paintOutline(painter);
+    }
+}
+
+void PixelatedAreaItem::paintOutline(QPainter *painter)
+{
+    const QRectF outline = rect();
+    const auto draw = [&] {
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(Qt::white, 0));
         painter->drawRect(outline);
         painter->setPen(QPen(Qt::black, 0, Qt::DashLine));
         painter->drawRect(outline);
+    };
+    // Stroked through a clip of several rectangles, each pixel of the
+    // outline is looked up in it; the same strokes clipped to each
+    // rectangle in turn give the same pixels for a fraction of the work.
+    const QRegion repainted = WholePixels::repainted(*painter);
+    const QTransform world = painter->worldTransform();
+    const QRect reach = world.mapRect(outline.adjusted(-1, -1, 1, 1)).toAlignedRect();
+    if (repainted.isEmpty()) {
+        draw();
+        return;
+    }
+    for (const QRect &part : repainted) {
+        if (!part.intersects(reach)) {
+            continue;
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setClipRect(part, Qt::IntersectClip);
+        painter->setWorldTransform(world);
+        draw();
+        painter->restore();
     }
 }
 

@@ -48,6 +48,8 @@ private:
     // The pixels of the given part of a row of the blocks in means, whose first column starts at blocksLeft.
     void fillBlockRow(const QRect &rowArea, int row, int blocksLeft, QImage::Format format);
 
+    // The selection outline: a dashed line over a white one.
+    void paintOutline(QPainter *painter);
     // Whether the block means come from the sums of the picture: while the
     // selected item moves; the sums are made again when it leaves them.
     bool sumsWhileMoving(const QRect &area, const QRect &blocksArea);
