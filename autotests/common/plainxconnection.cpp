@@ -248,6 +248,12 @@ QVector<quint32> PlainXConnection::property(xcb_window_t window, const char *nam
     return values;
 }
 
+void PlainXConnection::movePointer(const QPoint &global)
+{
+    xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, global.x(), global.y());
+    xcb_flush(connection);
+}
+
 void PlainXConnection::sync()
 {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));

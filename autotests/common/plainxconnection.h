@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QVector>
 
@@ -62,6 +63,10 @@ public:
     /// The window the window manager manages for the process pid, or 0.
     xcb_window_t clientOf(qint64 pid);
 
+    /// Moves the pointer to @p global as xdotool's mousemove does (a warp of
+    /// the pointer: the windows get the motion as from the mouse, with the
+    /// buttons held), without starting a process; sent, not waited for.
+    void movePointer(const QPoint &global);
     /// Waits until the server has handled every request sent so far.
     void sync();
 
