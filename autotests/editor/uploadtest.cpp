@@ -541,12 +541,12 @@ void UploadTest::pictureArrivesWhole()
     QCOMPARE(serverFiles(), QStringList{name});
 
     // A PNG holds the pixels the editor shows; a JPEG is what Save writes.
-    const QImage shown = shownPicture();
     const QByteArray imageFormat = format == QLatin1String("jpg") ? QByteArray("jpeg") : QByteArray("png");
     const QByteArray arrived = readFile(arrivedPath(name));
     QCOMPARE(QImageReader(arrivedPath(name)).format(), imageFormat);
     if (imageFormat == "png") {
-        QCOMPARE(QImage::fromData(arrived).convertToFormat(QImage::Format_RGB32), shown);
+        // A compositing window manager shows the editor without the closed progress dialog a frame or more later.
+        QTRY_COMPARE(shownPicture(), QImage::fromData(arrived).convertToFormat(QImage::Format_RGB32));
     } else {
         QVERIFY(arrived == encoded(editor->getFinalPixmap().toImage(), imageFormat));
     }
@@ -842,14 +842,15 @@ void UploadTest::fileMadeAheadFollowsTheEdits()
     }
     QVERIFY(QFile::exists(arrived));
 
-    // What the editor shows now, without selection or cursor, with every edit.
-    QTest::qWait(100);
-    const QImage shown = shownPicture();
+    // What the editor shows now, without selection or cursor, with every edit
+    // (under a compositing window manager a frame or more later).
     if (edit == QLatin1String("jpeg")) {
         QVERIFY(readFile(arrived) == encoded(editor->getFinalPixmap().toImage(), "jpeg"));
     } else {
-        QCOMPARE(QImage(arrived).convertToFormat(QImage::Format_RGB32), shown);
+        QTRY_COMPARE(shownPicture(), QImage(arrived).convertToFormat(QImage::Format_RGB32));
     }
+    QTest::qWait(100);
+    const QImage shown = shownPicture();
     if (edit == QLatin1String("undo")) {
         QCOMPARE(shown, pattern());
     } else if (edit == QLatin1String("none")) {
