@@ -33,13 +33,16 @@ QRect PlainXConnection::rootRect() const
 
 QImage PlainXConnection::readStill(const QRect &rect)
 {
+    // A loaded compositor can leave a decoration's shadow for more than one
+    // frame: still means unchanged over three reads 100 ms apart.
     QImage before = read(rect);
+    int unchanged = 0;
     (void)QTest::qWaitFor([&] {
         QTest::qWait(100);
         QImage now = read(rect);
-        const bool still = now == before;
+        unchanged = now == before ? unchanged + 1 : 0;
         before = std::move(now);
-        return still;
+        return unchanged == 2;
     });
     return before;
 }
