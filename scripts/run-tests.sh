@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # Sets up a fresh Debian 12 machine, builds Vistrel and runs every test inside
-# a private desktop session under openbox (and, on request, the tests of what
-# the window manager changes once more under KWin); prints the results and
-# exits with 1 when any failed.
+# a private desktop session under openbox, and the tests of what the window
+# manager changes once more under KWin; prints the results and exits with 1
+# when any failed.
 #
 #   scripts/run-tests.sh [--sanitize] [CTEST_ARGS...]
 #
@@ -21,13 +21,12 @@ root=$(cd "$here/.." && pwd)
 "$here/install-deps.sh"
 
 # Every test under the first window manager of VISTREL_TEST_WMS (default
-# "openbox"), then those labelled windowmanager (window picking, the grabber,
-# the editor's windows, the application) again under each other one, as
-# with VISTREL_TEST_WMS="openbox kwin".
+# "openbox kwin"), then those labelled windowmanager (window picking, the
+# grabber, the editor's windows, the application) again under each other one.
 run_suite() {
     local build=$1 timeout=$2 status=0 first=1 wm
     shift 2
-    for wm in ${VISTREL_TEST_WMS:-openbox}; do
+    for wm in ${VISTREL_TEST_WMS:-openbox kwin}; do
         local only=()
         [ $first = 1 ] || only=(-L windowmanager)
         echo "=== Tests under $wm${only:+ (label windowmanager)}"

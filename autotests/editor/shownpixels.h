@@ -20,6 +20,15 @@ inline QImage sceneOnScreen(QGraphicsView *view)
     return view->screen()->grabWindow(0, origin.x(), origin.y(), sceneRect.width(), sceneRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+/// The pixels @p view paints where it shows its scene rectangle, as the screen shows them once it has caught up.
+inline QImage scenePainted(QGraphicsView *view)
+{
+    QCoreApplication::processEvents();
+    const QRect sceneRect = view->sceneRect().toAlignedRect();
+    const QRect painted(view->mapFromScene(sceneRect.topLeft()), sceneRect.size());
+    return view->viewport()->grab(painted).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 /// The screen's pixels of the whole viewport of @p view, the grey around the scene too.
 inline QImage viewportOnScreen(QGraphicsView *view)
 {

@@ -18,6 +18,7 @@
 
 #include <KColorButton>
 #include <KLineEdit>
+#include <KWindowInfo>
 #include <KX11Extras>
 
 #include <QBuffer>
@@ -749,11 +750,13 @@ private Q_SLOTS:
         InputDriver::forScene(canvas()).click(QPointF(20, 60));
         QTest::keyClick(canvas(), Qt::Key_Right);
         QVERIFY(firstAnnotation()->isSelected());
-        const QImage selected = ShownPixels::sceneOnScreen(canvas());
+        // A compositing window manager shows the window's paint a frame or more later.
+        const QImage selected = ShownPixels::scenePainted(canvas());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
         // Asking changes nothing on screen.
         QVERIFY(preview->isImageModified());
         QVERIFY(firstAnnotation()->isSelected());
-        QCOMPARE(ShownPixels::firstDifference(ShownPixels::sceneOnScreen(canvas()), selected), QString());
+        QCOMPARE(ShownPixels::waitForScene(canvas(), selected), QString());
 
         answerer->expectButton(QStringLiteral("Cancel"));
         QVERIFY(!preview->close());
@@ -928,6 +931,8 @@ private:
         // stealing (KWin) does not activate a window that follows no input.
         KX11Extras::forceActiveWindow(preview->winId());
         QVERIFY(QTest::qWaitForWindowActive(preview));
+        // Placed: it can be active before Qt hears where the window manager put it.
+        QTRY_VERIFY(preview->frameGeometry() != preview->geometry() && KWindowInfo(preview->winId(), NET::WMGeometry).geometry() == preview->geometry());
     }
 
     SnapshotCanvas *canvas() const

@@ -111,6 +111,46 @@ private Q_SLOTS:
         QCOMPARE(window.colorBtn->parent(), nullptr);
     }
 
+    void widgetsDetachedRightAfterBeingShownStayHidden_data()
+    {
+        // Tools chosen in one pass of the event loop: the last detaches the widget the one before showed.
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QString>("widget");
+        QTest::newRow("font button") << QStringList{QStringLiteral("textBtn"), QStringLiteral("arrowBtn")} << QStringLiteral("formatTextBtn");
+        QTest::newRow("number selector") << QStringList{QStringLiteral("numberedBtn"), QStringLiteral("arrowBtn")} << QStringLiteral("numberSelector");
+        QTest::newRow("colour button") << QStringList{QStringLiteral("pixelateBtn"), QStringLiteral("arrowBtn"), QStringLiteral("pixelateBtn")}
+                                       << QStringLiteral("colorBtn");
+    }
+    void widgetsDetachedRightAfterBeingShownStayHidden()
+    {
+        QFETCH(QStringList, tools);
+        QFETCH(QString, widget);
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        const QHash<QString, QPushButton *> buttons{{QStringLiteral("textBtn"), window.textBtn},
+                                                    {QStringLiteral("numberedBtn"), window.numberedBtn},
+                                                    {QStringLiteral("pixelateBtn"), window.pixelateBtn},
+                                                    {QStringLiteral("arrowBtn"), window.arrowBtn}};
+        const QHash<QString, QWidget *> widgets{{QStringLiteral("formatTextBtn"), window.formatTextBtn},
+                                                {QStringLiteral("numberSelector"), window.numberSelector()},
+                                                {QStringLiteral("colorBtn"), window.colorBtn}};
+        for (const QString &tool : tools) {
+            QTest::mouseClick(buttons.value(tool), Qt::LeftButton);
+        }
+        // The layout shows a widget added to it later: it must not come up as a window of its own.
+        QTest::qWait(100);
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *topLevel : windows) {
+            QVERIFY2(topLevel == &window || !topLevel->isVisible(), qPrintable(topLevel->objectName()));
+        }
+        QVERIFY(!widgets.value(widget)->isVisible());
+
+        // Shown again in the tool bar when a tool needs it.
+        QTest::mouseClick(buttons.value(tools.at(tools.size() - 2)), Qt::LeftButton);
+        QCOMPARE(widgets.value(widget)->parentWidget(), window.propertyToolbar);
+        QTRY_VERIFY(widgets.value(widget)->isVisible());
+    }
+
     void selectItemIgnoresCurrentAndUnknownClasses_data()
     {
         QTest::addColumn<QString>("className");

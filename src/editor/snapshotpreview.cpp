@@ -35,6 +35,8 @@
 #include <QUndoStack>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -321,13 +323,31 @@ void SnapshotPreview::moveEvent(QMoveEvent *event)
 {
     QFrame::moveEvent(event);
     // The window manager framing the window moves it, once or in steps.
-    if (fitAwaitsFrame && windowManagerFrame() != fittedFrame) {
-        const std::optional<QPoint> wanted = wantedFramePosition;
-        fitToScreen();
-        fitAwaitsFrame = true;
-        if (wanted) {
-            moveOnScreen(*wanted);
+    refitToFrame();
+}
+
+bool SnapshotPreview::nativeEvent(const QByteArray &eventType, void *message, long *result)
+{
+    // The frame's extents can arrive after the last move; Qt reads them once it has seen the event.
+    if (fitAwaitsFrame && eventType == "xcb_generic_event_t") {
+        const uint8_t type = static_cast<xcb_generic_event_t *>(message)->response_type & ~0x80;
+        if (type == XCB_PROPERTY_NOTIFY || type == XCB_REPARENT_NOTIFY) {
+            QMetaObject::invokeMethod(this, &SnapshotPreview::refitToFrame, Qt::QueuedConnection);
         }
+    }
+    return QFrame::nativeEvent(eventType, message, result);
+}
+
+void SnapshotPreview::refitToFrame()
+{
+    if (!fitAwaitsFrame || windowManagerFrame() == fittedFrame) {
+        return;
+    }
+    const std::optional<QPoint> wanted = wantedFramePosition;
+    fitToScreen();
+    fitAwaitsFrame = true;
+    if (wanted) {
+        moveOnScreen(*wanted);
     }
 }
 
@@ -367,8 +387,11 @@ void SnapshotPreview::changeEvent(QEvent *event)
     QFrame::changeEvent(event);
     // Framed and placed: from now on the user sizes and moves the window.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        fitAwaitsFrame = false;
-        wantedFramePosition.reset();
+        refitToFrame();
+        if (!fittedFrame.isNull()) {
+            fitAwaitsFrame = false;
+            wantedFramePosition.reset();
+        }
     }
     if (event->type() == QEvent::WindowTitleChange) {
         showPlainWindowTitle(this);

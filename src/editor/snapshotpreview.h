@@ -89,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
 
 private Q_SLOTS:
     void slotUpload();
@@ -101,6 +102,8 @@ private Q_SLOTS:
 private:
     void init();
     QMargins windowManagerFrame() const;
+    /// Fits the window again while the window manager's frame around it changes.
+    void refitToFrame();
     QRect availableArea(const QPoint &at) const;
     void fitNameField();
     /// The whole save flow; true only when the file was written.

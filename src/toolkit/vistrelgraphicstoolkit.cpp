@@ -256,11 +256,15 @@ void VistrelGraphicsToolkit::populatePropertyToolbar(QList<QWidget *> widgets)
             toRemove.append(widget);
         }
     }
+    // The layout would show an added widget only later, by then perhaps detached
+    // again and a window of its own: show and hide explicitly instead.
     for (QWidget *widget : qAsConst(widgets)) {
         layout->addWidget(widget);
+        widget->show();
     }
     for (QWidget *widget : qAsConst(toRemove)) {
         layout->removeWidget(widget);
         widget->setParent(nullptr);
+        widget->hide();
     }
 }
