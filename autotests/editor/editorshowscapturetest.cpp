@@ -332,8 +332,10 @@ void EditorShowsCaptureTest::captureWhileTheEditorShowsOneLeavesItsPicture()
     // Inside the client, away from its frame, which the window manager draws
     // anew as the focus comes and goes.
     const QRect region(clientArea.topLeft() + QPoint(20, 20), QSize(300, 200));
-    const QImage frozen = x.read(region);
-    QCOMPARE(frozen.pixel(5, 5), clientColor | 0xff000000);
+    QImage frozen(region.size(), QImage::Format_RGB32);
+    frozen.fill(clientColor);
+    // Once the windows of the tests before are gone from there.
+    QTRY_COMPARE(firstDifference(x.read(region), frozen), QString());
     Grabber *grabber = startCapture();
     QVERIFY(grabber);
     RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
