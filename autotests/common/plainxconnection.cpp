@@ -177,6 +177,12 @@ QRect PlainXConnection::frameArea(xcb_window_t window)
     return clientArea(top);
 }
 
+void PlainXConnection::movePointer(const QPoint &global)
+{
+    xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, global.x(), global.y());
+    xcb_flush(connection);
+}
+
 void PlainXConnection::sync()
 {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));

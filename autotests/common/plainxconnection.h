@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -49,6 +50,10 @@ public:
     /// The area of the frame the window manager put the window in.
     QRect frameArea(xcb_window_t window);
 
+    /// Moves the pointer to @p global as xdotool's mousemove does (a warp of
+    /// the pointer: the windows get the motion as from the mouse, with the
+    /// buttons held), without starting a process; sent, not waited for.
+    void movePointer(const QPoint &global);
     /// Waits until the server has handled every request sent so far.
     void sync();
 

@@ -5,10 +5,14 @@
 
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
+#include "realinput.h"
 #include "settings.h"
 #include "snapshotpreview.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QRegion>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <KLineEdit>
@@ -16,11 +20,15 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace
 {
 const QSize pictureSize(800, 500);
 // Far from every item the tests draw.
 const QPointF restingPlace(795, 495);
+// How far a selected item's corner handles reach around its corners.
+constexpr int handleReach = 13;
 
 // Colours that change from pixel to pixel, so that every block has its own mean.
 QImage pattern()
@@ -251,6 +259,88 @@ private Q_SLOTS:
         w.window.input.key(Qt::Key_Escape);
         w.window.input.move(restingPlace);
         QTRY_VERIFY(painted(w.window, area) == blocks);
+    }
+
+    // A selected item dragged with the X pointer, read back after each move as
+    // the moves painted it: the blocks of each new place (from the sums
+    // made while it moves, also after a jump that leaves them) and, where it
+    // was, the picture again.
+    void draggedSelectedItemShowsTheBlocksOfEachPlace_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::newRow("smallest blocks") << 1;
+        QTest::newRow("largest blocks") << 9;
+    }
+    void draggedSelectedItemShowsTheBlocksOfEachPlace()
+    {
+        QFETCH(int, slider);
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QTest::mouseClick(w.window.pixelateBtn, Qt::LeftButton);
+        setSlider(w.window.widthSlider, slider);
+        const QPointF from(60, 50);
+        const QPointF to(283, 201);
+        PixelateGraphicsItem *item = w.draw(from, to);
+        QVERIFY(item);
+        const QRect start = PixelateWindow::area(from, to);
+        QWidget *viewport = w.window.snapshotCanvas->viewport();
+        const auto onScreen = [&](const QPointF &scenePos) {
+            return RealInput::at(viewport->mapToGlobal(w.window.snapshotCanvas->mapFromScene(scenePos)));
+        };
+        const QPointF grip = QRectF(start).center();
+        RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1").arg(onScreen(grip)));
+        const auto release = qScopeGuard([] {
+            RealInput::xdotool(QStringLiteral("mouseup 1"));
+        });
+        QTRY_VERIFY(item->isSelected());
+
+        QRect before = start;
+        // Single pixels, a few more, a jump far from the sums made so far
+        // and one back over the place it left.
+        for (const QPoint &step : {QPoint(1, 1), QPoint(1, -1), QPoint(3, 2), QPoint(13, 0), QPoint(300, 190), QPoint(-170, -100)}) {
+            const QRect after = before.translated(step);
+            RealInput::xdotool(QStringLiteral("mousemove %1").arg(onScreen(grip + QPointF(after.topLeft() - start.topLeft()))));
+            const QString where = QStringLiteral("moved to %1, %2").arg(after.left()).arg(after.top());
+            // The corner handles (with the ring they show under the
+            // pointer) lie over the corners; the antialiased selection
+            // outline runs along the area's edges, over a pixel on each side,
+            // and is compared on its own.
+            QRegion handles;
+            for (const QPoint &corner : {after.topLeft(), after.topRight(), after.bottomLeft(), after.bottomRight()}) {
+                handles += QRect(corner - QPoint(handleReach, handleReach), corner + QPoint(handleReach, handleReach));
+            }
+            const QImage blocks = expectedBlocks(w.picture, after, item->blockSize());
+            const QRegion inside = QRegion(after.adjusted(1, 1, -1, -1)) - handles;
+            QTRY_VERIFY2(std::all_of(inside.begin(),
+                                     inside.end(),
+                                     [&](const QRect &part) {
+                                         return painted(w.window, part) == blocks.copy(part.translated(-after.topLeft()));
+                                     }),
+                         qPrintable(where));
+            // The outline as a painter draws it over the blocks and the picture around them.
+            const QRect frame = after.adjusted(-1, -1, 1, 1);
+            QImage outlined = w.picture.copy(frame);
+            {
+                QPainter painter(&outlined);
+                painter.drawImage(QPoint(1, 1), blocks);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.translate(-frame.topLeft());
+                painter.setPen(QPen(Qt::white, 0));
+                painter.drawRect(QRectF(after.topLeft(), after.size()));
+                painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
+                painter.drawRect(QRectF(after.topLeft(), after.size()));
+            }
+            outlined = outlined.convertToFormat(QImage::Format_ARGB32);
+            for (const QRect &edge : QRegion(frame) - QRegion(after.adjusted(2, 2, -2, -2)) - handles) {
+                QVERIFY2(painted(w.window, edge) == outlined.copy(edge.translated(-frame.topLeft())), qPrintable(where));
+            }
+            for (const QRect &left : QRegion(before) - QRegion(frame) - handles) {
+                QVERIFY2(painted(w.window, left) == w.picture.copy(left).convertToFormat(QImage::Format_ARGB32), qPrintable(where));
+            }
+            before = after;
+        }
+        release.~QScopeGuard();
+        QTRY_COMPARE(item->pos(), QPointF(before.topLeft() - start.topLeft()));
     }
 
     void blockSizeFollowsTheSlider_data()

@@ -10,7 +10,9 @@
 
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
+#include "plainxconnection.h"
 #include "realinput.h"
+#include "summedarea.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -142,12 +144,20 @@ private Q_SLOTS:
         viewport->installEventFilter(&paints);
         QList<qint64> times;
         QList<double> cpuTimes;
+        // The moves are warps of the pointer as xdotool's, sent from a
+        // connection of the benchmark's own: a process started for each
+        // would copy this one's memory map and have every page it then
+        // writes copied again, in the middle of the repaint being timed.
+        PlainXConnection pointer;
+        QVERIFY(pointer.isValid());
         for (int i = 1; i <= moves; ++i) {
             paints.painted = 0;
-            RealInput::xdotool(QStringLiteral("mousemove %1").arg(RealInput::at(onScreen(grip + QPointF(i, i % 3)))));
+            // The previous repaint has reached the screen and no input is pending.
+            QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
             const double cpuStart = threadCpuMs();
+            pointer.movePointer(onScreen(grip + QPointF(i, i % 3)));
             QVERIFY(paints.waitForPaint());
             syncX();
             cpuTimes << threadCpuMs() - cpuStart;
@@ -160,18 +170,32 @@ private Q_SLOTS:
         std::sort(times.begin(), times.end());
         const auto pixelated = qobject_cast<PixelateGraphicsItem *>(item);
         if (pixelated) {
-            // Of which the blocks alone.
+            // Of which the block means alone: from the sums a moving item
+            // keeps (made once here, as at the start of the drag), and from
+            // the pixels, as for a still item.
             const QImage picture = photoLikePicture();
-            QImage blocks;
-            QList<qint64> blockTimes;
+            SummedArea sums;
+            sums.build(picture, QRect(10 - 128, 10 - 128, 1000 + 2 * 128 + moves, 1000 + 2 * 128 + 2));
+            QImage fromSums;
+            QImage fromPixels;
+            QList<qint64> sumTimes;
+            QList<qint64> pixelTimes;
             for (int i = 1; i <= moves; ++i) {
+                const QRect area(10 + i, 10 + i % 3, 1000, 1000);
                 QElapsedTimer timer;
                 timer.start();
-                blocks = Pixelation::pixelated(picture, QRect(10 + i, 10 + i % 3, 1000, 1000), pixelated->blockSize(), std::move(blocks));
-                blockTimes << timer.nsecsElapsed();
+                fromSums = sums.blockMeans(area, pixelated->blockSize(), std::move(fromSums));
+                sumTimes << timer.nsecsElapsed();
+                timer.start();
+                fromPixels = Pixelation::blockMeans(picture, area, pixelated->blockSize(), std::move(fromPixels));
+                pixelTimes << timer.nsecsElapsed();
+                QCOMPARE(fromSums, fromPixels);
             }
-            std::sort(blockTimes.begin(), blockTimes.end());
-            qInfo("of which the blocks: median %.2f ms", blockTimes.at(moves / 2) / 1e6);
+            std::sort(sumTimes.begin(), sumTimes.end());
+            std::sort(pixelTimes.begin(), pixelTimes.end());
+            qInfo("of which the block means: median %.2f ms from the sums, %.2f ms from the pixels",
+                  sumTimes.at(moves / 2) / 1e6,
+                  pixelTimes.at(moves / 2) / 1e6);
         }
         std::sort(cpuTimes.begin(), cpuTimes.end());
         qInfo(

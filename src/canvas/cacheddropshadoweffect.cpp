@@ -83,10 +83,14 @@ void CachedDropShadowEffect::drawRendering(QPainter *painter)
     // The rendering holds the source's own pixels there; painted by the
     // source (not from the scene's rendering of it, which has alpha) they are
     // copied instead of blended.
-    const QRect renderedRect(renderedOffset, rendered.size());
-    for (const QRect &part : QRegion(renderedRect) - QRegion(opaque)) {
-        painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
+    QRegion parts = QRegion(QRect(renderedOffset, rendered.size())) - QRegion(opaque);
+    const QRegion repainted = WholePixels::repainted(*painter);
+    if (!repainted.isEmpty()) {
+        parts &= repainted;
     }
+    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
+        painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
+    });
     painter->setWorldTransform(transform);
     QStyleOptionGraphicsItem option;
     option.exposedRect = opaqueSource->boundingRect();

@@ -44,17 +44,21 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     // source, the saved picture) may be used where the items have moved on.
     const bool onScreen = widget && painter->device() == static_cast<QPaintDevice *>(widget);
     const QRect pictureRect = onScreen && pixmap().devicePixelRatio() == 1 && offset().isNull() ? WholePixels::deviceRect(*painter, boundingRect()) : QRect();
-    const QRegion covered = pictureRect.isNull() ? QRegion() : coveredPixels(*painter);
-    if (!covered.intersects(pictureRect)) {
+    if (pictureRect.isNull()) {
         QGraphicsPixmapItem::paint(painter, option, widget);
         return;
+    }
+    QRegion parts = QRegion(pictureRect) - coveredPixels(*painter);
+    const QRegion repainted = WholePixels::repainted(*painter);
+    if (!repainted.isEmpty()) {
+        parts &= repainted;
     }
     const QTransform transform = painter->worldTransform();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, transformationMode() == Qt::SmoothTransformation);
-    for (const QRect &part : QRegion(pictureRect) - covered) {
+    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
         painter->drawPixmap(part.topLeft(), pixmap(), part.translated(-pictureRect.topLeft()));
-    }
+    });
     painter->setWorldTransform(transform);
 }
 

@@ -3,6 +3,7 @@
 
 #include "wholepixels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 
@@ -27,4 +28,15 @@ QRect WholePixels::deviceRect(const QPainter &painter, const QRectF &rect)
         return QRect();
     }
     return mapped.toRect();
+}
+
+QRegion WholePixels::repainted(const QPainter &painter)
+{
+    const QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    // From the coordinates without the world transform to the device's.
+    const QTransform toDevice = painter.worldTransform().inverted() * painter.deviceTransform();
+    if (clip.isEmpty() || toDevice.type() > QTransform::TxTranslate || !isWhole(toDevice.dx()) || !isWhole(toDevice.dy())) {
+        return QRegion();
+    }
+    return clip.translated(-int(toDevice.dx()), -int(toDevice.dy()));
 }

@@ -5,8 +5,9 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 
-class QPainter;
+#include <QPainter>
 
 namespace WholePixels
 {
@@ -15,4 +16,23 @@ namespace WholePixels
 // shifts them by whole device pixels and the rectangle's edges land on pixel
 // edges: only then does drawing there touch exactly the pixels inside.
 QRect deviceRect(const QPainter &painter, const QRectF &rect);
+
+// The part of the device being repainted, in the painter's coordinates
+// without its world transform; an empty region when all of it is.
+QRegion repainted(const QPainter &painter);
+
+// Draws with the painter's clip narrowed to each rectangle of the region in
+// turn, as draw(rectangle) does. Drawings clipped to a region of several
+// rectangles go through the painter's slowest paths; clipped to one
+// rectangle they are copies and fills.
+template<typename Draw>
+void drawPerRectangle(QPainter &painter, const QRegion &region, Draw draw)
+{
+    for (const QRect &rectangle : region) {
+        painter.save();
+        painter.setClipRect(rectangle, Qt::IntersectClip);
+        draw(rectangle);
+        painter.restore();
+    }
+}
 }

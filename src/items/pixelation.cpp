@@ -3,59 +3,85 @@
 
 #include "pixelation.h"
 
+#include "countdivider.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
-// Division by the pixel count of a block as a multiplication: floor(n / count)
-// is (n * factor) >> 32 for every n below 2^32 / count, which holds for the
-// sums of a block of up to 4095 pixels (n < 256 * count).
-class CountDivider
+// The channels of a pixel in the order of its bytes in memory: blue, green,
+// red, alpha.
+constexpr int channels = 4;
+// A column of pixels is summed in 16 bits a channel, which this many rows of
+// 8-bit values cannot overflow.
+constexpr int rowsPerColumnSum = 256;
+
+using ChannelSums = std::array<quint32, channels>;
+
+// Adds each pixel of a line to the 16-bit sums of its column's channels.
+void addLine(const QRgb *line, int width, quint16 *columnSums)
 {
-public:
-    quint32 divide(quint32 n, quint32 count)
-    {
-        if (count >= 4096) {
-            return n / count;
-        }
-        if (count != divisor) {
-            divisor = count;
-            factor = ((quint64(1) << 32) + count - 1) / count;
-        }
-        return quint32((n * factor) >> 32);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto sums = reinterpret_cast<__m128i *>(columnSums);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+        __m128i *two = sums + x / 2;
+        _mm_storeu_si128(two, _mm_add_epi16(_mm_loadu_si128(two), _mm_unpacklo_epi8(pixels, zero)));
+        _mm_storeu_si128(two + 1, _mm_add_epi16(_mm_loadu_si128(two + 1), _mm_unpackhi_epi8(pixels, zero)));
     }
-
-private:
-    quint32 divisor = 0;
-    quint64 factor = 0;
-};
-
-struct BlockSum {
-    quint32 blue = 0;
-    quint32 green = 0;
-    quint32 red = 0;
-    quint32 alpha = 0;
-    quint32 count = 0;
-
-    QRgb mean(CountDivider &divider) const
-    {
-        const quint32 half = count / 2;
-        return qRgba(divider.divide(red + half, count),
-                     divider.divide(green + half, count),
-                     divider.divide(blue + half, count),
-                     divider.divide(alpha + half, count));
+#endif
+    for (; x < width; ++x) {
+        for (int channel = 0; channel < channels; ++channel) {
+            columnSums[x * channels + channel] += (line[x] >> (8 * channel)) & 0xff;
+        }
     }
-};
+}
+
+// Adds the column sums of the pixels [begin, end) to the sums of their block.
+void addColumns(const quint16 *columnSums, int begin, int end, ChannelSums &sum)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum.data()));
+    for (int x = begin; x < end; ++x) {
+        const __m128i column = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(columnSums + x * channels));
+        total = _mm_add_epi32(total, _mm_unpacklo_epi16(column, zero));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(sum.data()), total);
+#else
+    for (int x = begin; x < end; ++x) {
+        for (int channel = 0; channel < channels; ++channel) {
+            sum[channel] += columnSums[x * channels + channel];
+        }
+    }
+#endif
+}
+
+QRgb mean(const ChannelSums &sum, quint32 count, CountDivider &divider)
+{
+    QRgb pixel = 0;
+    for (int channel = 0; channel < channels; ++channel) {
+        pixel |= divider.mean(sum[channel], count) << (8 * channel);
+    }
+    return pixel;
+}
 
 // The rows of the picture are far apart in memory: the processor is told
 // about a row a few rows ahead of the one being read, so that it arrives in
 // time instead of when it is needed.
-constexpr int prefetchDistance = 3;
+constexpr int prefetchDistance = 2;
 
 void prefetchLine(const QImage &image, int y, int left, int width)
 {
@@ -80,20 +106,26 @@ bool readsDirectly(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
+
+int blockCount(int length, int blockSize)
+{
+    return (length + blockSize - 1) / blockSize;
+}
 }
 
 namespace Pixelation
 {
-QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse)
+QImage blockMeans(const QImage &picture, const QRect &area, int blockSize, QImage reuse)
 {
     if (area.isEmpty() || blockSize < 1) {
         return QImage();
     }
+    const QSize size(blockCount(area.width(), blockSize), blockCount(area.height(), blockSize));
     const QRect visible = area.intersected(picture.rect());
     // A picture without alpha seen whole needs no blending when it is drawn.
     const bool opaque = picture.format() == QImage::Format_RGB32 && visible == area;
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    QImage result = reuse.size() == area.size() && reuse.format() == format ? std::move(reuse) : QImage(area.size(), format);
+    QImage result = reuse.size() == size && reuse.format() == format ? std::move(reuse) : QImage(size, format);
     if (!opaque) {
         result.fill(Qt::transparent);
     }
@@ -108,74 +140,74 @@ QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage
         source = picture.copy(visible).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         sourceOrigin = visible.topLeft();
     }
+    // The alpha byte of a picture without alpha means nothing.
+    const QRgb opaqueBits = picture.format() == QImage::Format_RGB32 ? 0xff000000 : 0;
 
-    const int columns = (area.width() + blockSize - 1) / blockSize;
-    std::vector<BlockSum> sums(columns);
-    std::vector<QRgb> means(columns);
-    // Each pixel column of a block row summed first, two channels a word with
-    // 16 bits each, which 256 rows cannot overflow; a loop the compiler vectorises.
-    std::vector<quint32> redBlue(visible.width());
-    std::vector<quint32> alphaGreen(visible.width());
     const int firstColumn = (visible.left() - area.left()) / blockSize;
+    const int lastColumn = (visible.right() - area.left()) / blockSize;
+    std::vector<ChannelSums> sums(lastColumn + 1);
+    std::vector<quint16> columnSums(qsizetype(visible.width()) * channels);
+    const int sourceLeft = visible.left() - sourceOrigin.x();
     CountDivider divider;
-    for (int blockTop = area.top(); blockTop <= area.bottom(); blockTop += blockSize) {
-        const int top = std::max(blockTop, visible.top());
-        const int bottom = std::min(blockTop + blockSize - 1, visible.bottom());
-        if (top > bottom) {
-            continue;
-        }
-        std::fill(sums.begin(), sums.end(), BlockSum());
-        for (int chunkTop = top; chunkTop <= bottom; chunkTop += 256) {
-            std::fill(redBlue.begin(), redBlue.end(), 0);
-            std::fill(alphaGreen.begin(), alphaGreen.end(), 0);
-            const int chunkBottom = std::min(bottom, chunkTop + 255);
+    for (int row = (visible.top() - area.top()) / blockSize; area.top() + row * blockSize <= visible.bottom(); ++row) {
+        const int top = std::max(area.top() + row * blockSize, visible.top());
+        const int bottom = std::min(area.top() + (row + 1) * blockSize - 1, visible.bottom());
+        std::fill(sums.begin() + firstColumn, sums.end(), ChannelSums{});
+        for (int chunkTop = top; chunkTop <= bottom; chunkTop += rowsPerColumnSum) {
+            std::fill(columnSums.begin(), columnSums.end(), 0);
+            const int chunkBottom = std::min(bottom, chunkTop + rowsPerColumnSum - 1);
             for (int y = chunkTop; y <= chunkBottom; ++y) {
-                const auto line = reinterpret_cast<const QRgb *>(source.constScanLine(y - sourceOrigin.y())) + (visible.left() - sourceOrigin.x());
-                prefetchLine(source, y + prefetchDistance - sourceOrigin.y(), visible.left() - sourceOrigin.x(), visible.width());
-                for (int i = 0; i < visible.width(); ++i) {
-                    redBlue[i] += line[i] & 0x00ff00ff;
-                    alphaGreen[i] += (line[i] >> 8) & 0x00ff00ff;
-                }
+                const int sourceY = y - sourceOrigin.y();
+                prefetchLine(source, sourceY + prefetchDistance, sourceLeft, visible.width());
+                addLine(reinterpret_cast<const QRgb *>(source.constScanLine(sourceY)) + sourceLeft, visible.width(), columnSums.data());
             }
-            const quint32 rows = chunkBottom - chunkTop + 1;
-            for (int i = 0, column = firstColumn; i < visible.width(); ++column) {
-                const int end = std::min(visible.width(), area.left() + (column + 1) * blockSize - visible.left());
-                quint32 blue = 0;
-                quint32 red = 0;
-                quint32 green = 0;
-                quint32 alpha = 0;
-                BlockSum &sum = sums[column];
-                sum.count += rows * (end - i);
-                for (; i < end; ++i) {
-                    blue += redBlue[i] & 0xffff;
-                    red += redBlue[i] >> 16;
-                    green += alphaGreen[i] & 0xffff;
-                    alpha += alphaGreen[i] >> 16;
-                }
-                sum.blue += blue;
-                sum.red += red;
-                sum.green += green;
-                sum.alpha += alpha;
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int begin = std::max(area.left() + column * blockSize, visible.left()) - visible.left();
+                const int end = std::min(area.left() + (column + 1) * blockSize, visible.right() + 1) - visible.left();
+                addColumns(columnSums.data(), begin, end, sums[column]);
             }
         }
-        // The alpha byte of a picture without alpha means nothing.
-        const QRgb opaqueBits = picture.format() == QImage::Format_RGB32 ? 0xff000000 : 0;
-        for (int column = 0; column < columns; ++column) {
-            means[column] = sums[column].count ? sums[column].mean(divider) | opaqueBits : 0;
-        }
-        // One line of the block row, copied to its other lines.
-        auto first = reinterpret_cast<QRgb *>(result.scanLine(top - area.top()));
-        for (int x = visible.left(), column = firstColumn; x <= visible.right(); ++column) {
-            const int end = std::min(visible.right() + 1, area.left() + (column + 1) * blockSize);
-            std::fill(first + (x - area.left()), first + (end - area.left()), means[column]);
-            x = end;
-        }
-        const qsizetype visibleBytes = qsizetype(visible.width()) * sizeof(QRgb);
-        for (int y = top + 1; y <= bottom; ++y) {
-            auto line = reinterpret_cast<QRgb *>(result.scanLine(y - area.top()));
-            std::memcpy(line + (visible.left() - area.left()), first + (visible.left() - area.left()), visibleBytes);
+        const quint32 rows = bottom - top + 1;
+        auto line = reinterpret_cast<QRgb *>(result.scanLine(row));
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int begin = std::max(area.left() + column * blockSize, visible.left());
+            const int end = std::min(area.left() + (column + 1) * blockSize, visible.right() + 1);
+            line[column] = mean(sums[column], rows * (end - begin), divider) | opaqueBits;
         }
     }
     return result;
+}
+
+QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse)
+{
+    const QImage means = blockMeans(picture, area, blockSize);
+    if (means.isNull()) {
+        return QImage();
+    }
+    QImage result = reuse.size() == area.size() && reuse.format() == means.format() ? std::move(reuse) : QImage(area.size(), means.format());
+    const QRect visible = area.intersected(picture.rect());
+    if (visible != area) {
+        result.fill(Qt::transparent);
+    }
+    if (visible.isEmpty()) {
+        return result;
+    }
+    const int offset = visible.left() - area.left();
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const int row = (y - area.top()) / blockSize;
+        auto line = reinterpret_cast<QRgb *>(result.scanLine(y - area.top())) + offset;
+        fillBlockLine(line, reinterpret_cast<const QRgb *>(means.constScanLine(row)) + offset / blockSize, offset % blockSize, visible.width(), blockSize);
+    }
+    return result;
+}
+
+void fillBlockLine(QRgb *line, const QRgb *means, int offset, int width, int blockSize)
+{
+    for (int x = 0; x < width; ++means) {
+        const int end = std::min(width, x + blockSize - offset);
+        std::fill(line + x, line + end, *means);
+        x = end;
+        offset = 0;
+    }
 }
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 
 // The picture seen through square blocks, free of any item.
 namespace Pixelation
@@ -13,13 +14,27 @@ constexpr int smallestBlock = 6;
 constexpr int largestBlock = 40;
 
 /**
- * The part @p area of the picture in blocks of @p blockSize pixels, counted
- * from the area's top-left corner (the last row and column of blocks may be
- * cut short by the area). Each block has the mean colour of the picture's
- * pixels in it, rounded to the nearest value; where the area lies outside
- * the picture the result is transparent. The result has the area's size.
- * It is written into @p reuse when that has the size and format needed and
- * is not shared, which spares a large allocation on every move of an area.
+ * The mean colours of the blocks of @p blockSize pixels that make up the part
+ * @p area of the picture, one pixel a block: blocks counted from the area's
+ * top-left corner, the last row and column of them cut short by the area.
+ * Each mean is that of the picture's pixels in the block, rounded to the
+ * nearest value; a block wholly outside the picture is transparent. The
+ * result is of format RGB32 when the area lies in a picture without alpha,
+ * else ARGB32_Premultiplied. It is written into @p reuse when that has the
+ * size and format needed and is not shared.
+ */
+QImage blockMeans(const QImage &picture, const QRect &area, int blockSize, QImage reuse = QImage());
+
+/**
+ * The part @p area of the picture in blocks (see blockMeans()); where the
+ * area lies outside the picture the result is transparent. The result has
+ * the area's size.
  */
 QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse = QImage());
+
+/**
+ * Writes @p width pixels of a line of blocks of @p blockSize pixels with the
+ * given @p means, starting @p offset pixels into the first block.
+ */
+void fillBlockLine(QRgb *line, const QRgb *means, int offset, int width, int blockSize);
 }
