@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private Q_SLOTS:
 
     void rectangleOverOtherProgramsIsShownAsCaptured();
     void pickedWindowOfAnotherProgramIsShownAsCaptured();
+    void captureWhileTheEditorShowsOneLeavesItsPicture();
     void openedFileIsShownAsItIsSaved_data();
     void openedFileIsShownAsItIsSaved();
     void pickedDecoratedWindowIsSavedAsShown_data();
@@ -308,6 +310,64 @@ void EditorShowsCaptureTest::pickedWindowOfAnotherProgramIsShownAsCaptured()
 
     QString difference;
     shownPicture(plain, &difference);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The editor's picture may share the memory its capture was read into: the
+// next capture, made while the editor still shows it, must read the screen
+// into other memory and leave the editor's picture as it was.
+void EditorShowsCaptureTest::captureWhileTheEditorShowsOneLeavesItsPicture()
+{
+    // Inside the client, away from its frame, which the window manager draws
+    // anew as the focus comes and goes.
+    const QRect region(clientArea.topLeft() + QPoint(20, 20), QSize(300, 200));
+    QImage frozen(region.size(), QImage::Format_RGB32);
+    frozen.fill(clientColor);
+    // Once the windows of the tests before are gone from there.
+    QTRY_COMPARE(firstDifference(x.read(region), frozen), QString());
+    Grabber *grabber = startCapture();
+    QVERIFY(grabber);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(region.topLeft()), RealInput::at(region.center()), RealInput::at(region.bottomRight())));
+    QPoint topLeft;
+    const QPixmap first = confirm(grabber, &topLeft);
+    QString difference;
+    shownPicture(frozen, &difference);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // The screen changes everywhere the first picture was taken from.
+    constexpr quint32 coverColor = 0x20b060;
+    const QRect covered = region.adjusted(-60, -60, 60, 60);
+    const xcb_window_t cover = x.createWindow(covered, coverColor, "cover");
+    QVERIFY(cover);
+    auto removeCover = qScopeGuard([&] {
+        x.destroyWindow(cover);
+    });
+    const QRect inCover = region.adjusted(20, 20, -20, -20);
+    QTRY_COMPARE(x.read(inCover).pixel(0, 0), coverColor | 0xff000000);
+
+    grabber = startCapture();
+    QVERIFY(grabber);
+    QCOMPARE(firstDifference(first.toImage(), frozen), QString());
+    // The overlay shows the new screen: inside a chosen rectangle in colour,
+    // away from the handles in its corners.
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(inCover.topLeft()), RealInput::at(inCover.center()), RealInput::at(inCover.bottomRight())));
+    const QRect middle(inCover.center() - QPoint(40, 20), QSize(80, 40));
+    QImage plainCover(middle.size(), QImage::Format_RGB32);
+    plainCover.fill(coverColor);
+    QTRY_COMPARE(firstDifference(x.read(middle), plainCover), QString());
+    // The editor's picture is not saved: the user drops it for the new one.
+    answerer->expectButton(QStringLiteral("Discard"));
+    const QPixmap second = confirm(grabber, &topLeft);
+    QCOMPARE(firstDifference(first.toImage(), frozen), QString());
+    QImage expected(inCover.size(), QImage::Format_RGB32);
+    expected.fill(coverColor);
+    QCOMPARE(firstDifference(second.toImage(), expected), QString());
+    // Without the cover the screen there differs from what the editor shows.
+    removeCover.dismiss();
+    x.destroyWindow(cover);
+    shownPicture(expected, &difference);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -84,23 +84,29 @@ void GrayPictureTest::veiledEqualsTheGreyCopyWithTheVeilPainted()
 
 void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace_data()
 {
+    QTest::addColumn<bool>("fromGrey");
     QTest::addColumn<QRect>("source");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRect>("written");
-    QTest::newRow("inside both") << QRect(100, 50, 70, 40) << QPoint(10, 20) << QRect(10, 20, 70, 40);
-    QTest::newRow("past the target's edge") << QRect(0, 0, 300, 100) << QPoint(250, 150) << QRect(250, 150, 150, 50);
-    QTest::newRow("past the picture's edge") << QRect(600, 440, 100, 100) << QPoint(0, 0) << QRect(0, 0, 40, 40);
+    for (const bool fromGrey : {true, false}) {
+        const char *from = fromGrey ? "grey copy" : "colour picture";
+        QTest::addRow("%s, inside both", from) << fromGrey << QRect(100, 50, 70, 40) << QPoint(10, 20) << QRect(10, 20, 70, 40);
+        QTest::addRow("%s, past the target's edge", from) << fromGrey << QRect(0, 0, 300, 100) << QPoint(250, 150) << QRect(250, 150, 150, 50);
+        QTest::addRow("%s, past the picture's edge", from) << fromGrey << QRect(600, 440, 100, 100) << QPoint(0, 0) << QRect(0, 0, 40, 40);
+    }
 }
 
 void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace()
 {
+    QFETCH(bool, fromGrey);
     QFETCH(QRect, source);
     QFETCH(QPoint, at);
     QFETCH(QRect, written);
     const QImage picture = everyColour().copy(0, 0, 640, 480);
+    QVERIFY(GrayPicture::veilsDirectly(picture));
     QImage target(400, 200, QImage::Format_RGB32);
     target.fill(Qt::magenta);
-    GrayPicture::veilInto(GrayPicture::gray(picture), source, &target, at, GrayPicture::veilTable(veil));
+    GrayPicture::veilInto(fromGrey ? GrayPicture::gray(picture) : picture, source, &target, at, GrayPicture::veilTable(veil));
 
     QImage expected(target.size(), QImage::Format_RGB32);
     expected.fill(Qt::magenta);

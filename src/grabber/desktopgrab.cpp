@@ -16,6 +16,10 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -58,7 +62,8 @@ struct Segment {
     uchar *address = nullptr;
     size_t size = 0;
     xcb_shm_seg_t xcbSegment = 0;
-    bool inUse = false;
+    // The pictures that show the segment's pixels: a grab and parts cut from it.
+    int users = 0;
 };
 
 // At most this many idle segments are kept.
@@ -111,14 +116,14 @@ Segment *acquireSegment(xcb_connection_t *connection, size_t size)
 {
     auto &pool = segments();
     for (const auto &segment : pool) {
-        if (!segment->inUse && segment->size == size) {
-            segment->inUse = true;
+        if (segment->users == 0 && segment->size == size) {
+            segment->users = 1;
             return segment.get();
         }
     }
     // Idle segments of another size belong to an earlier screen size.
     for (auto it = pool.begin(); it != pool.end();) {
-        if (!(*it)->inUse && (*it)->size != size) {
+        if ((*it)->users == 0 && (*it)->size != size) {
             destroySegment(connection, it->get());
             it = pool.erase(it);
         } else {
@@ -129,7 +134,7 @@ Segment *acquireSegment(xcb_connection_t *connection, size_t size)
     if (!segment) {
         return nullptr;
     }
-    segment->inUse = true;
+    segment->users = 1;
     pool.push_back(std::move(segment));
     return pool.back().get();
 }
@@ -137,18 +142,32 @@ Segment *acquireSegment(xcb_connection_t *connection, size_t size)
 void releaseSegment(void *data)
 {
     auto *released = static_cast<Segment *>(data);
-    released->inUse = false;
+    if (--released->users > 0) {
+        return;
+    }
     auto &pool = segments();
     size_t idle = 0;
     for (auto it = pool.begin(); it != pool.end();) {
         // Without the application there is no connection left to detach from.
-        if (!(*it)->inUse && ++idle > keptSegments && qApp && QX11Info::isPlatformX11()) {
+        if ((*it)->users == 0 && ++idle > keptSegments && qApp && QX11Info::isPlatformX11()) {
             destroySegment(QX11Info::connection(), it->get());
             it = pool.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+// The segment whose pixels a picture shows, if any.
+Segment *segmentShowing(const QImage &picture)
+{
+    const uchar *bits = picture.constBits();
+    for (const auto &segment : segments()) {
+        if (segment->users > 0 && bits >= segment->address && bits < segment->address + segment->size) {
+            return segment.get();
+        }
+    }
+    return nullptr;
 }
 
 struct RootWindow {
@@ -185,13 +204,13 @@ void copyOpaque(const QRgb *in, QRgb *out, int count)
 {
     constexpr QRgb opaque = 0xff000000;
     int i = 0;
-    // Four at a time, which the compiler turns into one vector operation.
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(int(opaque));
     for (; i + 4 <= count; i += 4) {
-        out[i] = in[i] | opaque;
-        out[i + 1] = in[i + 1] | opaque;
-        out[i + 2] = in[i + 2] | opaque;
-        out[i + 3] = in[i + 3] | opaque;
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_or_si128(pixels, alpha));
     }
+#endif
     for (; i < count; ++i) {
         out[i] = in[i] | opaque;
     }
@@ -301,6 +320,26 @@ QImage opaqueCopy(const QPixmap &grab, const QRect &rect)
         copyOpaque(in, reinterpret_cast<QRgb *>(copy.scanLine(y)), part.width());
     }
     return copy;
+}
+
+QImage opaqueCut(const QPixmap &grab, const QRect &rect)
+{
+    const QRect part = rect.intersected(grab.rect());
+    const QImage image = grab.toImage();
+    Segment *segment = part.isEmpty() || image.format() != QImage::Format_RGB32 ? nullptr : segmentShowing(image);
+    if (!segment) {
+        return opaqueCopy(grab, rect);
+    }
+    // Written through the segment's own address: the grab's picture is shared
+    // and must not be detached. Opaque pixels look the same on the overlay.
+    const qsizetype stride = image.bytesPerLine();
+    uchar *first = segment->address + (image.constBits() - segment->address) + part.top() * stride + part.left() * 4;
+    for (int y = 0; y < part.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(first + y * stride);
+        copyOpaque(line, line, part.width());
+    }
+    ++segment->users;
+    return QImage(first, part.width(), part.height(), stride, QImage::Format_RGB32, releaseSegment, segment);
 }
 
 void makeOpaque(QImage *picture)

@@ -30,12 +30,18 @@ QPixmap grabRootWindowQt();
 // onto a surface with alpha, such pixels come out transparent. The grabs are
 // handed out as the server gives them, as a pass over the whole screen would
 // cost as much as the grab itself; paint them onto opaque surfaces only, and
-// take parts of them with opaqueCopy().
+// take parts of them with opaqueCopy() or opaqueCut().
 QPixmap grabDesktop();
 
 // The part of a grab inside rect (device pixels, kept inside the grab) as a
 // picture of its own, opaque, at a device pixel ratio of 1.
 QImage opaqueCopy(const QPixmap &grab, const QRect &rect);
+
+// What opaqueCopy() gives, for a grab that will not be shown again: where the
+// grab is read into shared memory, the part is made opaque where it lies and
+// handed out without a copy. The memory is then not read into again until
+// the part is gone, and a later grab reads into memory of its own.
+QImage opaqueCut(const QPixmap &grab, const QRect &rect);
 
 // Makes a grab, or a part copied from one, opaque where it lies.
 void makeOpaque(QImage *picture);

@@ -391,8 +391,9 @@ QPixmap Grabber::cut(const QPixmap &picture, const QRect &pixels) const
     if (picture.isNull() || !pixels.isValid()) {
         return QPixmap();
     }
-    // The caller gets every device pixel the user chose, as a plain picture.
-    return QPixmap::fromImage(DesktopGrab::opaqueCopy(picture, pixels));
+    // The caller gets every device pixel the user chose, as a plain picture;
+    // the overlay is not shown again, and its picture may be given away.
+    return QPixmap::fromImage(DesktopGrab::opaqueCut(picture, pixels));
 }
 
 qreal Grabber::pictureRatio() const

@@ -108,7 +108,8 @@ private:
     // painted only onto the overlay, which has no alpha, and cut() hands out
     // opaque copies.
     QPixmap desktopPixmap;
-    // Desaturated, one byte a pixel: the painting puts the veil over it.
+    // Desaturated, one byte a pixel: the painting puts the veil over it. Null
+    // where the painting makes the desktop's own pixels grey.
     QImage grayDesktopPixmap;
     bool mousePressed = false;
     bool newSelection = false;

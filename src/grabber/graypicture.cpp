@@ -10,6 +10,42 @@
 #include <algorithm>
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+// qGray() is the grey Qt converts 32-bit pixels to; it is worked out four
+// pixels at a time where the processor can.
+void veilRow(const QRgb *in, QRgb *out, int width, const GrayPicture::VeilTable &table)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i byte = _mm_set1_epi32(0xff);
+    const __m128i redWeight = _mm_set1_epi32(11);
+    const __m128i blueWeight = _mm_set1_epi32(5);
+    alignas(16) std::array<quint32, 4> grays;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(pixels, 16), byte);
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(pixels, 8), byte);
+        const __m128i blue = _mm_and_si128(pixels, byte);
+        // Each weighted sum fits in the low 16 bits of its 32-bit lane.
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(red, redWeight), _mm_slli_epi32(green, 4)), _mm_mullo_epi16(blue, blueWeight));
+        _mm_store_si128(reinterpret_cast<__m128i *>(grays.data()), _mm_srli_epi32(sum, 5));
+        out[x] = table[grays[0]];
+        out[x + 1] = table[grays[1]];
+        out[x + 2] = table[grays[2]];
+        out[x + 3] = table[grays[3]];
+    }
+#endif
+    for (; x < width; ++x) {
+        out[x] = table[qGray(in[x])];
+    }
+}
+}
+
 namespace GrayPicture
 {
 VeilTable veilTable(const QColor &veil)
@@ -49,19 +85,31 @@ QImage gray(const QImage &picture)
     return result;
 }
 
-void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, const QPoint &at, const VeilTable &table)
+bool veilsDirectly(const QImage &picture)
 {
-    if (grayPicture.format() != QImage::Format_Grayscale8 || !target || target->depth() != 32) {
+    return picture.format() == QImage::Format_RGB32;
+}
+
+void veilInto(const QImage &picture, const QRect &source, QImage *target, const QPoint &at, const VeilTable &table)
+{
+    const bool direct = veilsDirectly(picture);
+    if ((!direct && picture.format() != QImage::Format_Grayscale8) || !target || target->depth() != 32) {
         return;
     }
     // What of source lies in the picture and, moved to at, in the target.
     const QPoint shift = at - source.topLeft();
-    const QRect part = source.intersected(grayPicture.rect()).intersected(target->rect().translated(-shift));
+    const QRect part = source.intersected(picture.rect()).intersected(target->rect().translated(-shift));
     if (part.isEmpty()) {
         return;
     }
     const int width = part.width();
-    PixelRows::forEachRow<uchar>(grayPicture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
+    if (direct) {
+        PixelRows::forEachRow<QRgb>(picture, part, target, part.topLeft() + shift, 4, [width, &table](const QRgb *in, QRgb *out) {
+            veilRow(in, out, width, table);
+        });
+        return;
+    }
+    PixelRows::forEachRow<uchar>(picture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
         for (int x = 0; x < width; ++x) {
             out[x] = table[in[x]];
         }
@@ -70,7 +118,7 @@ void veilInto(const QImage &grayPicture, const QRect &source, QImage *target, co
 
 QImage veiled(const QImage &picture, const QColor &veil)
 {
-    const QImage grayPicture = gray(picture);
+    const QImage grayPicture = veilsDirectly(picture) ? picture : gray(picture);
     if (grayPicture.isNull()) {
         return {};
     }

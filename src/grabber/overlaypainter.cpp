@@ -60,7 +60,8 @@ OverlayPainter::OverlayPainter(const QFont &overlayFont)
 
 QImage OverlayPainter::grayPicture(const QPixmap &desktop)
 {
-    return GrayPicture::gray(desktop.toImage());
+    const QImage pixels = desktop.toImage();
+    return GrayPicture::veilsDirectly(pixels) ? QImage() : GrayPicture::gray(pixels);
 }
 
 void OverlayPainter::paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const
@@ -110,24 +111,25 @@ void OverlayPainter::paintPictures(QPainter *painter,
     paintOutline(painter, layout.choice, region);
     paintHandles(painter, layout.handles, region);
     // The outline's outer half goes under the grey picture.
+    const QImage &gray = grayDesktop.isNull() ? desktopPixels : grayDesktop;
     for (const QRect &part : pictured.subtracted(layout.choice)) {
-        paintVeiled(painter, part, grayDesktop);
+        paintVeiled(painter, part, gray);
     }
 }
 
-void OverlayPainter::paintVeiled(QPainter *painter, const QRect &target, const QImage &grayDesktop) const
+void OverlayPainter::paintVeiled(QPainter *painter, const QRect &target, const QImage &gray) const
 {
-    const QRect source = DevicePixels::toDeviceRect(target, grayDesktop.devicePixelRatio());
+    const QRect source = DevicePixels::toDeviceRect(target, gray.devicePixelRatio());
     // The veil goes on straight into the pixels being painted, where they are
-    // the picture's one for one: the grey picture keeps one byte a pixel.
+    // the picture's one for one.
     QPoint at;
     if (QImage *pixels = PixelRows::directTarget(painter, target, source.size(), &at)) {
-        GrayPicture::veilInto(grayDesktop, source, pixels, at, veil);
+        GrayPicture::veilInto(gray, source, pixels, at, veil);
         return;
     }
     QImage piece(source.size(), QImage::Format_RGB32);
-    GrayPicture::veilInto(grayDesktop, source, &piece, QPoint(0, 0), veil);
-    piece.setDevicePixelRatio(grayDesktop.devicePixelRatio());
+    GrayPicture::veilInto(gray, source, &piece, QPoint(0, 0), veil);
+    piece.setDevicePixelRatio(gray.devicePixelRatio());
     painter->setClipRect(target);
     painter->drawImage(target, piece);
     painter->setClipping(false);

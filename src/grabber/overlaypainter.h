@@ -31,11 +31,13 @@ public:
     explicit OverlayPainter(const QFont &overlayFont);
 
     // The picture painted outside the choice, before the veil: the desktop
-    // in grey, one byte a pixel.
+    // in grey, one byte a pixel. Null where the desktop's own pixels are
+    // made grey as they are painted, which needs no screen-sized copy.
     static QImage grayPicture(const QPixmap &desktop);
 
     // Paints what of the overlay lies in region: desktop in colour inside the
-    // choice, grayDesktop with the veil over it outside.
+    // choice, in grey with the veil over it outside, from grayDesktop unless
+    // that is null.
     void paint(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const;
 
     // Where the size box showing text, and icon if it is not null, goes for
@@ -44,7 +46,8 @@ public:
 
 private:
     void paintPictures(QPainter *painter, const OverlayLayout &layout, const QPixmap &desktop, const QImage &grayDesktop, const QRegion &region) const;
-    void paintVeiled(QPainter *painter, const QRect &target, const QImage &grayDesktop) const;
+    // gray is a grey picture or one that GrayPicture::veilsDirectly().
+    void paintVeiled(QPainter *painter, const QRect &target, const QImage &gray) const;
     void paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const;
     void paintHandles(QPainter *painter, const std::array<QRect, 4> &handles, const QRegion &region) const;
     void paintCrossLines(QPainter *painter, const QPoint &center, const QRegion &region) const;
