@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "bandedflattening.h"
+#include "itemtext.h"
 #include "toolkitwindow.h"
 
 #include <QGraphicsTextItem>
@@ -9,20 +10,6 @@
 
 namespace
 {
-QGraphicsTextItem *textOf(QGraphicsItem *item)
-{
-    const QList<QGraphicsItem *> children = item->childItems();
-    for (QGraphicsItem *child : children) {
-        if (auto text = qgraphicsitem_cast<QGraphicsTextItem *>(child)) {
-            return text;
-        }
-        if (auto text = textOf(child)) {
-            return text;
-        }
-    }
-    return nullptr;
-}
-
 // Where two pictures of one size differ, for the failure message.
 QString differences(const QImage &one, const QImage &other)
 {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
+#include "itemtext.h"
 #include "toolkitwindow.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -64,20 +65,6 @@ QImage plainViewOf(const ToolkitWindow &window)
         return QImage();
     }
     return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QGraphicsTextItem *textOf(QGraphicsItem *item)
-{
-    const QList<QGraphicsItem *> children = item->childItems();
-    for (QGraphicsItem *child : children) {
-        if (auto text = qgraphicsitem_cast<QGraphicsTextItem *>(child)) {
-            return text;
-        }
-        if (auto text = textOf(child)) {
-            return text;
-        }
-    }
-    return nullptr;
 }
 }
 
