@@ -85,26 +85,38 @@ void GrayPictureTest::veiledEqualsTheGreyCopyWithTheVeilPainted()
 void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace_data()
 {
     QTest::addColumn<bool>("fromGrey");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("targetSize");
     QTest::addColumn<QRect>("source");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRect>("written");
+    const QSize picture(640, 480);
+    const QSize target(400, 200);
+    // Large enough to be worked on in stripes on several threads.
+    const QSize screen(3840, 2160);
     for (const bool fromGrey : {true, false}) {
         const char *from = fromGrey ? "grey copy" : "colour picture";
-        QTest::addRow("%s, inside both", from) << fromGrey << QRect(100, 50, 70, 40) << QPoint(10, 20) << QRect(10, 20, 70, 40);
-        QTest::addRow("%s, past the target's edge", from) << fromGrey << QRect(0, 0, 300, 100) << QPoint(250, 150) << QRect(250, 150, 150, 50);
-        QTest::addRow("%s, past the picture's edge", from) << fromGrey << QRect(600, 440, 100, 100) << QPoint(0, 0) << QRect(0, 0, 40, 40);
+        QTest::addRow("%s, inside both", from) << fromGrey << picture << target << QRect(100, 50, 70, 40) << QPoint(10, 20) << QRect(10, 20, 70, 40);
+        QTest::addRow("%s, past the target's edge", from)
+            << fromGrey << picture << target << QRect(0, 0, 300, 100) << QPoint(250, 150) << QRect(250, 150, 150, 50);
+        QTest::addRow("%s, past the picture's edge", from) << fromGrey << picture << target << QRect(600, 440, 100, 100) << QPoint(0, 0) << QRect(0, 0, 40, 40);
+        QTest::addRow("%s, whole screen", from) << fromGrey << screen << screen << QRect(QPoint(0, 0), screen) << QPoint(0, 0) << QRect(QPoint(0, 0), screen);
+        QTest::addRow("%s, large, moved and past both edges", from)
+            << fromGrey << screen << QSize(3000, 1999) << QRect(900, 300, 3000, 1900) << QPoint(37, 201) << QRect(37, 201, 2940, 1798);
     }
 }
 
 void GrayPictureTest::veilIntoWritesOnlyThePartAtItsPlace()
 {
     QFETCH(bool, fromGrey);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, targetSize);
     QFETCH(QRect, source);
     QFETCH(QPoint, at);
     QFETCH(QRect, written);
-    const QImage picture = everyColour().copy(0, 0, 640, 480);
+    const QImage picture = everyColour().copy(QRect(QPoint(0, 0), pictureSize));
     QVERIFY(GrayPicture::veilsDirectly(picture));
-    QImage target(400, 200, QImage::Format_RGB32);
+    QImage target(targetSize, QImage::Format_RGB32);
     target.fill(Qt::magenta);
     GrayPicture::veilInto(fromGrey ? GrayPicture::gray(picture) : picture, source, &target, at, GrayPicture::veilTable(veil));
 

@@ -6,6 +6,7 @@
 // overlay), Esc, the stored shortcut and Quit.
 
 #include "patternwindow.h"
+#include "plainxconnection.h"
 #include "traytooltip.h"
 
 #include <QDBusArgument>
@@ -14,6 +15,7 @@
 #include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -73,6 +75,49 @@ bool contains(const QImage &picture, const QImage &part)
         }
     }
     return false;
+}
+
+// The desktop as the overlay shows it outside the choice: in grey, the veil over it.
+QImage veiled(const QImage &desktop)
+{
+    QImage image(desktop.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, desktop.convertToFormat(QImage::Format_Grayscale8));
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 160));
+    return image;
+}
+
+// The pixels of a and b (of one size) whose colours differ by more than one
+// step, outside leftOut.
+int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const bool near =
+                qAbs(qRed(lineA[x]) - qRed(lineB[x])) <= 1 && qAbs(qGreen(lineA[x]) - qGreen(lineB[x])) <= 1 && qAbs(qBlue(lineA[x]) - qBlue(lineB[x])) <= 1;
+            if (!near && !leftOut.contains(QPoint(x, y))) {
+                ++n;
+            }
+        }
+    }
+    return n;
+}
+
+// Pixels of rect lighter than a box's dark background: its text.
+int lightPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) > 150) {
+                ++n;
+            }
+        }
+    }
+    return n;
 }
 
 QString plainLabel(QString label)
@@ -329,9 +374,35 @@ QList<MenuEntry> ApplicationTest::trayMenu(QString *service, QString *menuPath)
 
 void ApplicationTest::firstStartWithCaptureShowsOverlay()
 {
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    PlainXConnection x;
+    const QRect screenRect = x.rootRect();
+    const QPoint pointer = screenRect.center();
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+    const QImage desktop = x.readStill(screenRect);
+    QVERIFY(!desktop.isNull());
+    const QImage expected = veiled(desktop);
+
     auto instance = startInstance({QStringLiteral("--capture")});
     QVERIFY(instance);
     QVERIFY(waitOverlay(true));
+    // The whole desktop in grey under the veil, but for the instructions box
+    // and the cross lines through the pointer; the box holds its text.
+    const QRegion leftOut = QRegion(0, 0, 700, 110) + QRegion(pointer.x() - 3, 0, 7, screenRect.height()) + QRegion(0, pointer.y() - 3, screenRect.width(), 7);
+    QImage shown;
+    int differing = -1;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            shown = x.read(screenRect);
+            differing = differingOutside(shown.convertToFormat(QImage::Format_RGB32), expected, leftOut);
+            return differing == 0 && lightPixels(shown, QRect(20, 20, 300, 40)) > 100;
+        },
+        5000);
+    QVERIFY2(painted,
+             qPrintable(QStringLiteral("%1 pixels differ from the veiled desktop, %2 light pixels in the instructions")
+                            .arg(differing)
+                            .arg(lightPixels(shown, QRect(20, 20, 300, 40)))));
     sendKeys({QStringLiteral("Escape")});
     QVERIFY(waitOverlay(false));
     QCOMPARE(instance->process.state(), QProcess::Running);

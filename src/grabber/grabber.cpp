@@ -10,6 +10,7 @@
 #include <KWindowSystem>
 #include <KX11Extras>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -53,6 +54,12 @@ Grabber::Grabber(QWidget *parent)
 }
 
 Grabber::~Grabber() = default;
+
+QList<QFont> Grabber::fonts()
+{
+    // A window without fonts of its own has the application's.
+    return {OverlayPainter::textFont(QApplication::font())};
+}
 
 void Grabber::reset()
 {

@@ -46,6 +46,9 @@ public:
     /// or a handle and while Shift is held; on by default.
     void setMagnifierEnabled(bool enabled);
 
+    /// The fonts an overlay writes in.
+    static QList<QFont> fonts();
+
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();

@@ -104,12 +104,12 @@ void veilInto(const QImage &picture, const QRect &source, QImage *target, const 
     }
     const int width = part.width();
     if (direct) {
-        PixelRows::forEachRow<QRgb>(picture, part, target, part.topLeft() + shift, 4, [width, &table](const QRgb *in, QRgb *out) {
+        PixelRows::forEachRowInStripes<QRgb>(picture, part, target, part.topLeft() + shift, 4, [width, &table](const QRgb *in, QRgb *out) {
             veilRow(in, out, width, table);
         });
         return;
     }
-    PixelRows::forEachRow<uchar>(picture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
+    PixelRows::forEachRowInStripes<uchar>(picture, part, target, part.topLeft() + shift, 1, [width, &table](const uchar *in, QRgb *out) {
         for (int x = 0; x < width; ++x) {
             out[x] = table[in[x]];
         }

@@ -5,6 +5,7 @@
 
 #include "devicepixels.h"
 #include "directcapture.h"
+#include "overlaypainter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -121,9 +122,8 @@ QVector<QRect> OverlayMagnifier::monitors()
 
 void OverlayMagnifier::setFont(const QFont &overlayFont)
 {
-    // The overlay's boxes write in this font too.
-    font = QFont(overlayFont.family(), 8, QFont::Bold, false);
-    labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
+    font = OverlayPainter::textFont(overlayFont);
+    labelHeight = 0;
 }
 
 QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
@@ -138,6 +138,10 @@ QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
     }
     if (wasVisible && wasAt == pixel) {
         return QRegion();
+    }
+    // Measured when first needed: the first overlay is painted without it.
+    if (labelHeight == 0) {
+        labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
     }
     placed = geometry(pixel, screenAt(pixel), ratio(), labelHeight);
     return QRegion(before).united(area());

@@ -85,6 +85,7 @@ private:
     QImage pixels;
     QVector<QRect> screens;
     QFont font;
+    // 0 until measured.
     int labelHeight = 0;
     bool visible = false;
     QPoint pointer;

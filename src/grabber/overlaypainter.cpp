@@ -52,10 +52,15 @@ QRect overlayRect(const QPainter *painter)
 }
 
 OverlayPainter::OverlayPainter(const QFont &overlayFont)
-    : font(overlayFont.family(), infoFontPointSize, QFont::Bold, false)
+    : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
     , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
 {
+}
+
+QFont OverlayPainter::textFont(const QFont &overlayFont)
+{
+    return QFont(overlayFont.family(), infoFontPointSize, QFont::Bold, false);
 }
 
 QImage OverlayPainter::grayPicture(const QPixmap &desktop)

@@ -30,6 +30,9 @@ class OverlayPainter
 public:
     explicit OverlayPainter(const QFont &overlayFont);
 
+    // The font the boxes write in, on an overlay in overlayFont.
+    static QFont textFont(const QFont &overlayFont);
+
     // The picture painted outside the choice, before the veil: the desktop
     // in grey, one byte a pixel. Null where the desktop's own pixels are
     // made grey as they are painted, which needs no screen-sized copy.

@@ -5,11 +5,52 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
+namespace
+{
+// A stripe smaller than this costs more to hand to a thread than it saves.
+constexpr qint64 minStripePixels = 256 * 1024;
+// Past a few threads the memory bus, not the work, sets the pace.
+constexpr int maxStripes = 8;
+}
+
 namespace PixelRows
 {
+void inStripes(int rows, int width, const std::function<void(int first, int count)> &work)
+{
+    if (rows <= 0 || width <= 0) {
+        return;
+    }
+    const qint64 byPixels = qint64(rows) * width / minStripePixels;
+    const int stripes =
+        int(std::clamp<qint64>(std::min<qint64>({byPixels, qint64(rows), qint64(QThread::idealThreadCount()), qint64(maxStripes)}), 1, maxStripes));
+    const auto stripe = [&](int index) {
+        const int first = int(qint64(rows) * index / stripes);
+        const int end = int(qint64(rows) * (index + 1) / stripes);
+        work(first, end - first);
+    };
+    QSemaphore done;
+    int started = 0;
+    for (int index = 1; index < stripes; ++index) {
+        // A pool busy with other work gets none of this: the stripe is done here.
+        if (QThreadPool::globalInstance()->tryStart([&stripe, &done, index] {
+                stripe(index);
+                done.release();
+            })) {
+            ++started;
+        } else {
+            stripe(index);
+        }
+    }
+    stripe(0);
+    done.acquire(started);
+}
+
 void copy(const QImage &source, const QRect &part, QImage *target, const QPoint &at)
 {
     if (source.depth() != 32 || !target || target->depth() != 32) {
@@ -21,7 +62,7 @@ void copy(const QImage &source, const QRect &part, QImage *target, const QPoint 
         return;
     }
     const size_t bytes = size_t(inside.width()) * 4;
-    forEachRow<QRgb>(source, inside, target, inside.topLeft() + shift, 4, [bytes](const QRgb *in, QRgb *out) {
+    forEachRowInStripes<QRgb>(source, inside, target, inside.topLeft() + shift, 4, [bytes](const QRgb *in, QRgb *out) {
         std::memcpy(out, in, bytes);
     });
 }

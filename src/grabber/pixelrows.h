@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <cstring>
+#include <functional>
 
 class QPainter;
 
@@ -16,7 +17,8 @@ class QPainter;
  * The rows of a screen-sized picture lie pages apart, and a narrow strip of
  * the overlay (a cross line, the edge of a growing rectangle) touches
  * thousands of them: each row would wait for its own cache and TLB miss. The
- * loops ask for a few rows ahead, so that those misses overlap.
+ * loops ask for a few rows ahead, so that those misses overlap. A large
+ * picture is worked on in stripes on several threads at once.
  */
 namespace PixelRows
 {
@@ -31,7 +33,21 @@ inline void fetch(const void *address, qsizetype width)
     __builtin_prefetch(bytes + width - 1);
 }
 
-// Calls visit(in, out, row) for the rows of source (in source's pixels)
+// Calls visit(in, out) for each of rows rows, from in and out on, stride
+// bytes apart, asking for the rows ahead; width is the bytes visited per row.
+template<typename In, typename Visit>
+void visitRows(const uchar *in, qsizetype inStride, qsizetype inWidth, uchar *out, qsizetype outStride, qsizetype outWidth, int rows, Visit &visit)
+{
+    for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
+        if (row + ahead < rows) {
+            fetch(in + ahead * inStride, inWidth);
+            fetch(out + ahead * outStride, outWidth);
+        }
+        visit(reinterpret_cast<const In *>(in), reinterpret_cast<QRgb *>(out));
+    }
+}
+
+// Calls visit(in, out) for the rows of source (in source's pixels)
 // and the rows of target from at on; both rectangles are the same size.
 // Rows are addressed by their first pixel in the rectangle.
 template<typename In, typename Visit>
@@ -41,16 +57,30 @@ void forEachRow(const QImage &source, const QRect &part, QImage *target, const Q
     const qsizetype outStride = target->bytesPerLine();
     const auto *in = source.constBits() + part.top() * inStride + part.left() * inBytesPerPixel;
     auto *out = target->bits() + at.y() * outStride + at.x() * 4;
-    const int rows = part.height();
+    visitRows<In>(in, inStride, qsizetype(part.width()) * inBytesPerPixel, out, outStride, qsizetype(part.width()) * 4, part.height(), visit);
+}
+
+// Calls work(first, count) for stripes of rows that together make rows 0 to
+// rows - 1: on several threads at once where rows of width pixels are many
+// enough to pay for it, else on this thread. Returns once every stripe is done.
+void inStripes(int rows, int width, const std::function<void(int first, int count)> &work);
+
+// forEachRow() in stripes on several threads at once where the part is
+// large; visit is called on each of them.
+template<typename In, typename Visit>
+void forEachRowInStripes(const QImage &source, const QRect &part, QImage *target, const QPoint &at, int inBytesPerPixel, Visit visit)
+{
+    const qsizetype inStride = source.bytesPerLine();
+    const qsizetype outStride = target->bytesPerLine();
+    // Taken here once: bits() detaches, which no two threads may do at once.
+    const auto *in = source.constBits() + part.top() * inStride + part.left() * inBytesPerPixel;
+    auto *out = target->bits() + at.y() * outStride + at.x() * 4;
     const qsizetype inWidth = qsizetype(part.width()) * inBytesPerPixel;
     const qsizetype outWidth = qsizetype(part.width()) * 4;
-    for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
-        if (row + ahead < rows) {
-            fetch(in + ahead * inStride, inWidth);
-            fetch(out + ahead * outStride, outWidth);
-        }
-        visit(reinterpret_cast<const In *>(in), reinterpret_cast<QRgb *>(out));
-    }
+    inStripes(part.height(), part.width(), [&](int first, int count) {
+        Visit stripeVisit = visit;
+        visitRows<In>(in + first * inStride, inStride, inWidth, out + first * outStride, outStride, outWidth, count, stripeVisit);
+    });
 }
 
 // Copies the pixels of source in part into target with part's top-left

@@ -8,6 +8,10 @@
 
 #include <KLocalizedString>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char **argv)
 {
     KLocalizedString::setApplicationDomain("vistrel");
@@ -18,6 +22,11 @@ int main(int argc, char **argv)
     if (CommandLine::asksForFile(argc, argv)) {
         CaptureToFile::run(argc, argv);
     }
+    // fontconfig reads its configuration while the application object is
+    // made; the font database is built on it later. Nothing but fontconfig
+    // is touched, so the thread may still run when an early answer ends the
+    // process.
+    std::thread(FcInit).detach();
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

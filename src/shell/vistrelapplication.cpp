@@ -6,6 +6,7 @@
 #include "capturecountdown.h"
 #include "commandline.h"
 #include "directcapture.h"
+#include "fontpreloader.h"
 #include "forwardedcommandline.h"
 #include "grabber.h"
 #include "heaptrimmer.h"
@@ -56,7 +57,6 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
 {
     KAboutData about = makeAboutData();
     KAboutData::setApplicationData(about);
-    setWindowIcon(QIcon::fromTheme(programIconName()));
 
     QCommandLineParser parser;
     CommandLine::setup(parser, about);
@@ -90,6 +90,9 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
         }
     });
 
+    // From here on the program runs (the branches above end it): the fonts
+    // the first overlay writes in are resolved while it is prepared.
+    new FontPreloader(Grabber::fonts(), this);
     initGUI();
     // A first start that opens the overlay at once shows it before the tray
     // icon and the global shortcuts are set up: they would hold it up by
@@ -278,6 +281,8 @@ void VistrelApplication::finishSetup()
     if (trayIcon) {
         return;
     }
+    // The icon theme is read only now: the overlay shows no icon.
+    setWindowIcon(QIcon::fromTheme(programIconName()));
     if (grabber) {
         disconnect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::finishSetup);
     }
