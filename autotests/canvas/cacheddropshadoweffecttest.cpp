@@ -175,6 +175,43 @@ private Q_SLOTS:
         QCOMPARE(shadowView.onScreen(), shadowView.reference());
     }
 
+    // An opaque picture is shown first and its shadow follows: in the end the
+    // screen shows the plain shadow, for large pictures of even and odd
+    // sizes, thin ones, and ones the view shows only in part.
+    void largeOpaquePictureLooksLikeThePlainShadow_data()
+    {
+        QTest::addColumn<QSize>("imageSize");
+        QTest::addColumn<QSize>("viewSize");
+        QTest::addColumn<bool>("scrolledToTheEnd");
+        QTest::addRow("even sizes") << QSize(1600, 900) << QSize(1750, 1000) << false;
+        QTest::addRow("odd sizes") << QSize(1601, 899) << QSize(1750, 1000) << false;
+        QTest::addRow("wide and low") << QSize(1599, 40) << QSize(1750, 300) << false;
+        QTest::addRow("narrow and high") << QSize(3, 901) << QSize(300, 1000) << false;
+        QTest::addRow("nearly square") << QSize(514, 515) << QSize(700, 700) << false;
+        QTest::addRow("larger than the view") << QSize(2501, 1700) << QSize(1200, 800) << false;
+        QTest::addRow("larger than the view, at its end") << QSize(2501, 1700) << QSize(1200, 800) << true;
+    }
+
+    void largeOpaquePictureLooksLikeThePlainShadow()
+    {
+        QFETCH(QSize, imageSize);
+        QFETCH(QSize, viewSize);
+        QFETCH(bool, scrolledToTheEnd);
+        ShadowView shadowView(imageSize, viewSize, true);
+        QVERIFY(shadowView.show());
+        if (scrolledToTheEnd) {
+            // The shadow along the picture's right and bottom edges, cut by the view.
+            shadowView.view.horizontalScrollBar()->setValue(shadowView.view.horizontalScrollBar()->maximum() - 120);
+            shadowView.view.verticalScrollBar()->setValue(shadowView.view.verticalScrollBar()->maximum() - 110);
+        }
+        const QImage shown = shadowView.onScreen();
+        QCOMPARE(shown, shadowView.reference());
+        const QPoint corner = shadowView.view.mapFromScene(QPointF(imageSize.width(), imageSize.height()));
+        if (shown.rect().contains(corner + QPoint(3, 3))) {
+            QVERIFY(qGray(shown.pixel(corner + QPoint(3, 3))) < 180);
+        }
+    }
+
     void newPictureRendersAgain_data()
     {
         addSourceRows();

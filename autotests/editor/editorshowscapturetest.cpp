@@ -60,6 +60,7 @@ private Q_SLOTS:
     void rectangleOverOtherProgramsIsShownAsCaptured();
     void pickedWindowOfAnotherProgramIsShownAsCaptured();
     void captureWhileTheEditorShowsOneLeavesItsPicture();
+    void leftCaptureShowsNothingAndTheNextShowsItsPicture();
     void openedFileIsShownAsItIsSaved_data();
     void openedFileIsShownAsItIsSaved();
     void pickedDecoratedWindowIsSavedAsShown_data();
@@ -368,6 +369,41 @@ void EditorShowsCaptureTest::captureWhileTheEditorShowsOneLeavesItsPicture()
     removeCover.dismiss();
     x.destroyWindow(cover);
     shownPicture(expected, &difference);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The editor is made while the overlay waits: a capture left with Esc puts
+// nothing of it on the screen, and the next capture shows its own picture.
+void EditorShowsCaptureTest::leftCaptureShowsNothingAndTheNextShowsItsPicture()
+{
+    QVERIFY(!ShownWindows::first<SnapshotPreview>());
+    const QRect screen = x.rootRect();
+    const QImage before = x.readStill(screen);
+    Grabber *grabber = startCapture();
+    QVERIFY(grabber);
+    const QRect first(clientArea.topLeft() + QPoint(20, 20), QSize(200, 150));
+    RealInput::xdotool(
+        QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mouseup 1").arg(RealInput::at(first.topLeft()), RealInput::at(first.bottomRight())));
+    RealInput::xdotool(QStringLiteral("key Escape"));
+    QTRY_VERIFY(!ShownWindows::first<Grabber>());
+    QTest::qWait(300);
+    QVERIFY(!ShownWindows::first<SnapshotPreview>());
+    QCOMPARE(firstDifference(x.readStill(screen), before), QString());
+
+    // Half on the client, half on the bare desktop.
+    const QRect second(clientArea.topLeft() - QPoint(100, 60), QSize(260, 180));
+    const QImage frozen = x.read(second);
+    QVERIFY(frozen.pixel(5, 5) != (clientColor | 0xff000000));
+    QCOMPARE(frozen.pixel(second.width() - 5, second.height() - 5), clientColor | 0xff000000);
+    grabber = startCapture();
+    QVERIFY(grabber);
+    RealInput::xdotool(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                           .arg(RealInput::at(second.topLeft()), RealInput::at(second.center()), RealInput::at(second.bottomRight())));
+    QPoint topLeft;
+    const QPixmap grabbed = confirm(grabber, &topLeft);
+    QCOMPARE(QRect(topLeft, grabbed.size()), second);
+    QString difference;
+    shownPicture(frozen, &difference);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -7,6 +7,10 @@
 # Each run starts a fresh instance, lets it capture once and leave (Esc), then
 # captures again, drags a selection from 10 % to 90 % of the screen and
 # presses Enter: the editor window is new, as on the first capture of a run.
+# The desktop is a flat colour when captured and another one once the overlay
+# has frozen it, so that the editor's picture is told from what shows through
+# a window not painted yet ("picture"). EDITORWATCH_SAVE=prefix keeps what the
+# window showed at "paint" and "picture" (slower: for checking only).
 #
 #   editor.sh [SIZE=3840x2160] [RUNS=10] [DISPLAY=:76]
 # Prints the runs (key=value, ms since Enter) and their median/min/max.
@@ -34,6 +38,8 @@ session_start "$disp" "$size" || exit 1
 trap 'peer_teardown; session_stop' EXIT
 w=${size%x*} h=${size#*x}
 res=$(mktemp)
+captured=1f7a4d # what the picture shows
+uncovered=ffffff # what shows through the editor until it paints
 overlay() {   # capture and wait until the overlay is painted
     rm -f "$res"
     "$bench/tools/capwatch" -o "$res" -t 30 -s 300 -x "$XVFB_PID" -w -P "$PEER_INSTANCE_PID" \
@@ -47,13 +53,15 @@ for run in $(seq "$runs"); do
     overlay
     xdotool key Escape
     sleep 0.5
+    xsetroot -solid "#$captured"
     overlay
+    xsetroot -solid "#$uncovered"
     xdotool mousemove $((w / 10)) $((h / 10)) mousedown 1 mousemove $((w / 2)) $((h / 2)) mousemove $((w * 9 / 10)) $((h * 9 / 10)) mouseup 1
     sleep 0.5
-    echo "run=$run $("$here/tools/editorwatch" -t 10 -s 300)" | tee -a "$out"
+    echo "run=$run $("$here/tools/editorwatch" -t 10 -s 300 -c "$captured" ${EDITORWATCH_SAVE:+-g "$EDITORWATCH_SAVE-$run"})" | tee -a "$out"
     peer_teardown
     sleep 0.5
 done
 rm -f "$res"
 echo "== editor own $size ($runs runs)"
-python3 "$bench/tools/summarize.py" unmap map paint settle <"$out"
+python3 "$bench/tools/summarize.py" unmap map paint picture settle <"$out"

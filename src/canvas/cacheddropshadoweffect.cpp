@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 #include <QWidget>
 
 CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
@@ -43,6 +44,14 @@ void CachedDropShadowEffect::draw(QPainter *painter)
     const QPaintDevice *device = painter->device();
     const QSize deviceSize = device ? QSize(device->width(), device->height()) : QSize();
     const QTransform transform = painter->worldTransform();
+
+    const QRect opaque = opaqueSource && !shownOnScreen ? WholePixels::deviceRect(*painter, opaqueSource->boundingRect()) : QRect();
+    if (!opaque.isNull() && dynamic_cast<const QWidget *>(device)) {
+        shownOnScreen = true;
+        drawOpaqueSource(painter);
+        scheduleShadow();
+        return;
+    }
 
     if (!valid || transform != renderedTransform || deviceSize != renderedDeviceSize) {
         QPoint offset;
@@ -92,9 +101,27 @@ void CachedDropShadowEffect::drawRendering(QPainter *painter)
         painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
     });
     painter->setWorldTransform(transform);
+    drawOpaqueSource(painter);
+}
+
+void CachedDropShadowEffect::drawOpaqueSource(QPainter *painter)
+{
     QStyleOptionGraphicsItem option;
     option.exposedRect = opaqueSource->boundingRect();
     opaqueSource->paint(painter, &option, dynamic_cast<QWidget *>(painter->device()));
+}
+
+void CachedDropShadowEffect::scheduleShadow()
+{
+    if (shadowScheduled) {
+        return;
+    }
+    shadowScheduled = true;
+    // After the paint that showed the source has reached the screen.
+    QTimer::singleShot(0, this, [this] {
+        shadowScheduled = false;
+        update();
+    });
 }
 
 void CachedDropShadowEffect::sourceChanged(ChangeFlags flags)

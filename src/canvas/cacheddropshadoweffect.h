@@ -36,6 +36,8 @@ protected:
 private:
     void invalidate();
     void drawRendering(QPainter *painter);
+    void drawOpaqueSource(QPainter *painter);
+    void scheduleShadow();
 
     QPixmap rendered;
     QPoint renderedOffset;
@@ -44,4 +46,8 @@ private:
     bool valid = false;
     bool shadowLeftOut = false;
     QGraphicsItem *opaqueSource = nullptr;
+    // The first paint on screen shows an opaque source at once; its shadow,
+    // which takes a blur of all of it, comes with the next paint.
+    bool shownOnScreen = false;
+    bool shadowScheduled = false;
 };

@@ -123,7 +123,17 @@ QVector<QRect> OverlayMagnifier::monitors()
 void OverlayMagnifier::setFont(const QFont &overlayFont)
 {
     font = OverlayPainter::textFont(overlayFont);
+    // Measured when first shown: measuring loads the system's list of fonts,
+    // which a program waiting in the tray has no use for.
     labelHeight = 0;
+}
+
+int OverlayMagnifier::labelBoxHeight()
+{
+    if (labelHeight == 0) {
+        labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
+    }
+    return labelHeight;
 }
 
 QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
@@ -139,11 +149,7 @@ QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
     if (wasVisible && wasAt == pixel) {
         return QRegion();
     }
-    // Measured when first needed: the first overlay is painted without it.
-    if (labelHeight == 0) {
-        labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
-    }
-    placed = geometry(pixel, screenAt(pixel), ratio(), labelHeight);
+    placed = geometry(pixel, screenAt(pixel), ratio(), labelBoxHeight());
     return QRegion(before).united(area());
 }
 

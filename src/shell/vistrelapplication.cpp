@@ -113,6 +113,7 @@ VistrelApplication::~VistrelApplication()
     if (editorWindow) {
         editorWindow->deleteLater();
     }
+    delete preparedEditor.data();
     // The status notifier item must go before its associated widget.
     delete trayIcon;
     delete grabber.data();
@@ -320,6 +321,18 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+    // Once the overlay is on the screen, before the user has chosen anything.
+    connect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::prepareEditor, Qt::QueuedConnection);
+}
+
+void VistrelApplication::prepareEditor()
+{
+    if (editorWindow || preparedEditor) {
+        return;
+    }
+    preparedEditor = new SnapshotPreview(nullptr);
+    preparedEditor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preparedEditor, &QObject::destroyed, heapTrimmer, &HeapTrimmer::schedule);
 }
 
 void VistrelApplication::setupActions()
@@ -418,9 +431,11 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
     }
     bool created = false;
     if (!editorWindow) {
-        editorWindow = new SnapshotPreview(nullptr);
-        editorWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(editorWindow, &QObject::destroyed, heapTrimmer, &HeapTrimmer::schedule);
+        if (!preparedEditor) {
+            prepareEditor();
+        }
+        editorWindow = preparedEditor;
+        preparedEditor.clear();
         created = true;
     }
     if (!editorWindow->setPixmap(pixmap)) {

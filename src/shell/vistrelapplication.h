@@ -67,6 +67,9 @@ private:
     void setupTrayIcon();
     void setupActions();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    /// Builds the editor window, hidden, while the overlay waits for the
+    /// user, so that a confirmed capture only hands it the picture.
+    void prepareEditor();
     bool confirmQuit();
     /// Every capture request comes here: at once, after its delay, or as
     /// the end of a delayed one that is waiting.
@@ -80,6 +83,8 @@ private:
     // The one grabber, which is the tray icon's associated window.
     QPointer<Grabber> grabber;
     QPointer<SnapshotPreview> editorWindow;
+    // Built and never shown; it becomes the editor window when one is opened.
+    QPointer<SnapshotPreview> preparedEditor;
     KActionCollection *actionCollection = nullptr;
     CaptureCountdown *countdown = nullptr;
     CaptureRequest delayedRequest;

@@ -4,7 +4,7 @@
 // Time from pressing Enter on a capture overlay to the editor window that
 // shows the picture, as the X server sees it.
 //
-//   editorwatch [-t timeout_s] [-s settle_ms]
+//   editorwatch [-t timeout_s] [-s settle_ms] [-c rrggbb [-g prefix]]
 //
 // The overlay must be up with a region chosen. editorwatch watches the root
 // window's children (SubstructureNotify) and the screen's contents (DAMAGE on
@@ -14,17 +14,25 @@
 //   map    another window of at least 100 x 100 pixels was mapped (the editor,
 //          or the frame the window manager put round it)
 //   paint  the first drawing by the program over a quarter of its window or
-//          more (the editor painted with the picture), from DAMAGE on the
-//          program's own window inside the frame
+//          more, from DAMAGE on the program's own window inside the frame
+//          (that drawing may still be the window without its picture)
+//   picture with -c: the moment nine probe pixels of the program's window (a
+//          3 x 3 grid at its quarters) all show the colour rrggbb, the flat
+//          colour of the captured picture: the editor shows its picture. The
+//          screen under the overlay must have another colour by then, so that
+//          what shows through a window not yet painted does not count.
 //   settle the last change inside that window before the screen stayed
 //          unchanged there for settle_ms
 //   win    the mapped window
-// Values are -1 when not seen.
+// Values are -1 when not seen. -g prefix writes what the window showed at
+// paint and at picture to prefix-paint.ppm and prefix-picture.ppm (reading
+// the window back takes time: for checking, not for figures).
 //
 // Build: cc -O2 -o editorwatch editorwatch.c -lX11 -lXtst -lXdamage -lXfixes
 
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
@@ -71,6 +79,48 @@ static Window clientOf(Display *display, Window window, Atom pidAtom, int depth)
     return found;
 }
 
+enum { probeCount = 9 };
+
+typedef struct {
+    int x, y;
+    int stale; // damaged since it was last read
+    int matches;
+} Probe;
+
+static unsigned long pixelAt(Display *display, Window window, int x, int y)
+{
+    XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        return ~0UL;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// A binary PPM of the window, for looking at what it showed.
+static void saveWindow(Display *display, Window window, int width, int height, const char *prefix, const char *what)
+{
+    char path[4096];
+    snprintf(path, sizeof path, "%s-%s.ppm", prefix, what);
+    XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    FILE *file = image ? fopen(path, "wb") : NULL;
+    if (file) {
+        fprintf(file, "P6\n%d %d\n255\n", width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
+                fwrite(rgb, 1, 3, file);
+            }
+        }
+        fclose(file);
+    }
+    if (image) {
+        XDestroyImage(image);
+    }
+}
+
 static int ignoreErrors(Display *display, XErrorEvent *error)
 {
     (void)display;
@@ -82,8 +132,10 @@ int main(int argc, char **argv)
 {
     double timeoutS = 10;
     double settleMs = 300;
+    long pictureColour = -1;
+    const char *savePrefix = NULL;
     int opt;
-    while ((opt = getopt(argc, argv, "t:s:")) != -1) {
+    while ((opt = getopt(argc, argv, "t:s:c:g:")) != -1) {
         switch (opt) {
         case 't':
             timeoutS = atof(optarg);
@@ -91,8 +143,14 @@ int main(int argc, char **argv)
         case 's':
             settleMs = atof(optarg);
             break;
+        case 'c':
+            pictureColour = strtol(optarg, NULL, 16) & 0xffffff;
+            break;
+        case 'g':
+            savePrefix = optarg;
+            break;
         default:
-            fprintf(stderr, "usage: %s [-t timeout_s] [-s settle_ms]\n", argv[0]);
+            fprintf(stderr, "usage: %s [-t timeout_s] [-s settle_ms] [-c rrggbb [-g prefix]]\n", argv[0]);
             return 2;
         }
     }
@@ -143,7 +201,8 @@ int main(int argc, char **argv)
     XTestFakeKeyEvent(display, enter, False, CurrentTime);
     XFlush(display);
 
-    double unmap = -1, map = -1, paint = -1, settle = -1, lastChange = -1;
+    double unmap = -1, map = -1, paint = -1, picture = -1, settle = -1, lastChange = -1;
+    Probe probes[probeCount];
     Window editor = 0;
     Window client = 0;
     Damage clientDamage = 0;
@@ -156,7 +215,7 @@ int main(int argc, char **argv)
         if (t - start > timeoutS * 1e3) {
             break;
         }
-        if (paint >= 0 && settle >= 0 && t - lastChange >= settleMs) {
+        if (paint >= 0 && settle >= 0 && t - lastChange >= settleMs && (pictureColour < 0 || picture >= 0)) {
             break;
         }
         if (!XPending(display)) {
@@ -189,6 +248,12 @@ int main(int argc, char **argv)
                     clientWidth = clientAttributes.width;
                     clientHeight = clientAttributes.height;
                     clientDamage = XDamageCreate(display, client, XDamageReportRawRectangles);
+                    for (int i = 0; i < probeCount; ++i) {
+                        probes[i].x = clientWidth * (1 + i % 3) / 4;
+                        probes[i].y = clientHeight * (1 + i / 3) / 4;
+                        probes[i].stale = 1;
+                        probes[i].matches = 0;
+                    }
                 }
             }
         } else if (event.type == ConfigureNotify && editor && event.xconfigure.window == editor) {
@@ -202,6 +267,29 @@ int main(int argc, char **argv)
             if (notify->drawable == client) {
                 if (paint < 0 && 4.0 * area->width * area->height >= (double)clientWidth * clientHeight) {
                     paint = at;
+                    if (savePrefix) {
+                        saveWindow(display, client, clientWidth, clientHeight, savePrefix, "paint");
+                    }
+                }
+                if (pictureColour >= 0 && picture < 0) {
+                    int all = 1;
+                    for (int i = 0; i < probeCount; ++i) {
+                        Probe *probe = &probes[i];
+                        if (probe->x >= area->x && probe->x < area->x + area->width && probe->y >= area->y && probe->y < area->y + area->height) {
+                            probe->stale = 1;
+                        }
+                        if (probe->stale) {
+                            probe->matches = pixelAt(display, client, probe->x, probe->y) == (unsigned long)pictureColour;
+                            probe->stale = 0;
+                        }
+                        all = all && probe->matches;
+                    }
+                    if (all) {
+                        picture = at;
+                        if (savePrefix) {
+                            saveWindow(display, client, clientWidth, clientHeight, savePrefix, "picture");
+                        }
+                    }
                 }
             } else if (area->x < ex + ew && area->x + area->width > ex && area->y < ey + eh && area->y + area->height > ey) {
                 settle = at;
@@ -209,11 +297,15 @@ int main(int argc, char **argv)
             }
         }
     }
-    printf("unmap=%.1f map=%.1f paint=%.1f settle=%.1f win=0x%lx\n", unmap, map, paint, settle, (unsigned long)editor);
+    if (pictureColour >= 0) {
+        printf("unmap=%.1f map=%.1f paint=%.1f picture=%.1f settle=%.1f win=0x%lx\n", unmap, map, paint, picture, settle, (unsigned long)editor);
+    } else {
+        printf("unmap=%.1f map=%.1f paint=%.1f settle=%.1f win=0x%lx\n", unmap, map, paint, settle, (unsigned long)editor);
+    }
     if (clientDamage) {
         XDamageDestroy(display, clientDamage);
     }
     XDamageDestroy(display, damage);
     XCloseDisplay(display);
-    return paint >= 0 ? 0 : 1;
+    return paint >= 0 && (pictureColour < 0 || picture >= 0) ? 0 : 1;
 }
