@@ -10,6 +10,7 @@
 #include "inputdriver.h"
 #include "testwindow.h"
 
+#include <QBackingStore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QX11Info>
@@ -145,15 +146,20 @@ void GrabberLifecycleTest::windowHiddenWithTheRequestIsNotInThePicture()
 void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes_data()
 {
     QTest::addColumn<int>("before");
-    QTest::newRow("a rectangle confirmed") << 0;
-    QTest::newRow("a window chosen, then Esc") << 1;
-    QTest::newRow("a drag under way, then Esc") << 2;
-    QTest::newRow("a rectangle moved with the keys, then Esc") << 3;
+    // Whether the next capture waits until the memory the overlay was painted in has gone back.
+    QTest::addColumn<bool>("released");
+    QTest::newRow("a rectangle confirmed") << 0 << false;
+    QTest::newRow("a window chosen, then Esc") << 1 << false;
+    QTest::newRow("a drag under way, then Esc") << 2 << false;
+    QTest::newRow("a rectangle moved with the keys, then Esc") << 3 << false;
+    QTest::newRow("a rectangle confirmed, paint memory released") << 0 << true;
+    QTest::newRow("a window chosen, then Esc, paint memory released") << 1 << true;
 }
 
 void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes()
 {
     QFETCH(int, before);
+    QFETCH(bool, released);
     TestWindow red(Qt::red, QRect(300, 200, 400, 300), QStringLiteral("red"));
     QVERIFY(red.showManaged());
     const QPoint start(120, 700);
@@ -208,6 +214,11 @@ void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes()
     QVERIFY(QTest::qWaitFor([&] {
         return differingPixels(desktopNow(), desktop) == 0;
     }));
+    if (released) {
+        QVERIFY(QTest::qWaitFor([&] {
+            return used.backingStore()->size() == QSize(1, 1);
+        }));
+    }
 
     QCursor::setPos(start);
     const Observed seen = observe(&used, inside, from, to);

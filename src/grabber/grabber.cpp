@@ -10,6 +10,7 @@
 #include <KWindowSystem>
 #include <KX11Extras>
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +27,10 @@ using namespace SelectionGeometry;
 
 namespace
 {
+// Long enough for the editor a capture opens to be painted before the
+// overlay's memory is unmapped; short enough to be gone while the user looks.
+constexpr int paintMemoryReleaseDelayMs = 500;
+
 constexpr int raiseDelayMs = 50;
 // The longest further wait for a compositor to take the overlay off the screen.
 constexpr qint64 overlayBoundMs = 300;
@@ -43,6 +48,9 @@ Grabber::Grabber(QWidget *parent)
     resetGrabberState();
     unmapWait.setOwnWidget(this);
     connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
+    paintMemoryRelease.setSingleShot(true);
+    paintMemoryRelease.setInterval(paintMemoryReleaseDelayMs);
+    connect(&paintMemoryRelease, &QTimer::timeout, this, &Grabber::releasePaintMemory);
     setMouseTracking(true);
     // Every repaint covers its region with the desktop picture: neither Qt nor
     // the X server needs to clear it first.
@@ -58,6 +66,7 @@ void Grabber::reset()
 {
     unmapWait.cancel();
     hide();
+    paintMemoryRelease.start();
     firstPaintPending = false;
     resetGrabberState();
     clearHandles();
@@ -71,6 +80,25 @@ void Grabber::reset()
     magnifier.setPicture(QImage(), {});
     magnifierPixel = QPoint();
     unsetCursor();
+}
+
+void Grabber::keepPaintMemory()
+{
+    paintMemoryRelease.stop();
+    QBackingStore *store = backingStore();
+    if (store && store->size() != size()) {
+        store->resize(size());
+    }
+}
+
+void Grabber::releasePaintMemory()
+{
+    // Qt makes it again at the window's size for the next capture's first
+    // paint, which covers the whole window.
+    QBackingStore *store = backingStore();
+    if (!isVisible() && store && store->size() != QSize(1, 1)) {
+        store->resize(QSize(1, 1));
+    }
 }
 
 void Grabber::resetGrabberState()
@@ -111,6 +139,7 @@ void Grabber::init()
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
     move(0, 0);
+    keepPaintMemory();
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_DontShowOnScreen, false);
     firstPaintPending = true;

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -38,8 +39,9 @@ public:
     ~Grabber() override;
 
     /// Hides the overlay and makes the grabber what a new one is, ready for
-    /// the next capture. The window itself stays, and with it the memory Qt
-    /// paints it in: a new window would fault that in again on its first paint.
+    /// the next capture. The window itself stays; the screen-sized memory Qt
+    /// paints it in goes back to the system shortly after, unless the next
+    /// capture comes first.
     void reset();
 
     /// Whether the magnifier follows the pointer while it drags a rectangle
@@ -73,6 +75,9 @@ private Q_SLOTS:
 
 private:
     void resetGrabberState();
+    // The memory Qt paints the window in, at the window's size or at the least.
+    void keepPaintMemory();
+    void releasePaintMemory();
     void grabRect();
     void translateSelection(int dx, int dy);
     void updateHandles();
@@ -123,6 +128,8 @@ private:
     bool firstPaintPending = false;
     // Between the hide on show and init().
     UnmapWait unmapWait;
+    // From a reset to the release of the paint memory.
+    QTimer paintMemoryRelease;
     // Before a live window capture, while a compositor runs: the overlay's pixels on the window.
     std::vector<QImage> overlayShown;
     QImage shownSinceOverlay;

@@ -123,7 +123,17 @@ void OverlayMagnifier::setFont(const QFont &overlayFont)
 {
     // The overlay's boxes write in this font too.
     font = QFont(overlayFont.family(), 8, QFont::Bold, false);
-    labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
+    // Measured when first shown: measuring loads the system's list of fonts,
+    // which a program waiting in the tray has no use for.
+    labelHeight = 0;
+}
+
+int OverlayMagnifier::labelBoxHeight()
+{
+    if (labelHeight == 0) {
+        labelHeight = 2 * QFontMetrics(font).lineSpacing() + 2 * labelMargin;
+    }
+    return labelHeight;
 }
 
 QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
@@ -139,7 +149,7 @@ QRegion OverlayMagnifier::moveTo(bool visible, const QPoint &pixel)
     if (wasVisible && wasAt == pixel) {
         return QRegion();
     }
-    placed = geometry(pixel, screenAt(pixel), ratio(), labelHeight);
+    placed = geometry(pixel, screenAt(pixel), ratio(), labelBoxHeight());
     return QRegion(before).united(area());
 }
 

@@ -81,10 +81,12 @@ private:
     const QImage &square() const;
     QRect screenAt(const QPoint &pixel) const;
     qreal ratio() const;
+    int labelBoxHeight();
 
     QImage pixels;
     QVector<QRect> screens;
     QFont font;
+    // Zero until measured.
     int labelHeight = 0;
     bool visible = false;
     QPoint pointer;

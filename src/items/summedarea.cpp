@@ -80,11 +80,14 @@ QImage SummedArea::blockMeans(const QRect &area, int blockSize, QImage reuse) co
         const quint64 *below = line(bottom);
         auto means = reinterpret_cast<QRgb *>(result.scanLine(row));
         const quint32 height = bottom - top;
+        // Each block's right edge is the next one's left edge: its sums are read once.
+        quint64 leftSum = below[edges[0]] - above[edges[0]];
         for (int column = 0; column < size.width(); ++column) {
-            const int left = edges[column];
             const int right = edges[column + 1];
-            const quint64 sum = below[right] - below[left] - above[right] + above[left];
-            const quint32 count = height * (right - left);
+            const quint64 rightSum = below[right] - above[right];
+            const quint64 sum = rightSum - leftSum;
+            leftSum = rightSum;
+            const quint32 count = height * (right - edges[column]);
             means[column] = qRgb(divider.mean(quint32(sum >> (2 * channelBits) & channelMask), count),
                                  divider.mean(quint32(sum >> channelBits & channelMask), count),
                                  divider.mean(quint32(sum & channelMask), count));
