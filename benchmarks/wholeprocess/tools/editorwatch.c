@@ -21,8 +21,8 @@
 //          colour of the captured picture: the editor shows its picture. The
 //          screen under the overlay must have another colour by then, so that
 //          what shows through a window not yet painted does not count.
-//   settle the last change inside that window before the screen stayed
-//          unchanged there for settle_ms
+//   settle the last change of the window, frame or contents (the picture's
+//          shadow included), before it stayed unchanged for settle_ms
 //   win    the mapped window
 // Values are -1 when not seen. -g prefix writes what the window showed at
 // paint and at picture to prefix-paint.ppm and prefix-picture.ppm (reading
@@ -265,6 +265,8 @@ int main(int argc, char **argv)
             const XDamageNotifyEvent *notify = (const XDamageNotifyEvent *)&event;
             const XRectangle *area = &notify->area;
             if (notify->drawable == client) {
+                settle = at;
+                lastChange = nowMs();
                 if (paint < 0 && 4.0 * area->width * area->height >= (double)clientWidth * clientHeight) {
                     paint = at;
                     if (savePrefix) {
