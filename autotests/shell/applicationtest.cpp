@@ -380,8 +380,15 @@ void ApplicationTest::firstStartWithCaptureShowsOverlay()
     const QRect screenRect = x.rootRect();
     const QPoint pointer = screenRect.center();
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
-    const QImage desktop = x.readStill(screenRect);
-    QVERIFY(!desktop.isNull());
+    // A compositing window manager may show the window only a few frames later.
+    const QRect corner(window.mapToGlobal(QPoint(0, 0)), QSize(64, 64));
+    QImage desktop;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            desktop = x.readStill(screenRect).convertToFormat(QImage::Format_RGB32);
+            return desktop.copy(corner) == pattern(corner.size());
+        },
+        5000));
     const QImage expected = veiled(desktop);
 
     auto instance = startInstance({QStringLiteral("--capture")});
