@@ -96,7 +96,7 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     // prepared. A program that starts into the tray leaves them until the
     // first capture: the font database is several megabytes it may not need.
     if (overlayAtOnce) {
-        new FontPreloader(Grabber::fonts(), this);
+        preloadFonts();
     }
     initGUI();
     // A first start that opens the overlay at once shows it before the tray
@@ -326,8 +326,19 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+    // While the screen is read, before the overlay writes its first text.
+    connect(grabber, &Grabber::captureStarted, this, &VistrelApplication::preloadFonts);
     // Once the overlay is on the screen, before the user has chosen anything.
     connect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::prepareEditor, Qt::QueuedConnection);
+}
+
+void VistrelApplication::preloadFonts()
+{
+    if (fontsPreloaded) {
+        return;
+    }
+    fontsPreloaded = true;
+    new FontPreloader(Grabber::fonts(), this);
 }
 
 void VistrelApplication::prepareEditor()
