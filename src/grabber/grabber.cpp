@@ -355,6 +355,7 @@ void Grabber::showEvent(QShowEvent *event)
         setAttribute(Qt::WA_DontShowOnScreen);
         hide();
         unmapWait.start();
+        Q_EMIT captureStarted();
     }
     QWidget::showEvent(event);
 }

@@ -54,6 +54,8 @@ public:
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
+    /// A capture has been asked for: the screen is read once the grabber's windows are off it.
+    void captureStarted();
     /// The overlay of a capture has been painted for the first time.
     void overlayPainted();
 

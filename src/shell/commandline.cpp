@@ -120,19 +120,33 @@ CaptureRequest CommandLine::request(const QCommandLineParser &parser)
     return request;
 }
 
-bool CommandLine::asksForFile(int argc, char **argv)
+namespace
 {
-    // Before the application object strips Qt's own options a full parse
-    // could fail on them: only the option itself is looked for.
+// Before the application object strips Qt's own options a full parse
+// could fail on them: only the option itself is looked for.
+bool hasOption(int argc, char **argv, const char *option)
+{
+    const size_t length = std::strlen(option);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             return false;
         }
-        if (std::strcmp(argv[i], "--output") == 0 || std::strncmp(argv[i], "--output=", 9) == 0) {
+        if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) {
             return true;
         }
     }
     return false;
+}
+}
+
+bool CommandLine::asksForFile(int argc, char **argv)
+{
+    return hasOption(argc, argv, "--output");
+}
+
+bool CommandLine::asksForOverlay(int argc, char **argv)
+{
+    return hasOption(argc, argv, "--capture");
 }
 
 QByteArray CommandLine::formatForFile(const QString &fileName)

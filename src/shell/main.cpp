@@ -25,8 +25,11 @@ int main(int argc, char **argv)
     // fontconfig reads its configuration while the application object is
     // made; the font database is built on it later. Nothing but fontconfig
     // is touched, so the thread may still run when an early answer ends the
-    // process.
-    std::thread(FcInit).detach();
+    // process. Only for a start into the overlay: a program waiting in the
+    // tray would hold several megabytes of it for nothing.
+    if (CommandLine::asksForOverlay(argc, argv)) {
+        std::thread(FcInit).detach();
+    }
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

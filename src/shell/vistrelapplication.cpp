@@ -90,14 +90,19 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
         }
     });
 
-    // From here on the program runs (the branches above end it): the fonts
-    // the first overlay writes in are resolved while it is prepared.
-    new FontPreloader(Grabber::fonts(), this);
+    // From here on the program runs (the branches above end it).
+    const bool overlayAtOnce = request.interactive && request.delay.count() == 0;
+    // The fonts the first overlay writes in are resolved while it is
+    // prepared. A program that starts into the tray leaves them until the
+    // first capture: the font database is several megabytes it may not need.
+    if (overlayAtOnce) {
+        preloadFonts();
+    }
     initGUI();
     // A first start that opens the overlay at once shows it before the tray
     // icon and the global shortcuts are set up: they would hold it up by
     // about a tenth of a second, and are set up behind it once it is painted.
-    if (request.interactive && request.delay.count() == 0) {
+    if (overlayAtOnce) {
         connect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::finishSetup, Qt::QueuedConnection);
     } else {
         finishSetup();
@@ -321,8 +326,19 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+    // While the screen is read, before the overlay writes its first text.
+    connect(grabber, &Grabber::captureStarted, this, &VistrelApplication::preloadFonts);
     // Once the overlay is on the screen, before the user has chosen anything.
     connect(grabber, &Grabber::overlayPainted, this, &VistrelApplication::prepareEditor, Qt::QueuedConnection);
+}
+
+void VistrelApplication::preloadFonts()
+{
+    if (fontsPreloaded) {
+        return;
+    }
+    fontsPreloaded = true;
+    new FontPreloader(Grabber::fonts(), this);
 }
 
 void VistrelApplication::prepareEditor()

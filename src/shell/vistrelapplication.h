@@ -70,6 +70,9 @@ private:
     /// Builds the editor window, hidden, while the overlay waits for the
     /// user, so that a confirmed capture only hands it the picture.
     void prepareEditor();
+    /// Has the fonts the overlay writes in resolved on a thread of their
+    /// own, once: the first capture finds them ready or nearly so.
+    void preloadFonts();
     bool confirmQuit();
     /// Every capture request comes here: at once, after its delay, or as
     /// the end of a delayed one that is waiting.
@@ -89,4 +92,5 @@ private:
     CaptureCountdown *countdown = nullptr;
     CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
+    bool fontsPreloaded = false;
 };
