@@ -18,6 +18,7 @@
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testwindow.h"
+#include "xdotool.h"
 
 #include <KAboutData>
 #include <KLocalizedString>
@@ -378,6 +379,10 @@ void EditorShowsCaptureTest::leftCaptureShowsNothingAndTheNextShowsItsPicture()
 {
     QVERIFY(!ShownWindows::first<SnapshotPreview>());
     const QRect screen = x.rootRect();
+    // The window manager may hand the focus released by the overlay to
+    // another window, whose cursor then looks focused: the same window holds
+    // it whenever the screen is compared.
+    QVERIFY(Xdotool::activate(focusHolder.get()));
     const QImage before = x.readStill(screen);
     Grabber *grabber = startCapture();
     QVERIFY(grabber);
@@ -388,6 +393,7 @@ void EditorShowsCaptureTest::leftCaptureShowsNothingAndTheNextShowsItsPicture()
     QTRY_VERIFY(!ShownWindows::first<Grabber>());
     QTest::qWait(300);
     QVERIFY(!ShownWindows::first<SnapshotPreview>());
+    QVERIFY(Xdotool::activate(focusHolder.get()));
     QCOMPARE(firstDifference(x.readStill(screen), before), QString());
 
     // Half on the client, half on the bare desktop.
