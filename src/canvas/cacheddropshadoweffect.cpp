@@ -92,11 +92,7 @@ void CachedDropShadowEffect::drawRendering(QPainter *painter)
     // The rendering holds the source's own pixels there; painted by the
     // source (not from the scene's rendering of it, which has alpha) they are
     // copied instead of blended.
-    QRegion parts = QRegion(QRect(renderedOffset, rendered.size())) - QRegion(opaque);
-    const QRegion repainted = WholePixels::repainted(*painter);
-    if (!repainted.isEmpty()) {
-        parts &= repainted;
-    }
+    const QRegion parts = WholePixels::repaintedPart(*painter, QRegion(QRect(renderedOffset, rendered.size())) - QRegion(opaque));
     WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
         painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
     });

@@ -48,11 +48,7 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
         QGraphicsPixmapItem::paint(painter, option, widget);
         return;
     }
-    QRegion parts = QRegion(pictureRect) - coveredPixels(*painter);
-    const QRegion repainted = WholePixels::repainted(*painter);
-    if (!repainted.isEmpty()) {
-        parts &= repainted;
-    }
+    const QRegion parts = WholePixels::repaintedPart(*painter, QRegion(pictureRect) - coveredPixels(*painter));
     const QTransform transform = painter->worldTransform();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, transformationMode() == Qt::SmoothTransformation);

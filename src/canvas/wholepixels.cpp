@@ -40,3 +40,9 @@ QRegion WholePixels::repainted(const QPainter &painter)
     }
     return clip.translated(-int(toDevice.dx()), -int(toDevice.dy()));
 }
+
+QRegion WholePixels::repaintedPart(const QPainter &painter, const QRegion &region)
+{
+    const QRegion all = repainted(painter);
+    return all.isEmpty() ? region : region.intersected(all);
+}

@@ -21,6 +21,10 @@ QRect deviceRect(const QPainter &painter, const QRectF &rect);
 // without its world transform; an empty region when all of it is.
 QRegion repainted(const QPainter &painter);
 
+// The part of region (in the painter's coordinates without its world
+// transform) that is being repainted.
+QRegion repaintedPart(const QPainter &painter, const QRegion &region);
+
 // Draws with the painter's clip narrowed to each rectangle of the region in
 // turn, as draw(rectangle) does. Drawings clipped to a region of several
 // rectangles go through the painter's slowest paths; clipped to one

@@ -196,12 +196,8 @@ void PixelatedAreaItem::paintOpaqueBlocks(QPainter *painter, const QRect &blocks
 {
     const QTransform world = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    QRegion parts(blocksArea);
-    const QRegion repainted = WholePixels::repainted(*painter);
-    if (!repainted.isEmpty()) {
-        parts &= repainted.translated(-offset);
-    }
-    WholePixels::drawPerRectangle(*painter, parts.translated(offset), [&](const QRect &clip) {
+    const QRegion parts = WholePixels::repaintedPart(*painter, blocksArea.translated(offset));
+    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &clip) {
         const QRect part = clip.translated(-offset);
         const int firstRow = (part.top() - blocksArea.top()) / block;
         const int lastRow = (part.bottom() - blocksArea.top()) / block;
