@@ -100,8 +100,8 @@ void Grabber::keepPaintMemory()
 
 void Grabber::releasePaintMemory()
 {
-    // Qt makes it again at the window's size for the next capture's first
-    // paint, which covers the whole window.
+    // keepPaintMemory() makes it again at the window's size before the next
+    // capture's first paint, which covers the whole window.
     QBackingStore *store = backingStore();
     if (!isVisible() && store && store->size() != QSize(1, 1)) {
         store->resize(QSize(1, 1));

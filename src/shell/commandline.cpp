@@ -144,9 +144,9 @@ bool CommandLine::asksForFile(int argc, char **argv)
     return hasOption(argc, argv, "--output");
 }
 
-bool CommandLine::asksForOverlay(int argc, char **argv)
+bool CommandLine::asksForOverlayAtOnce(int argc, char **argv)
 {
-    return hasOption(argc, argv, "--capture");
+    return hasOption(argc, argv, "--capture") && !hasOption(argc, argv, "--delay");
 }
 
 QByteArray CommandLine::formatForFile(const QString &fileName)

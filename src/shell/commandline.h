@@ -27,8 +27,8 @@ CaptureRequest request(const QCommandLineParser &parser);
 /// the running instance nor a tray; decided before any application object exists.
 bool asksForFile(int argc, char **argv);
 
-/// Whether the arguments ask for the overlay, looked for in the same way.
-bool asksForOverlay(int argc, char **argv);
+/// Whether the arguments ask for the overlay without a delay, looked for in the same way.
+bool asksForOverlayAtOnce(int argc, char **argv);
 
 /// The image format --output writes for a file name ("png" or "jpeg"); empty
 /// when the suffix names none of them.

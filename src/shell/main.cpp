@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     // is touched, so the thread may still run when an early answer ends the
     // process. Only for a start into the overlay: a program waiting in the
     // tray would hold several megabytes of it for nothing.
-    if (CommandLine::asksForOverlay(argc, argv)) {
+    if (CommandLine::asksForOverlayAtOnce(argc, argv)) {
         std::thread(FcInit).detach();
     }
     VistrelApplication app(argc, argv, vistrelAboutData);
