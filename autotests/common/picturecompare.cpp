@@ -4,6 +4,7 @@
 #include "picturecompare.h"
 
 #include <QImage>
+#include <QRect>
 
 QString firstDifference(const QImage &a, const QImage &b)
 {
@@ -20,4 +21,17 @@ QString firstDifference(const QImage &a, const QImage &b)
         }
     }
     return QString();
+}
+
+int lightPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) > 150) {
+                ++n;
+            }
+        }
+    }
+    return n;
 }

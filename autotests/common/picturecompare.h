@@ -6,6 +6,10 @@
 #include <QString>
 
 class QImage;
+class QRect;
 
 /// The first pixel where a and b differ in colour, as text; empty when they are equal.
 QString firstDifference(const QImage &a, const QImage &b);
+
+/// The pixels of rect lighter than the overlay boxes' dark background: their text.
+int lightPixels(const QImage &image, const QRect &rect);

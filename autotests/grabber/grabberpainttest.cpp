@@ -4,6 +4,7 @@
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "inputdriver.h"
+#include "picturecompare.h"
 #include "testwindow.h"
 
 #include <QPainter>
@@ -93,20 +94,6 @@ int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
 QString describe(QRgb c)
 {
     return QColor(c).name();
-}
-
-// Pixels of rect brighter than the box's dark background: its text.
-int lightPixels(const QImage &image, const QRect &rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (qGray(image.pixel(x, y)) > 150) {
-                ++n;
-            }
-        }
-    }
-    return n;
 }
 }
 

@@ -6,6 +6,7 @@
 // overlay), Esc, the stored shortcut and Quit.
 
 #include "patternwindow.h"
+#include "picturecompare.h"
 #include "plainxconnection.h"
 #include "traytooltip.h"
 
@@ -99,20 +100,6 @@ int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
             const bool near =
                 qAbs(qRed(lineA[x]) - qRed(lineB[x])) <= 1 && qAbs(qGreen(lineA[x]) - qGreen(lineB[x])) <= 1 && qAbs(qBlue(lineA[x]) - qBlue(lineB[x])) <= 1;
             if (!near && !leftOut.contains(QPoint(x, y))) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
-
-// Pixels of rect lighter than a box's dark background: its text.
-int lightPixels(const QImage &image, const QRect &rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (qGray(image.pixel(x, y)) > 150) {
                 ++n;
             }
         }
