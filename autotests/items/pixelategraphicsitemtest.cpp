@@ -3,6 +3,7 @@
 
 #include "toolkitwindow.h"
 
+#include "canvascontextmenu.h"
 #include "pixelategraphicsitem.h"
 #include "pixelation.h"
 #include "realinput.h"
@@ -42,16 +43,21 @@ QImage pattern()
     return image;
 }
 
-// The blocks worked out here from the picture's pixels: the mean of each
-// block, rounded, over the pixels of the block that lie in the picture.
+// The blocks worked out here from the picture's pixels: the picture cut into
+// blocks from its top-left corner, each the mean, rounded, of its pixels
+// that lie in the picture; the area shows the part of them it covers.
 QImage expectedBlocks(const QImage &picture, const QRect &area, int blockSize)
 {
     QImage blocks(area.size(), QImage::Format_ARGB32);
     blocks.fill(Qt::transparent);
-    for (int top = area.top(); top <= area.bottom(); top += blockSize) {
-        for (int left = area.left(); left <= area.right(); left += blockSize) {
-            const QRect block = QRect(left, top, blockSize, blockSize).intersected(area).intersected(picture.rect());
-            if (block.isEmpty()) {
+    const auto gridLine = [&](int coordinate) {
+        return coordinate >= 0 ? coordinate / blockSize * blockSize : -((-coordinate + blockSize - 1) / blockSize * blockSize);
+    };
+    for (int top = gridLine(area.top()); top <= area.bottom(); top += blockSize) {
+        for (int left = gridLine(area.left()); left <= area.right(); left += blockSize) {
+            const QRect block = QRect(left, top, blockSize, blockSize).intersected(picture.rect());
+            const QRect shown = block.intersected(area);
+            if (shown.isEmpty()) {
                 continue;
             }
             qint64 red = 0, green = 0, blue = 0;
@@ -65,8 +71,8 @@ QImage expectedBlocks(const QImage &picture, const QRect &area, int blockSize)
             }
             const qint64 count = qint64(block.width()) * block.height();
             const QRgb mean = qRgb((red + count / 2) / count, (green + count / 2) / count, (blue + count / 2) / count);
-            for (int y = block.top(); y <= block.bottom(); ++y) {
-                for (int x = block.left(); x <= block.right(); ++x) {
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x) {
                     blocks.setPixel(x - area.left(), y - area.top(), mean);
                 }
             }
@@ -179,10 +185,12 @@ private Q_SLOTS:
         for (const QPointF &to : {QPointF(260, 200), QPointF(410, 330), QPointF(300, 170)}) {
             w.window.input.move(to);
             const QRect area = PixelateWindow::area(from, to);
-            QVERIFY2(shown(w.window, area) == expectedBlocks(w.picture, area, 12), qPrintable(QStringLiteral("dragged to %1, %2").arg(to.x()).arg(to.y())));
+            // As the moves painted it: only what the rectangle's edges crossed is painted again.
+            QTRY_VERIFY2(painted(w.window, area) == expectedBlocks(w.picture, area, 12),
+                         qPrintable(QStringLiteral("dragged to %1, %2").arg(to.x()).arg(to.y())));
             // Where the rectangle was larger before, the picture is back.
             const QRect below(area.left(), area.bottom() + 3, area.width(), 20);
-            QVERIFY(shown(w.window, below) == w.picture.copy(below).convertToFormat(QImage::Format_ARGB32));
+            QTRY_VERIFY(painted(w.window, below) == w.picture.copy(below).convertToFormat(QImage::Format_ARGB32));
         }
         w.window.input.release(QPointF(300, 170));
     }
@@ -204,15 +212,15 @@ private Q_SLOTS:
         QVERIFY(shown(w.window, after) == expectedBlocks(w.picture, after, item->blockSize()));
         QVERIFY(shown(w.window, before) == w.picture.copy(before).convertToFormat(QImage::Format_ARGB32));
 
-        // Undoing the move puts the blocks back.
+        // Undoing the move puts the blocks back, as the undo painted them.
         QTest::keyClick(w.window.snapshotCanvas, Qt::Key_Z, Qt::ControlModifier);
         w.window.input.key(Qt::Key_Escape);
-        QVERIFY(shown(w.window, before) == expectedBlocks(w.picture, before, item->blockSize()));
-        QVERIFY(shown(w.window, after) == w.picture.copy(after).convertToFormat(QImage::Format_ARGB32));
+        QTRY_VERIFY(painted(w.window, before) == expectedBlocks(w.picture, before, item->blockSize()));
+        QTRY_VERIFY(painted(w.window, after) == w.picture.copy(after).convertToFormat(QImage::Format_ARGB32));
     }
 
     // Where only a part of the area is painted again, the blocks there are
-    // still those of the whole area's grid.
+    // still those of the picture's grid.
     void partsPaintedAgainShowTheSameBlocks_data()
     {
         QTest::addColumn<int>("slider");
@@ -262,9 +270,8 @@ private Q_SLOTS:
     }
 
     // A selected item dragged with the X pointer, read back after each move as
-    // the moves painted it: the blocks of each new place (from the sums
-    // made while it moves, also after a jump that leaves them) and, where it
-    // was, the picture again.
+    // the moves painted it: the blocks of each new place (after moves of less
+    // than a block and of many) and, where it was, the picture again.
     void draggedSelectedItemShowsTheBlocksOfEachPlace_data()
     {
         QTest::addColumn<int>("slider");
@@ -295,8 +302,7 @@ private Q_SLOTS:
         QTRY_VERIFY(item->isSelected());
 
         QRect before = start;
-        // Single pixels, a few more, a jump far from the sums made so far
-        // and one back over the place it left.
+        // Single pixels, a few more, a jump far away and one back over the place it left.
         for (const QPoint &step : {QPoint(1, 1), QPoint(1, -1), QPoint(3, 2), QPoint(13, 0), QPoint(300, 190), QPoint(-170, -100)}) {
             const QRect after = before.translated(step);
             RealInput::xdotool(QStringLiteral("mousemove %1").arg(onScreen(grip + QPointF(after.topLeft() - start.topLeft()))));
@@ -396,6 +402,37 @@ private Q_SLOTS:
         // Far from both, blocks.
         const QPoint corner = QPoint(110, 290) - area.topLeft();
         QCOMPARE(screen.pixel(corner), blocks.pixel(corner));
+    }
+
+    // Restacked, the blocks go with their item: under what it is moved below,
+    // over what it is moved on top of; a new picture takes both away.
+    void restackedAreaTakesItsBlocksAlong()
+    {
+        PixelateWindow w;
+        QVERIFY(w.setUp());
+        QVERIFY(w.window.draw(w.window.boxBtn, QPointF(150, 150), QPointF(300, 250)));
+        QVERIFY(w.draw(QPointF(100, 100), QPointF(400, 300)));
+        const QRect area = PixelateWindow::area(QPointF(100, 100), QPointF(400, 300));
+        const QColor block(expectedBlocks(w.picture, area, 12).pixel(QPoint(150, 200) - area.topLeft()));
+        const auto boxEdge = [&] {
+            return QColor(painted(w.window, QRect(150, 200, 1, 1)).pixel(0, 0));
+        };
+        QTRY_COMPARE(boxEdge(), block);
+
+        const QPointF inside(120, 280);
+        QVERIFY(chooseFromCanvasContextMenu(w.window.snapshotCanvas, inside, QStringLiteral("Move on bottom")));
+        w.window.input.key(Qt::Key_Escape);
+        w.window.input.move(restingPlace);
+        QTRY_COMPARE(boxEdge(), QColor(Qt::red));
+        QVERIFY(chooseFromCanvasContextMenu(w.window.snapshotCanvas, inside, QStringLiteral("Move on top")));
+        w.window.input.key(Qt::Key_Escape);
+        w.window.input.move(restingPlace);
+        QTRY_COMPARE(boxEdge(), block);
+
+        QImage next(pictureSize, QImage::Format_RGB32);
+        next.fill(Qt::darkCyan);
+        w.window.snapshotCanvas->setPixmap(QPixmap::fromImage(next));
+        QTRY_VERIFY(painted(w.window, area) == next.copy(area).convertToFormat(QImage::Format_ARGB32));
     }
 
     void copiedAndPastedAreaPixelatesItsPlace()

@@ -9,10 +9,8 @@
 #include "toolkitwindow.h"
 
 #include "pixelategraphicsitem.h"
-#include "pixelation.h"
 #include "plainxconnection.h"
 #include "realinput.h"
-#include "summedarea.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -26,7 +24,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 
 namespace
 {
@@ -169,34 +166,6 @@ private Q_SLOTS:
         viewport->removeEventFilter(&paints);
         std::sort(times.begin(), times.end());
         const auto pixelated = qobject_cast<PixelateGraphicsItem *>(item);
-        if (pixelated) {
-            // Of which the block means alone: from the sums a moving item
-            // keeps (made once here, as at the start of the drag), and from
-            // the pixels, as for a still item.
-            const QImage picture = photoLikePicture();
-            SummedArea sums;
-            sums.build(picture, QRect(10 - 128, 10 - 128, 1000 + 2 * 128 + moves, 1000 + 2 * 128 + 2));
-            QImage fromSums;
-            QImage fromPixels;
-            QList<qint64> sumTimes;
-            QList<qint64> pixelTimes;
-            for (int i = 1; i <= moves; ++i) {
-                const QRect area(10 + i, 10 + i % 3, 1000, 1000);
-                QElapsedTimer timer;
-                timer.start();
-                fromSums = sums.blockMeans(area, pixelated->blockSize(), std::move(fromSums));
-                sumTimes << timer.nsecsElapsed();
-                timer.start();
-                fromPixels = Pixelation::blockMeans(picture, area, pixelated->blockSize(), std::move(fromPixels));
-                pixelTimes << timer.nsecsElapsed();
-                QCOMPARE(fromSums, fromPixels);
-            }
-            std::sort(sumTimes.begin(), sumTimes.end());
-            std::sort(pixelTimes.begin(), pixelTimes.end());
-            qInfo("of which the block means: median %.2f ms from the sums, %.2f ms from the pixels",
-                  sumTimes.at(moves / 2) / 1e6,
-                  pixelTimes.at(moves / 2) / 1e6);
-        }
         std::sort(cpuTimes.begin(), cpuTimes.end());
         qInfo(
             "1000x1000 %s, %d moves: median %.2f ms (%.2f-%.2f) from the motion to the pixels on the screen (goal <= 4 ms); "

@@ -6,6 +6,7 @@
 #include "pixelation.h"
 #include "wholepixels.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -25,20 +26,18 @@ bool isWholeShift(const QTransform &transform)
 }
 }
 
-PixelatedAreaItem::PixelatedAreaItem(QGraphicsItem *parent)
-    : QGraphicsRectItem(parent)
+PixelatedAreaItem::PixelatedAreaItem()
 {
-    setPen(Qt::NoPen);
-    setBrush(Qt::NoBrush);
     // Only the blocks of the exposed part are worked out.
     setFlag(ItemUsesExtendedStyleOption);
+    setAcceptedMouseButtons(Qt::NoButton);
 }
 
 void PixelatedAreaItem::setPicture(const QImage &picture)
 {
     source = picture;
-    summedArea.clear();
-    update();
+    reach(QRectF(picture.rect()));
+    repaint(pixelsOf(shownArea));
 }
 
 QImage PixelatedAreaItem::picture() const
@@ -52,7 +51,7 @@ void PixelatedAreaItem::setBlockSize(int size)
         return;
     }
     block = size;
-    update();
+    repaint(pixelsOf(shownArea));
 }
 
 int PixelatedAreaItem::blockSize() const
@@ -60,16 +59,74 @@ int PixelatedAreaItem::blockSize() const
     return block;
 }
 
+void PixelatedAreaItem::setArea(const QRectF &area, bool showOutline)
+{
+    if (area == shownArea && showOutline == outlined) {
+        return;
+    }
+    // The pixels both areas cover show the same blocks.
+    QRegion changed = QRegion(pixelsOf(shownArea)).xored(QRegion(pixelsOf(area)));
+    if (outlined) {
+        changed += outlinePixels(shownArea);
+    }
+    if (showOutline) {
+        changed += outlinePixels(area);
+    }
+    shownArea = area;
+    outlined = showOutline;
+    reach(area);
+    repaint(changed);
+}
+
 QRect PixelatedAreaItem::pictureArea() const
 {
-    const QRectF area = mapRectToScene(rect());
+    return pixelsOf(shownArea);
+}
+
+QRect PixelatedAreaItem::pixelsOf(const QRectF &area)
+{
     return QRect(QPoint(qRound(area.left()), qRound(area.top())), QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+}
+
+QRegion PixelatedAreaItem::outlinePixels(const QRectF &area)
+{
+    // The outline is a line of one device pixel over the area's edges.
+    const QRectF inner = area.adjusted(2, 2, -2, -2);
+    QRegion pixels(area.adjusted(-2, -2, 2, 2).toAlignedRect());
+    if (inner.isValid()) {
+        pixels -= QRegion(inner.toAlignedRect());
+    }
+    return pixels;
+}
+
+void PixelatedAreaItem::repaint(const QRegion &part)
+{
+    if (!scene()) {
+        return;
+    }
+    for (const QRect &rect : part) {
+        scene()->update(QRectF(rect));
+    }
+}
+
+void PixelatedAreaItem::reach(const QRectF &area)
+{
+    const QRectF wanted = area.adjusted(-2, -2, 2, 2);
+    if (bounds.contains(wanted)) {
+        return;
+    }
+    prepareGeometryChange();
+    bounds |= wanted.adjusted(-spareReach, -spareReach, spareReach, spareReach);
 }
 
 QRectF PixelatedAreaItem::boundingRect() const
 {
-    // The blocks lie on whole pixels, up to half a pixel off the rectangle.
-    return rect().adjusted(-1, -1, 1, 1);
+    return bounds;
+}
+
+QPainterPath PixelatedAreaItem::shape() const
+{
+    return QPainterPath();
 }
 
 QPainterPath PixelatedAreaItem::opaqueArea() const
@@ -78,14 +135,9 @@ QPainterPath PixelatedAreaItem::opaqueArea() const
     const QRect area = pictureArea();
     // The blocks are the means of opaque pixels when they all come from a picture without alpha.
     if (!area.isEmpty() && source.format() == QImage::Format_RGB32 && source.rect().contains(area)) {
-        opaque.addRect(QRectF(blocksOrigin(area), QSizeF(area.size())));
+        opaque.addRect(QRectF(area));
     }
     return opaque;
-}
-
-QPointF PixelatedAreaItem::blocksOrigin(const QRect &area) const
-{
-    return mapFromScene(QPointF(area.topLeft()));
 }
 
 void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
@@ -94,28 +146,26 @@ void PixelatedAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     if (!source.isNull() && !area.isEmpty()) {
         paintBlocks(painter, area, option->exposedRect);
     }
-
-    if (parentItem() && parentItem()->isSelected()) {
+    if (outlined) {
         paintOutline(painter);
     }
 }
 
 void PixelatedAreaItem::paintOutline(QPainter *painter)
 {
-    const QRectF outline = rect();
     const auto draw = [&] {
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(Qt::white, 0));
-        painter->drawRect(outline);
+        painter->drawRect(shownArea);
         painter->setPen(QPen(Qt::black, 0, Qt::DashLine));
-        painter->drawRect(outline);
+        painter->drawRect(shownArea);
     };
     // Stroked through a clip of several rectangles, each pixel of the
     // outline is looked up in it; the same strokes clipped to each
     // rectangle in turn give the same pixels for a fraction of the work.
     const QRegion repainted = WholePixels::repainted(*painter);
     const QTransform world = painter->worldTransform();
-    const QRect reach = world.mapRect(outline.adjusted(-1, -1, 1, 1)).toAlignedRect();
+    const QRect reach = world.mapRect(shownArea.adjusted(-1, -1, 1, 1)).toAlignedRect();
     if (repainted.isEmpty()) {
         draw();
         return;
@@ -135,100 +185,62 @@ void PixelatedAreaItem::paintOutline(QPainter *painter)
 
 void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const QRectF &exposed)
 {
-    // The picture's pixels that are exposed, widened to whole blocks.
-    const QRectF exposedPixels = mapRectToScene(exposed);
-    const QRect needed = QRect(QPoint(int(std::floor(exposedPixels.left())), int(std::floor(exposedPixels.top()))),
-                               QPoint(int(std::ceil(exposedPixels.right())), int(std::ceil(exposedPixels.bottom()))))
-                             .intersected(area);
+    // The picture's pixels that are exposed; outside the picture the blocks are transparent.
+    const QRect needed = QRect(QPoint(int(std::floor(exposed.left())), int(std::floor(exposed.top()))),
+                               QPoint(int(std::ceil(exposed.right())), int(std::ceil(exposed.bottom()))))
+                             .intersected(area)
+                             .intersected(source.rect());
     if (needed.isEmpty()) {
         return;
     }
-    const QPoint first((needed.left() - area.left()) / block, (needed.top() - area.top()) / block);
-    const QPoint last((needed.right() - area.left()) / block, (needed.bottom() - area.top()) / block);
-    const QRect blocksArea = QRect(area.topLeft() + first * block, area.topLeft() + (last + QPoint(1, 1)) * block - QPoint(1, 1)).intersected(area);
-    means = sumsWhileMoving(area, blocksArea) ? summedArea.blockMeans(blocksArea, block, std::move(means))
-                                              : Pixelation::blockMeans(source, blocksArea, block, std::move(means));
-    // Outside the picture the blocks are transparent.
-    const QRect drawn = blocksArea.intersected(source.rect());
-    if (drawn.isEmpty()) {
-        return;
-    }
-    const QPointF origin = blocksOrigin(area) - QPointF(area.topLeft());
-    const QTransform toPicture = QTransform::fromTranslate(origin.x(), origin.y());
-    if (means.format() == QImage::Format_RGB32 && isWholeShift(toPicture * painter->deviceTransform()) && isWholeShift(toPicture * painter->worldTransform())) {
-        paintOpaqueBlocks(painter, blocksArea, (toPicture * painter->worldTransform()).map(QPointF(0, 0)).toPoint());
-        return;
-    }
-    // Rows of blocks drawn as pictures: the painter maps and blends them.
-    for (int row = 0; row < means.height(); ++row) {
-        const int top = std::max(drawn.top(), blocksArea.top() + row * block);
-        const int bottom = std::min(drawn.bottom(), blocksArea.top() + (row + 1) * block - 1);
-        if (top > bottom) {
-            continue;
-        }
-        const QRect rowArea(QPoint(drawn.left(), top), QPoint(drawn.right(), bottom));
-        fillBlockRow(rowArea, row, blocksArea.left(), means.format());
-        painter->drawImage(origin + QPointF(rowArea.topLeft()), blockRow);
-    }
-}
-
-bool PixelatedAreaItem::sumsWhileMoving(const QRect &area, const QRect &blocksArea)
-{
-    const bool moved = area != lastArea;
-    lastArea = area;
-    if (!parentItem() || !parentItem()->isSelected() || source.format() != QImage::Format_RGB32 || block > SummedArea::largestBlock) {
-        summedArea.clear();
-        return false;
-    }
-    if (summedArea.covers(blocksArea)) {
-        return true;
-    }
-    // Sums are worth making for an area that moves: around it, for the next moves too.
-    const QRect around = blocksArea.adjusted(-summedMargin, -summedMargin, summedMargin, summedMargin).intersected(source.rect());
-    if (!moved || !around.contains(blocksArea) || qint64(around.width()) * around.height() > largestSummedArea) {
-        return false;
-    }
-    summedArea.build(source, around);
-    return summedArea.covers(blocksArea);
-}
-
-void PixelatedAreaItem::paintOpaqueBlocks(QPainter *painter, const QRect &blocksArea, const QPoint &offset)
-{
     const QTransform world = painter->worldTransform();
+    if (!isWholeShift(painter->deviceTransform()) || !isWholeShift(world)) {
+        // Mapped and blended by the painter.
+        paintBlocksOver(painter, needed, QPoint());
+        return;
+    }
+    // Each repainted rectangle apart: while the area moves they are thin
+    // strips along its edges, whose blocks are few.
+    const QPoint offset = world.map(QPointF(0, 0)).toPoint();
     painter->setWorldTransform(QTransform());
-    const QRegion parts = WholePixels::repaintedPart(*painter, blocksArea.translated(offset));
-    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &clip) {
-        const QRect part = clip.translated(-offset);
-        const int firstRow = (part.top() - blocksArea.top()) / block;
-        const int lastRow = (part.bottom() - blocksArea.top()) / block;
-        const int firstColumn = (part.left() - blocksArea.left()) / block;
-        const int lastColumn = (part.right() - blocksArea.left()) / block;
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const int top = blocksArea.top() + row * block;
-            const int bottom = std::min(blocksArea.bottom(), top + block - 1);
-            if (block >= fillsFrom) {
-                // Large blocks are filled one by one, which writes each pixel once.
-                const auto line = reinterpret_cast<const QRgb *>(means.constScanLine(row));
-                for (int column = firstColumn; column <= lastColumn; ++column) {
-                    const int left = blocksArea.left() + column * block;
-                    const QRect rect(QPoint(left, top), QPoint(std::min(blocksArea.right(), left + block - 1), bottom));
-                    painter->fillRect(rect.intersected(part).translated(offset), QColor(line[column]));
-                }
-            } else {
-                // Small ones a row at a time: the row stays in the processor's cache on its way to the painter.
-                const QRect rowArea = QRect(QPoint(part.left(), top), QPoint(part.right(), bottom)).intersected(part);
-                fillBlockRow(rowArea, row, blocksArea.left(), QImage::Format_RGB32);
-                painter->drawImage(rowArea.topLeft() + offset, blockRow);
-            }
-        }
+    const QRegion parts = WholePixels::repaintedPart(*painter, needed.translated(offset));
+    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
+        paintBlocksOver(painter, part.translated(-offset), offset);
     });
     painter->setWorldTransform(world);
 }
 
-void PixelatedAreaItem::fillBlockRow(const QRect &rowArea, int row, int blocksLeft, QImage::Format format)
+void PixelatedAreaItem::paintBlocksOver(QPainter *painter, const QRect &pixels, const QPoint &offset)
 {
-    if (blockRow.size() != rowArea.size() || blockRow.format() != format) {
-        blockRow = QImage(rowArea.size(), format);
+    // The whole blocks over the pixels, cut short by the picture's edges.
+    const QRect blocks = Pixelation::blocksAround(pixels, block).intersected(source.rect());
+    means = Pixelation::blockMeans(source, blocks, block, std::move(means));
+    // Large blocks are filled one by one, which writes each pixel once; it
+    // keeps to whole pixels only without a transform.
+    const bool filled = block >= fillsFrom && means.format() == QImage::Format_RGB32 && painter->worldTransform().type() == QTransform::TxNone;
+    for (int row = 0; row < means.height(); ++row) {
+        const int top = std::max(pixels.top(), blocks.top() + row * block);
+        const int bottom = std::min(pixels.bottom(), blocks.top() + (row + 1) * block - 1);
+        if (filled) {
+            const auto line = reinterpret_cast<const QRgb *>(means.constScanLine(row));
+            for (int column = 0; column < means.width(); ++column) {
+                const int left = std::max(pixels.left(), blocks.left() + column * block);
+                const int right = std::min(pixels.right(), blocks.left() + (column + 1) * block - 1);
+                painter->fillRect(QRect(QPoint(left, top), QPoint(right, bottom)).translated(offset), QColor(line[column]));
+            }
+        } else {
+            // Small ones a row at a time: the row stays in the processor's cache on its way to the painter.
+            const QRect rowArea(QPoint(pixels.left(), top), QPoint(pixels.right(), bottom));
+            fillBlockRow(rowArea, row, blocks.left());
+            painter->drawImage(rowArea.topLeft() + offset, blockRow);
+        }
+    }
+}
+
+void PixelatedAreaItem::fillBlockRow(const QRect &rowArea, int row, int blocksLeft)
+{
+    if (blockRow.size() != rowArea.size() || blockRow.format() != means.format()) {
+        blockRow = QImage(rowArea.size(), means.format());
     }
     const int offset = rowArea.left() - blocksLeft;
     auto firstLine = reinterpret_cast<QRgb *>(blockRow.scanLine(0));

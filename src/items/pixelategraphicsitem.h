@@ -7,7 +7,9 @@
 #include "scale.h"
 
 #include <QImage>
+#include <QPointer>
 
+class QGraphicsRectItem;
 class PixelatedAreaItem;
 
 /**
@@ -17,6 +19,10 @@ class PixelatedAreaItem;
  * The blocks come from the picture itself, not from what other items draw:
  * items below it in the stack are covered, items above it stay on top. Its
  * "size" is the block size, 6 to 40 pixels of the picture. It casts no shadow.
+ *
+ * The item itself paints nothing: what it shows is a PixelatedAreaItem it
+ * keeps just below itself in its scene, which only repaints what a move or a
+ * new rectangle changes.
  */
 class PixelateGraphicsItem : public HandledRectGraphicsItem
 {
@@ -27,9 +33,9 @@ public:
     static constexpr double sizePivot = 12.0;
 
     Q_INVOKABLE explicit PixelateGraphicsItem(QGraphicsItem *parent = nullptr);
+    ~PixelateGraphicsItem() override;
 
     VistrelGraphicsItem *copy() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     QRectF rect() const override;
     void setRect(const QRectF &rect) override;
@@ -41,6 +47,16 @@ public:
     // The picture the blocks are made of: the canvas gives it its captured picture.
     void setPicture(const QImage &picture);
 
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
-    PixelatedAreaItem *areaItem() const;
+    QGraphicsRectItem *rectItem() const;
+    // Tells the blocks where the rectangle lies and whether it is selected.
+    void showArea();
+    // Puts the blocks in the item's scene, just below it.
+    void placeBlocks(QGraphicsScene *scene);
+
+    // Gone only when its scene has deleted it first, on the way to this item.
+    QPointer<PixelatedAreaItem> blocks;
 };

@@ -178,24 +178,35 @@ QImage blockMeans(const QImage &picture, const QRect &area, int blockSize, QImag
     return result;
 }
 
+QRect blocksAround(const QRect &area, int blockSize)
+{
+    const auto gridLine = [blockSize](int coordinate) {
+        return coordinate >= 0 ? coordinate / blockSize * blockSize : -((blockSize - 1 - coordinate) / blockSize * blockSize);
+    };
+    return QRect(QPoint(gridLine(area.left()), gridLine(area.top())), QPoint(gridLine(area.right()) + blockSize - 1, gridLine(area.bottom()) + blockSize - 1));
+}
+
 QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse)
 {
-    const QImage means = blockMeans(picture, area, blockSize);
-    if (means.isNull()) {
+    if (area.isEmpty() || blockSize < 1) {
         return QImage();
     }
-    QImage result = reuse.size() == area.size() && reuse.format() == means.format() ? std::move(reuse) : QImage(area.size(), means.format());
     const QRect visible = area.intersected(picture.rect());
+    const QImage::Format format = picture.format() == QImage::Format_RGB32 && visible == area ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    QImage result = reuse.size() == area.size() && reuse.format() == format ? std::move(reuse) : QImage(area.size(), format);
     if (visible != area) {
         result.fill(Qt::transparent);
     }
     if (visible.isEmpty()) {
         return result;
     }
-    const int offset = visible.left() - area.left();
+    // The blocks' means have alpha where the picture has.
+    const QRect blocks = blocksAround(visible, blockSize).intersected(picture.rect());
+    const QImage means = blockMeans(picture, blocks, blockSize);
+    const int offset = visible.left() - blocks.left();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const int row = (y - area.top()) / blockSize;
-        auto line = reinterpret_cast<QRgb *>(result.scanLine(y - area.top())) + offset;
+        const int row = (y - blocks.top()) / blockSize;
+        auto line = reinterpret_cast<QRgb *>(result.scanLine(y - area.top())) + (visible.left() - area.left());
         fillBlockLine(line, reinterpret_cast<const QRgb *>(means.constScanLine(row)) + offset / blockSize, offset % blockSize, visible.width(), blockSize);
     }
     return result;

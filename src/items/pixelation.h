@@ -25,10 +25,15 @@ constexpr int largestBlock = 40;
  */
 QImage blockMeans(const QImage &picture, const QRect &area, int blockSize, QImage reuse = QImage());
 
+// The smallest rectangle of whole blocks of the picture's grid, counted from
+// its top-left corner, that covers @p area.
+QRect blocksAround(const QRect &area, int blockSize);
+
 /**
- * The part @p area of the picture in blocks (see blockMeans()); where the
- * area lies outside the picture the result is transparent. The result has
- * the area's size.
+ * The part @p area of the picture cut into blocks from its top-left corner,
+ * each block the mean of its pixels in the picture (see blockMeans()); where
+ * the area lies outside the picture the result is transparent. The result
+ * has the area's size.
  */
 QImage pixelated(const QImage &picture, const QRect &area, int blockSize, QImage reuse = QImage());
 
