@@ -4,6 +4,8 @@
 // The command `vistrel`: it hands its whole command line and working folder
 // to the running instance and exits with the instance's answer, answers help
 // and version as the program does, and becomes the program when none runs.
+// Without an X display it still answers help and version, and a start says
+// which display it could not open.
 
 #include <KDBusService>
 
@@ -32,9 +34,13 @@ struct Finished {
 
 // Runs a program under the name "vistrel", as a user types it, while this
 // process keeps answering on the bus.
-Finished runAsVistrel(const QString &path, const QStringList &arguments, const QString &workingDirectory = QString())
+Finished runAsVistrel(const QString &path,
+                      const QStringList &arguments,
+                      const QString &workingDirectory = QString(),
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty()) {
         process.setWorkingDirectory(workingDirectory);
     }
@@ -56,6 +62,16 @@ Finished runAsVistrel(const QString &path, const QStringList &arguments, const Q
     return finished;
 }
 
+// A display number no X server on this machine listens on.
+QString unusedDisplay()
+{
+    int number = 4242;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+        ++number;
+    }
+    return QStringLiteral(":%1").arg(number);
+}
+
 bool instanceRuns()
 {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value();
@@ -73,6 +89,8 @@ private Q_SLOTS:
     void withoutInstanceTheCommandBecomesTheProgram();
     void helpAndVersionAnswerAsTheProgram_data();
     void helpAndVersionAnswerAsTheProgram();
+    void withoutDisplay_data();
+    void withoutDisplay();
     // Last: the instance it starts is this process, until it ends.
     void instanceGetsTheWholeCommandLineAndGivesTheStatus_data();
     void instanceGetsTheWholeCommandLineAndGivesTheStatus();
@@ -176,6 +194,61 @@ void ForwardingTest::helpAndVersionAnswerAsTheProgram()
             return !instanceRuns();
         },
         5000));
+}
+
+void ForwardingTest::withoutDisplay_data()
+{
+    // A null display: DISPLAY unset, and QT_QPA_PLATFORM with it, as on a
+    // desktop that does not set it; otherwise the session's xcb stays.
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    // Null: what the program writes with the display.
+    QTest::addColumn<QString>("errors");
+
+    const QString unset;
+    const QString unused = unusedDisplay();
+    const QString noDisplay = QStringLiteral("vistrel: no X display is set (DISPLAY is empty)\n");
+    const QString cannotOpen = QStringLiteral("vistrel: cannot open the X display \"%1\"\n").arg(unused);
+    const QStringList toFile{QStringLiteral("--fullscreen"), QStringLiteral("--output"), logDir.filePath(QStringLiteral("never.png"))};
+    for (const auto &[display, error] : {std::pair(unset, noDisplay), std::pair(unused, cannotOpen)}) {
+        const QString name = display.isNull() ? QStringLiteral("DISPLAY unset") : display;
+        QTest::addRow("%s, --help", qPrintable(name)) << display << QStringList{QStringLiteral("--help")} << 0 << QString();
+        QTest::addRow("%s, --version", qPrintable(name)) << display << QStringList{QStringLiteral("--version")} << 0 << QString();
+        QTest::addRow("%s, a mistake", qPrintable(name)) << display << QStringList{QStringLiteral("--fulscreen")} << 1 << QString();
+        QTest::addRow("%s, no argument", qPrintable(name)) << display << QStringList() << 1 << error;
+        QTest::addRow("%s, --capture", qPrintable(name)) << display << QStringList{QStringLiteral("--capture")} << 1 << error;
+        QTest::addRow("%s, into a file", qPrintable(name)) << display << toFile << 1 << error;
+    }
+}
+
+void ForwardingTest::withoutDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, errors);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (display.isNull()) {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    } else {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+    const Finished finished = runAsVistrel(command, arguments, QString(), environment);
+    QCOMPARE(finished.status, status);
+    if (errors.isNull()) {
+        const Finished withDisplay = runAsVistrel(command, arguments);
+        QCOMPARE(withDisplay.status, status);
+        QCOMPARE(finished.output, withDisplay.output);
+        QCOMPARE(finished.errors, withDisplay.errors);
+    } else {
+        QCOMPARE(finished.output, QByteArray());
+        QCOMPARE(QString::fromUtf8(finished.errors), errors);
+    }
+    QVERIFY(!instanceRuns());
+    QVERIFY(!QFileInfo::exists(logDir.filePath(QStringLiteral("never.png"))));
 }
 
 void ForwardingTest::instanceGetsTheWholeCommandLineAndGivesTheStatus_data()

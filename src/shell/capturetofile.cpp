@@ -7,6 +7,7 @@
 #include "atomicfilewriter.h"
 #include "commandline.h"
 #include "directcapture.h"
+#include "displayfallback.h"
 #include "imageencoder.h"
 
 #include <KAboutData>
@@ -67,13 +68,16 @@ bool writeToFile(const QString &path, const QImage &picture, QString *error)
     return written;
 }
 
-int captureAndWrite(const CaptureRequest &request)
+int captureAndWrite(const CaptureRequest &request, const QString &displayError)
 {
     if (!request.error.isEmpty()) {
         return fail(request.error);
     }
     if (!request.writesFile() || !request.area) {
         return fail(i18n("--output needs --fullscreen, --current-screen or --active-window."));
+    }
+    if (!displayError.isEmpty()) {
+        return fail(displayError);
     }
 
     std::this_thread::sleep_for(request.delay);
@@ -99,6 +103,7 @@ int captureAndWrite(const CaptureRequest &request)
 void CaptureToFile::run(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    const QString displayError = DisplayFallback::settle();
     // Made once the application object exists, so that its texts are translated.
     KAboutData about = vistrelAboutData();
     KAboutData::setApplicationData(about);
@@ -108,7 +113,7 @@ void CaptureToFile::run(int argc, char **argv)
     parser.process(app);
     about.processCommandLine(&parser);
 
-    const int status = captureAndWrite(CommandLine::request(parser));
+    const int status = captureAndWrite(CommandLine::request(parser), displayError);
     // Everything is written and closed. Tearing down the platform integration
     // would take longer than the whole capture (Qt loads the font
     // configuration only to let go of it), so the process ends here.

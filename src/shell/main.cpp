@@ -4,6 +4,7 @@
 #include "aboutdata.h"
 #include "capturetofile.h"
 #include "commandline.h"
+#include "displayfallback.h"
 #include "vistrelapplication.h"
 
 #include <KLocalizedString>
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     // Nothing here draws with OpenGL: without this the first window loads the
     // GL integration, and with it Mesa and LLVM (about 50 MB resident).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // Without an X display the command line is still answered before the
+    // start ends with a message.
+    DisplayFallback::arm(argc, argv);
     // A capture into a file needs neither the single instance nor the tray.
     if (CommandLine::asksForFile(argc, argv)) {
         CaptureToFile::run(argc, argv);

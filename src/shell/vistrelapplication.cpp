@@ -6,6 +6,7 @@
 #include "capturecountdown.h"
 #include "commandline.h"
 #include "directcapture.h"
+#include "displayfallback.h"
 #include "fontpreloader.h"
 #include "forwardedcommandline.h"
 #include "grabber.h"
@@ -55,6 +56,7 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const KAboutData 
 VistrelApplication::VistrelApplication(int &argc, char **argv, const std::function<KAboutData()> &makeAboutData)
     : QApplication(argc, argv)
 {
+    const QString displayError = DisplayFallback::settle();
     KAboutData about = makeAboutData();
     KAboutData::setApplicationData(about);
 
@@ -68,6 +70,10 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     const CaptureRequest request = CommandLine::request(parser);
     if (!request.error.isEmpty()) {
         std::fputs(qPrintable(QStringLiteral("vistrel: %1\n").arg(request.error)), stderr);
+        ::exit(EXIT_FAILURE);
+    }
+    if (!displayError.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vistrel: %1\n").arg(displayError)), stderr);
         ::exit(EXIT_FAILURE);
     }
 
