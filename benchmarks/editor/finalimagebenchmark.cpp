@@ -9,11 +9,13 @@
 #include "parallelpng.h"
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
+#include "vistrelgraphicsitem.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QTest>
@@ -138,16 +140,34 @@ private Q_SLOTS:
 
     void copyToClipboardAgainstFlattening()
     {
-        // Alternated, as above. Copying returns to the event loop once the
-        // clipboard holds the picture; the PNG is made when a program asks.
+        // Alternated, as above, each right after an edit (an annotation moved
+        // by a pixel and back), so that neither finds the picture flattened
+        // ahead. Copying returns to the event loop once the clipboard holds
+        // the picture; the PNG is made when a program asks.
+        QGraphicsObject *moved = nullptr;
+        const QList<QGraphicsItem *> items = preview->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"))->scene()->items();
+        for (QGraphicsItem *item : items) {
+            if (!item->parentItem() && qobject_cast<VistrelGraphicsItem *>(item->toGraphicsObject())) {
+                moved = item->toGraphicsObject();
+                break;
+            }
+        }
+        QVERIFY(moved);
+        int step = 1;
+        const auto edit = [&] {
+            moved->moveBy(step, 0);
+            step = -step;
+        };
         QList<qint64> flattenTimes;
         QList<qint64> copyTimes;
         for (int i = 0; i < rounds; ++i) {
+            edit();
             QElapsedTimer timer;
             timer.start();
             preview->getFinalPixmap().toImage();
             flattenTimes << timer.nsecsElapsed();
             QCoreApplication::processEvents();
+            edit();
             timer.restart();
             preview->copyToClipboard();
             copyTimes << timer.nsecsElapsed();
