@@ -337,11 +337,13 @@ private Q_SLOTS:
                 painter.drawRect(QRectF(after.topLeft(), after.size()));
             }
             outlined = outlined.convertToFormat(QImage::Format_ARGB32);
+            // Inside, a move of less than a block may leave the screen as it
+            // was: the outline and the place left show when it is painted.
             for (const QRect &edge : QRegion(frame) - QRegion(after.adjusted(2, 2, -2, -2)) - handles) {
-                QVERIFY2(painted(w.window, edge) == outlined.copy(edge.translated(-frame.topLeft())), qPrintable(where));
+                QTRY_VERIFY2(painted(w.window, edge) == outlined.copy(edge.translated(-frame.topLeft())), qPrintable(where));
             }
             for (const QRect &left : QRegion(before) - QRegion(frame) - handles) {
-                QVERIFY2(painted(w.window, left) == w.picture.copy(left).convertToFormat(QImage::Format_ARGB32), qPrintable(where));
+                QTRY_VERIFY2(painted(w.window, left) == w.picture.copy(left).convertToFormat(QImage::Format_ARGB32), qPrintable(where));
             }
             before = after;
         }
