@@ -36,9 +36,6 @@ public:
     // The rectangle in the scene, and whether its selection outline shows.
     void setArea(const QRectF &area, bool outlined);
 
-    // The picture's pixels the rectangle covers.
-    QRect pictureArea() const;
-
     QRectF boundingRect() const override;
     // None: the Pixelate item takes the pointer.
     QPainterPath shape() const override;
@@ -47,6 +44,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // The picture's pixels the rectangle covers.
+    QRect pictureArea() const;
     static QRect pixelsOf(const QRectF &area);
     // The pixels the outline of an area may touch.
     static QRegion outlinePixels(const QRectF &area);

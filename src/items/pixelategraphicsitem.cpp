@@ -85,9 +85,7 @@ QVariant PixelateGraphicsItem::itemChange(GraphicsItemChange change, const QVari
     }
     switch (change) {
     case ItemPositionHasChanged:
-    case ItemTransformHasChanged:
     case ItemRotationHasChanged:
-    case ItemScaleHasChanged:
     case ItemSelectedHasChanged:
         showArea();
         break;
@@ -97,9 +95,6 @@ QVariant PixelateGraphicsItem::itemChange(GraphicsItemChange change, const QVari
         break;
     case ItemVisibleHasChanged:
         blocks->setVisible(isVisible());
-        break;
-    case ItemOpacityHasChanged:
-        blocks->setOpacity(opacity());
         break;
     case ItemSceneHasChanged:
         placeBlocks(value.value<QGraphicsScene *>());
