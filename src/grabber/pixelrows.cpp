@@ -27,8 +27,14 @@ void inStripes(int rows, int width, const std::function<void(int first, int coun
         return;
     }
     const qint64 byPixels = qint64(rows) * width / minStripePixels;
-    const int stripes =
-        int(std::clamp<qint64>(std::min<qint64>({byPixels, qint64(rows), qint64(QThread::idealThreadCount()), qint64(maxStripes)}), 1, maxStripes));
+    // Most calls (a strip of a drag's repaint) are one stripe: they are done
+    // before asking for the thread count, which reads a file each time.
+    if (byPixels < 2 || rows < 2) {
+        work(0, rows);
+        return;
+    }
+    static const int threads = QThread::idealThreadCount();
+    const int stripes = int(std::clamp<qint64>(std::min<qint64>({byPixels, qint64(rows), qint64(threads), qint64(maxStripes)}), 1, maxStripes));
     const auto stripe = [&](int index) {
         const int first = int(qint64(rows) * index / stripes);
         const int end = int(qint64(rows) * (index + 1) / stripes);
