@@ -54,6 +54,7 @@ QRect overlayRect(const QPainter *painter)
 OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
+    , outline(accentColor)
     , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
 {
 }
@@ -142,18 +143,9 @@ void OverlayPainter::paintVeiled(QPainter *painter, const QRect &target, const Q
 
 void OverlayPainter::paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const
 {
-    if (!choice.isValid() || !region.intersects(outlineArea(choice))) {
-        return;
+    if (choice.isValid() && region.intersects(outlineArea(choice))) {
+        outline.paint(painter, choice, region);
     }
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter->setPen(QPen(accentColor, OverlayLayout::outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(choice.left(), choice.top(), choice.width(), choice.height()),
-                             OverlayLayout::outlineCornerRadius,
-                             OverlayLayout::outlineCornerRadius,
-                             Qt::AbsoluteSize);
-    painter->restore();
 }
 
 void OverlayPainter::paintHandles(QPainter *painter, const std::array<QRect, 4> &handles, const QRegion &region) const

@@ -6,6 +6,7 @@
 #include "graypicture.h"
 #include "overlaylayout.h"
 #include "selectiongeometry.h"
+#include "selectionoutline.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -63,6 +64,7 @@ private:
 
     const QFont font;
     const GrayPicture::VeilTable veil;
+    const SelectionOutline outline;
     const QString instructions;
     // The laid-out size of each box's last text: the instructions never
     // change, and every input event asks for the size text twice.
