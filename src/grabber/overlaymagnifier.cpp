@@ -123,6 +123,7 @@ QVector<QRect> OverlayMagnifier::monitors()
 void OverlayMagnifier::setFont(const QFont &overlayFont)
 {
     font = OverlayPainter::textFont(overlayFont);
+    labelText = LaidOutText();
     // Measured when first shown: measuring loads the system's list of fonts,
     // which a program waiting in the tray has no use for.
     labelHeight = 0;
@@ -251,11 +252,14 @@ void OverlayMagnifier::paint(QPainter *painter, const QRegion &region) const
 
     const QRect label = DevicePixels::toOverlayRect(placed.label, r);
     const QString text = QStringLiteral("%1, %2\n%3").arg(pointer.x()).arg(pointer.y()).arg(colourName());
+    if (labelText.text() != text) {
+        labelText = LaidOutText(text, font);
+    }
     painter->setFont(font);
     painter->setPen(labelTextColor);
     inPieces(placed.label, [&](const QRect &piece) {
         painter->fillRect(piece, labelColor);
-        painter->drawText(label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter, text);
+        labelText.draw(painter, label.adjusted(labelMargin, labelMargin, -labelMargin, -labelMargin), Qt::AlignCenter);
     });
     painter->restore();
 }

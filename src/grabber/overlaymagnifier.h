@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "laidouttext.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPoint>
@@ -86,6 +88,8 @@ private:
     QImage pixels;
     QVector<QRect> screens;
     QFont font;
+    // The label's last text, laid out once for the pieces it is drawn in.
+    mutable LaidOutText labelText;
     // Zero until measured.
     int labelHeight = 0;
     bool visible = false;

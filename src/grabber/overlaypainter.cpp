@@ -230,7 +230,7 @@ void OverlayPainter::paintInfoBox(QPainter *painter, const InfoBoxGeometry &geom
     }
     painter->setFont(font);
     painter->setPen(QPen(infoTextColor, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    painter->drawText(geometry.text, Qt::AlignLeft | Qt::AlignVCenter, text);
+    laidOut(text).draw(painter, geometry.text, Qt::AlignLeft | Qt::AlignVCenter);
     painter->restore();
 }
 
@@ -242,12 +242,16 @@ InfoBoxGeometry OverlayPainter::sizeBoxGeometry(const QString &text, const QPixm
 
 QSize OverlayPainter::textSize(const QString &text) const
 {
-    MeasuredText &measured = text == instructions ? measuredInstructions : measuredSizeText;
-    if (text != measured.text || measured.text.isNull()) {
-        measured.text = text;
-        measured.size = QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, text).size();
+    return laidOut(text).size();
+}
+
+const LaidOutText &OverlayPainter::laidOut(const QString &text) const
+{
+    LaidOutText &laidOut = text == instructions ? instructionsText : sizeText;
+    if (laidOut.text() != text || laidOut.text().isNull()) {
+        laidOut = LaidOutText(text, font);
     }
-    return measured.size;
+    return laidOut;
 }
 
 QRect OverlayPainter::instructionsBox() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graypicture.h"
+#include "laidouttext.h"
 #include "overlaylayout.h"
 #include "selectiongeometry.h"
 #include "selectionoutline.h"
@@ -60,19 +61,16 @@ private:
     void paintInfoBox(QPainter *painter, const SelectionGeometry::InfoBoxGeometry &geometry, const QPixmap &icon, const QString &text) const;
 
     QSize textSize(const QString &text) const;
+    const LaidOutText &laidOut(const QString &text) const;
     QRect instructionsBox() const;
 
     const QFont font;
     const GrayPicture::VeilTable veil;
     const SelectionOutline outline;
     const QString instructions;
-    // The laid-out size of each box's last text: the instructions never
-    // change, and every input event asks for the size text twice.
-    struct MeasuredText {
-        QString text;
-        QSize size;
-    };
-    mutable MeasuredText measuredInstructions;
-    mutable MeasuredText measuredSizeText;
+    // Each box's last text: the instructions never change, and every input
+    // event measures the size text twice and may draw it.
+    mutable LaidOutText instructionsText;
+    mutable LaidOutText sizeText;
     mutable QRect instructionsBoxCache;
 };
