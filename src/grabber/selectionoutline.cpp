@@ -17,9 +17,22 @@ namespace
 constexpr int reach = OverlayLayout::outlineReach;
 // An edge's pixels are those of a straight line this far from its ends.
 constexpr int cornerSpan = OverlayLayout::cornerReach + 1;
-// How far the small rectangle stroked for a corner reaches past its zone:
-// its own cut edges and corners stay out of the zone.
-constexpr int cornerMargin = 2 * cornerSpan;
+// The pixels around each corner where the outline bends: top left, top
+// right, bottom left, bottom right.
+std::array<QRect, 4> cornerZones(const QRect &choice)
+{
+    const int left = choice.left();
+    const int right = choice.right() + 1;
+    const int top = choice.top();
+    const int bottom = choice.bottom() + 1;
+    return {
+        QRect(QPoint(left - reach, top - reach), QPoint(left + cornerSpan - 1, top + cornerSpan - 1)),
+        QRect(QPoint(right - cornerSpan, top - reach), QPoint(right + reach, top + cornerSpan - 1)),
+        QRect(QPoint(left - reach, bottom - cornerSpan), QPoint(left + cornerSpan - 1, bottom + reach)),
+        QRect(QPoint(right - cornerSpan, bottom - cornerSpan), QPoint(right + reach, bottom + reach)),
+    };
+}
+
 // The ramp's straight edges run this far past the 256 values on either side.
 constexpr int rampMargin = 40;
 
@@ -91,6 +104,7 @@ std::unique_ptr<SelectionOutline::Profiles> SelectionOutline::takeProfiles(QImag
         stroke(&painter, QRectF(line, line, across - 2 * line, length - 2 * line));
     }
     const int far = across - line;
+    taken->corners = takeCornerProfiles(format);
     takeProfile(&taken->top, [&](int offset, int k) {
         return wide.pixel(rampMargin + k, line + offset);
     });
@@ -121,7 +135,7 @@ void SelectionOutline::paint(QPainter *painter, const QRect &choice, const QRegi
         profiles = takeProfiles(pixels->format());
     }
     paintStraightParts(pixels, at - choice.topLeft(), choice, region);
-    paintCorners(painter, choice, region);
+    paintCorners(pixels, at - choice.topLeft(), choice, region);
 }
 
 void SelectionOutline::paintStraightParts(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const
@@ -169,33 +183,70 @@ void SelectionOutline::paintStraightParts(QImage *pixels, const QPoint &shift, c
     paintAlong(QRect(QPoint(right - reach, top + cornerSpan), QPoint(right + reach, bottom - cornerSpan - 1)), right, profiles->right);
 }
 
-void SelectionOutline::paintCorners(QPainter *painter, const QRect &choice, const QRegion &region) const
+SelectionOutline::CornerProfiles SelectionOutline::takeCornerProfiles(QImage::Format format) const
 {
-    const int left = choice.left();
-    const int right = choice.right() + 1;
-    const int top = choice.top();
-    const int bottom = choice.bottom() + 1;
-    const std::array<QRect, 4> corners = {
-        QRect(QPoint(left - reach, top - reach), QPoint(left + cornerSpan - 1, top + cornerSpan - 1)),
-        QRect(QPoint(right - cornerSpan, top - reach), QPoint(right + reach, top + cornerSpan - 1)),
-        QRect(QPoint(left - reach, bottom - cornerSpan), QPoint(left + cornerSpan - 1, bottom + reach)),
-        QRect(QPoint(right - cornerSpan, bottom - cornerSpan), QPoint(right + reach, bottom + reach)),
+    // One small outline for each value, in a tile of that value; its corners
+    // lie far enough apart to leave each other's zones alone.
+    const int side = 2 * cornerSpan + 4;
+    const int margin = reach + 3;
+    const int pitch = side + 2 * margin;
+    QImage tiles(16 * pitch, 16 * pitch, format);
+    const auto tileOrigin = [&](int k) {
+        return QPoint(k % 16 * pitch, k / 16 * pitch);
     };
-    for (const QRect &corner : corners) {
-        const QRegion part = region.intersected(corner);
-        if (part.isEmpty()) {
-            continue;
+    {
+        QPainter painter(&tiles);
+        for (int k = 0; k < 256; ++k) {
+            painter.fillRect(QRect(tileOrigin(k), QSize(pitch, pitch)), QColor(k, k, k));
         }
-        // Shares the choice's edges near the corner; where it is cut short,
-        // its own edges lie outside the corner.
-        const QRect small = choice.intersected(corner.adjusted(-cornerMargin, -cornerMargin, cornerMargin, cornerMargin));
-        painter->save();
-        if (part.rectCount() == 1) {
-            painter->setClipRect(part.boundingRect());
-        } else {
-            painter->setClipRegion(part);
+        for (int k = 0; k < 256; ++k) {
+            stroke(&painter, QRectF(tileOrigin(k) + QPoint(margin, margin), QSizeF(side, side)));
         }
-        stroke(painter, QRectF(small.left(), small.top(), small.width(), small.height()));
-        painter->restore();
+    }
+    CornerProfiles taken;
+    const std::array<QRect, 4> zones = cornerZones(QRect(margin, margin, side, side));
+    for (size_t corner = 0; corner < zones.size(); ++corner) {
+        const QRect &zone = zones[corner];
+        for (int y = zone.top(); y <= zone.bottom(); ++y) {
+            for (int x = zone.left(); x <= zone.right(); ++x) {
+                std::array<QRgb, 256> table;
+                bool touched = false;
+                for (int k = 0; k < 256; ++k) {
+                    table[k] = tiles.pixel(tileOrigin(k) + QPoint(x, y));
+                    touched = touched || table[k] != qRgb(k, k, k);
+                }
+                qint16 index = -1;
+                if (touched) {
+                    const auto found = std::find(taken.tables.begin(), taken.tables.end(), table);
+                    index = qint16(found - taken.tables.begin());
+                    if (found == taken.tables.end()) {
+                        taken.tables.push_back(table);
+                    }
+                }
+                taken.pixels[corner].push_back(index);
+            }
+        }
+    }
+    return taken;
+}
+
+void SelectionOutline::paintCorners(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const
+{
+    const QRect inPixels = pixels->rect().translated(-shift);
+    const std::array<QRect, 4> zones = cornerZones(choice);
+    for (size_t corner = 0; corner < zones.size(); ++corner) {
+        const QRect &zone = zones[corner];
+        const std::vector<qint16> &indices = profiles->corners.pixels[corner];
+        for (const QRect &part : region.intersected(zone.intersected(inPixels))) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                auto *row = reinterpret_cast<QRgb *>(pixels->scanLine(y + shift.y())) + shift.x();
+                const qint16 *index = indices.data() + (y - zone.top()) * zone.width() - zone.left();
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    if (index[x] >= 0) {
+                        row[x] = blended(row[x], profiles->corners.tables[index[x]]);
+                    }
+                }
+            }
+        }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -20,11 +21,11 @@ class QPainter;
  *
  * Qt's stroke works through the whole outline whatever the clip, which on a
  * large choice costs more than the rest of a drag move's repaint. Where the
- * painter writes straight into a 32-bit picture, the edges' straight parts
- * are instead blended pixel by pixel through tables, and only the corners
- * are stroked, each with a small rounded rectangle that shares its edges.
- * The tables are taken from Qt's own stroke over a ramp of every value, so
- * the pixels are Qt's.
+ * painter writes straight into a 32-bit picture, each pixel the outline
+ * covers is instead blended through a table of what each value of a colour
+ * channel becomes there. The tables are taken once from Qt's own stroke over
+ * every value: along the edges, where the pixels are alike from end to end,
+ * and around the corners, pixel by pixel. So the pixels are Qt's.
  */
 class SelectionOutline
 {
@@ -42,15 +43,23 @@ private:
     struct EdgeProfile {
         std::array<std::unique_ptr<std::array<QRgb, 256>>, 7> rows;
     };
+    // Each corner's pixels, row by row of its zone: an index into the
+    // tables, or -1 where the stroke leaves the pixel alone.
+    struct CornerProfiles {
+        std::array<std::vector<qint16>, 4> pixels;
+        std::vector<std::array<QRgb, 256>> tables;
+    };
     struct Profiles {
         QImage::Format format;
         EdgeProfile top, bottom, left, right;
+        CornerProfiles corners;
     };
 
     void stroke(QPainter *painter, const QRectF &rect) const;
     std::unique_ptr<Profiles> takeProfiles(QImage::Format format) const;
     void paintStraightParts(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const;
-    void paintCorners(QPainter *painter, const QRect &choice, const QRegion &region) const;
+    CornerProfiles takeCornerProfiles(QImage::Format format) const;
+    void paintCorners(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const;
 
     const QColor color;
     mutable std::unique_ptr<Profiles> profiles;
