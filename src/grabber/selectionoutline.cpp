@@ -10,52 +10,80 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <functional>
 
 namespace
 {
 constexpr int reach = OverlayLayout::outlineReach;
 // An edge's pixels are those of a straight line this far from its ends.
 constexpr int cornerSpan = OverlayLayout::cornerReach + 1;
-// The pixels around each corner where the outline bends: top left, top
-// right, bottom left, bottom right.
-std::array<QRect, 4> cornerZones(const QRect &choice)
+
+// Where the outline of choice may cover pixels: the straight parts of the
+// top, bottom, left and right edge, each with the line it lies along, and
+// the zones around the top left, top right, bottom left and bottom right
+// corner, where it bends.
+struct Zones {
+    std::array<QRect, 4> edges;
+    std::array<int, 4> lines;
+    std::array<QRect, 4> corners;
+};
+
+Zones zonesOf(const QRect &choice)
 {
     const int left = choice.left();
     const int right = choice.right() + 1;
     const int top = choice.top();
     const int bottom = choice.bottom() + 1;
-    return {
+    Zones zones;
+    zones.edges = {
+        QRect(QPoint(left + cornerSpan, top - reach), QPoint(right - cornerSpan - 1, top + reach)),
+        QRect(QPoint(left + cornerSpan, bottom - reach), QPoint(right - cornerSpan - 1, bottom + reach)),
+        QRect(QPoint(left - reach, top + cornerSpan), QPoint(left + reach, bottom - cornerSpan - 1)),
+        QRect(QPoint(right - reach, top + cornerSpan), QPoint(right + reach, bottom - cornerSpan - 1)),
+    };
+    zones.lines = {top, bottom, left, right};
+    zones.corners = {
         QRect(QPoint(left - reach, top - reach), QPoint(left + cornerSpan - 1, top + cornerSpan - 1)),
         QRect(QPoint(right - cornerSpan, top - reach), QPoint(right + reach, top + cornerSpan - 1)),
         QRect(QPoint(left - reach, bottom - cornerSpan), QPoint(left + cornerSpan - 1, bottom + reach)),
         QRect(QPoint(right - cornerSpan, bottom - cornerSpan), QPoint(right + reach, bottom + reach)),
     };
+    return zones;
 }
 
-// The ramp's straight edges run this far past the 256 values on either side.
-constexpr int rampMargin = 40;
+bool isAcross(size_t edge)
+{
+    return edge < 2;
+}
 
 QRgb blended(QRgb pixel, const std::array<QRgb, 256> &table)
 {
     return 0xff000000u | (qRed(table[qRed(pixel)]) << 16) | (qGreen(table[qGreen(pixel)]) << 8) | qBlue(table[qBlue(pixel)]);
 }
 
-// The ramp's pixel of value k at distance offset from an edge line.
-using RampPixel = std::function<QRgb(int offset, int k)>;
-
-template<typename Profile>
-void takeProfile(Profile *profile, const RampPixel &pixel)
+// Blends each pixel of zone in region (the painter's coordinates, shift
+// from those of pixels) through the table tableAt(x, y) names, if any.
+template<typename TableAt>
+void blendThrough(QImage *pixels,
+                  const QPoint &shift,
+                  const QRegion &region,
+                  const QRect &zone,
+                  const std::vector<std::array<QRgb, 256>> &tables,
+                  TableAt tableAt)
 {
-    for (int offset = -reach; offset <= reach; ++offset) {
-        auto table = std::make_unique<std::array<QRgb, 256>>();
-        bool touched = false;
-        for (int k = 0; k < 256; ++k) {
-            (*table)[k] = pixel(offset, k);
-            touched = touched || (*table)[k] != qRgb(k, k, k);
-        }
-        if (touched) {
-            profile->rows[offset + reach] = std::move(table);
+    const qsizetype stride = pixels->bytesPerLine();
+    for (const QRect &part : region.intersected(zone.intersected(pixels->rect().translated(-shift)))) {
+        uchar *first = pixels->scanLine(part.top() + shift.y());
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(first + qsizetype(y - part.top()) * stride) + shift.x();
+            // An edge along the rows touches rows pages apart: ask for those ahead.
+            if (y + PixelRows::ahead <= part.bottom()) {
+                PixelRows::fetch(row + part.left() + PixelRows::ahead * stride / 4, qsizetype(part.width()) * 4);
+            }
+            for (int x = part.left(); x <= part.right(); ++x) {
+                if (const qint16 index = tableAt(x, y); index >= 0) {
+                    row[x] = blended(row[x], tables[index]);
+                }
+            }
         }
     }
 }
@@ -80,43 +108,60 @@ void SelectionOutline::stroke(QPainter *painter, const QRectF &rect) const
 
 std::unique_ptr<SelectionOutline::Profiles> SelectionOutline::takeProfiles(QImage::Format format) const
 {
-    auto taken = std::make_unique<Profiles>();
-    taken->format = format;
-    // Column (or row) rampMargin + k holds the value k in every channel.
-    const int length = 256 + 2 * rampMargin;
-    const int across = 2 * rampMargin;
-    const int line = rampMargin / 2;
-    QImage wide(length, across, format);
-    QImage tall(across, length, format);
-    for (int along = 0; along < length; ++along) {
-        const int k = std::clamp(along - rampMargin, 0, 255);
-        for (int a = 0; a < across; ++a) {
-            wide.setPixel(along, a, qRgb(k, k, k));
-            tall.setPixel(a, along, qRgb(k, k, k));
+    // One small outline for each value, in a tile of that value; its corners
+    // lie far enough apart to leave each other's zones alone, and its edges
+    // are straight in the middle.
+    const int side = 2 * cornerSpan + 4;
+    const int margin = reach + 3;
+    const int pitch = side + 2 * margin;
+    QImage tiles(16 * pitch, 16 * pitch, format);
+    const auto tileOrigin = [&](int k) {
+        return QPoint(k % 16 * pitch, k / 16 * pitch);
+    };
+    {
+        QPainter painter(&tiles);
+        for (int k = 0; k < 256; ++k) {
+            painter.fillRect(QRect(tileOrigin(k), QSize(pitch, pitch)), QColor(k, k, k));
+        }
+        for (int k = 0; k < 256; ++k) {
+            stroke(&painter, QRectF(tileOrigin(k) + QPoint(margin, margin), QSizeF(side, side)));
         }
     }
-    {
-        QPainter painter(&wide);
-        stroke(&painter, QRectF(line, line, length - 2 * line, across - 2 * line));
+    auto taken = std::make_unique<Profiles>();
+    taken->format = format;
+    // The table of the pixel at inTile in every tile.
+    const auto tableOf = [&](const QPoint &inTile) -> qint16 {
+        std::array<QRgb, 256> table;
+        bool touched = false;
+        for (int k = 0; k < 256; ++k) {
+            table[k] = tiles.pixel(tileOrigin(k) + inTile);
+            touched = touched || table[k] != qRgb(k, k, k);
+        }
+        if (!touched) {
+            return -1;
+        }
+        const auto index = qint16(std::find(taken->tables.begin(), taken->tables.end(), table) - taken->tables.begin());
+        if (index == qint16(taken->tables.size())) {
+            taken->tables.push_back(table);
+        }
+        return index;
+    };
+    const Zones zones = zonesOf(QRect(margin, margin, side, side));
+    const int middle = margin + side / 2;
+    for (size_t edge = 0; edge < zones.edges.size(); ++edge) {
+        for (int offset = -reach; offset <= reach; ++offset) {
+            const int at = zones.lines[edge] + offset;
+            taken->edges[edge][offset + reach] = tableOf(isAcross(edge) ? QPoint(middle, at) : QPoint(at, middle));
+        }
     }
-    {
-        QPainter painter(&tall);
-        stroke(&painter, QRectF(line, line, across - 2 * line, length - 2 * line));
+    for (size_t corner = 0; corner < zones.corners.size(); ++corner) {
+        const QRect &zone = zones.corners[corner];
+        for (int y = zone.top(); y <= zone.bottom(); ++y) {
+            for (int x = zone.left(); x <= zone.right(); ++x) {
+                taken->corners[corner].push_back(tableOf(QPoint(x, y)));
+            }
+        }
     }
-    const int far = across - line;
-    taken->corners = takeCornerProfiles(format);
-    takeProfile(&taken->top, [&](int offset, int k) {
-        return wide.pixel(rampMargin + k, line + offset);
-    });
-    takeProfile(&taken->bottom, [&](int offset, int k) {
-        return wide.pixel(rampMargin + k, far + offset);
-    });
-    takeProfile(&taken->left, [&](int offset, int k) {
-        return tall.pixel(line + offset, rampMargin + k);
-    });
-    takeProfile(&taken->right, [&](int offset, int k) {
-        return tall.pixel(far + offset, rampMargin + k);
-    });
     return taken;
 }
 
@@ -134,119 +179,21 @@ void SelectionOutline::paint(QPainter *painter, const QRect &choice, const QRegi
     if (!profiles || profiles->format != pixels->format()) {
         profiles = takeProfiles(pixels->format());
     }
-    paintStraightParts(pixels, at - choice.topLeft(), choice, region);
-    paintCorners(pixels, at - choice.topLeft(), choice, region);
-}
-
-void SelectionOutline::paintStraightParts(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const
-{
-    const int left = choice.left();
-    const int right = choice.right() + 1;
-    const int top = choice.top();
-    const int bottom = choice.bottom() + 1;
-    const QRect inPixels = pixels->rect().translated(-shift);
-    const auto paintAcross = [&](const QRect &band, int line, const EdgeProfile &profile) {
-        for (const QRect &part : region.intersected(band.intersected(inPixels))) {
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                const auto &table = profile.rows[y - line + reach];
-                if (!table) {
-                    continue;
-                }
-                auto *row = reinterpret_cast<QRgb *>(pixels->scanLine(y + shift.y())) + shift.x();
-                for (int x = part.left(); x <= part.right(); ++x) {
-                    row[x] = blended(row[x], *table);
-                }
-            }
-        }
-    };
-    const auto paintAlong = [&](const QRect &band, int line, const EdgeProfile &profile) {
-        const qsizetype stride = pixels->bytesPerLine();
-        for (const QRect &part : region.intersected(band.intersected(inPixels))) {
-            uchar *first = pixels->scanLine(part.top() + shift.y());
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                auto *row = reinterpret_cast<QRgb *>(first + qsizetype(y - part.top()) * stride) + shift.x();
-                // The rows lie pages apart: ask for those ahead.
-                if (y + PixelRows::ahead <= part.bottom()) {
-                    PixelRows::fetch(row + part.left() + PixelRows::ahead * stride / 4, qsizetype(part.width()) * 4);
-                }
-                for (int x = part.left(); x <= part.right(); ++x) {
-                    if (const auto &table = profile.rows[x - line + reach]) {
-                        row[x] = blended(row[x], *table);
-                    }
-                }
-            }
-        }
-    };
-    paintAcross(QRect(QPoint(left + cornerSpan, top - reach), QPoint(right - cornerSpan - 1, top + reach)), top, profiles->top);
-    paintAcross(QRect(QPoint(left + cornerSpan, bottom - reach), QPoint(right - cornerSpan - 1, bottom + reach)), bottom, profiles->bottom);
-    paintAlong(QRect(QPoint(left - reach, top + cornerSpan), QPoint(left + reach, bottom - cornerSpan - 1)), left, profiles->left);
-    paintAlong(QRect(QPoint(right - reach, top + cornerSpan), QPoint(right + reach, bottom - cornerSpan - 1)), right, profiles->right);
-}
-
-SelectionOutline::CornerProfiles SelectionOutline::takeCornerProfiles(QImage::Format format) const
-{
-    // One small outline for each value, in a tile of that value; its corners
-    // lie far enough apart to leave each other's zones alone.
-    const int side = 2 * cornerSpan + 4;
-    const int margin = reach + 3;
-    const int pitch = side + 2 * margin;
-    QImage tiles(16 * pitch, 16 * pitch, format);
-    const auto tileOrigin = [&](int k) {
-        return QPoint(k % 16 * pitch, k / 16 * pitch);
-    };
-    {
-        QPainter painter(&tiles);
-        for (int k = 0; k < 256; ++k) {
-            painter.fillRect(QRect(tileOrigin(k), QSize(pitch, pitch)), QColor(k, k, k));
-        }
-        for (int k = 0; k < 256; ++k) {
-            stroke(&painter, QRectF(tileOrigin(k) + QPoint(margin, margin), QSizeF(side, side)));
-        }
+    const QPoint shift = at - choice.topLeft();
+    const Zones zones = zonesOf(choice);
+    for (size_t edge = 0; edge < zones.edges.size(); ++edge) {
+        const auto &byOffset = profiles->edges[edge];
+        const int line = zones.lines[edge];
+        const bool across = isAcross(edge);
+        blendThrough(pixels, shift, region, zones.edges[edge], profiles->tables, [&](int x, int y) {
+            return byOffset[(across ? y : x) - line + reach];
+        });
     }
-    CornerProfiles taken;
-    const std::array<QRect, 4> zones = cornerZones(QRect(margin, margin, side, side));
-    for (size_t corner = 0; corner < zones.size(); ++corner) {
-        const QRect &zone = zones[corner];
-        for (int y = zone.top(); y <= zone.bottom(); ++y) {
-            for (int x = zone.left(); x <= zone.right(); ++x) {
-                std::array<QRgb, 256> table;
-                bool touched = false;
-                for (int k = 0; k < 256; ++k) {
-                    table[k] = tiles.pixel(tileOrigin(k) + QPoint(x, y));
-                    touched = touched || table[k] != qRgb(k, k, k);
-                }
-                qint16 index = -1;
-                if (touched) {
-                    const auto found = std::find(taken.tables.begin(), taken.tables.end(), table);
-                    index = qint16(found - taken.tables.begin());
-                    if (found == taken.tables.end()) {
-                        taken.tables.push_back(table);
-                    }
-                }
-                taken.pixels[corner].push_back(index);
-            }
-        }
-    }
-    return taken;
-}
-
-void SelectionOutline::paintCorners(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const
-{
-    const QRect inPixels = pixels->rect().translated(-shift);
-    const std::array<QRect, 4> zones = cornerZones(choice);
-    for (size_t corner = 0; corner < zones.size(); ++corner) {
-        const QRect &zone = zones[corner];
-        const std::vector<qint16> &indices = profiles->corners.pixels[corner];
-        for (const QRect &part : region.intersected(zone.intersected(inPixels))) {
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                auto *row = reinterpret_cast<QRgb *>(pixels->scanLine(y + shift.y())) + shift.x();
-                const qint16 *index = indices.data() + (y - zone.top()) * zone.width() - zone.left();
-                for (int x = part.left(); x <= part.right(); ++x) {
-                    if (index[x] >= 0) {
-                        row[x] = blended(row[x], profiles->corners.tables[index[x]]);
-                    }
-                }
-            }
-        }
+    for (size_t corner = 0; corner < zones.corners.size(); ++corner) {
+        const QRect &zone = zones.corners[corner];
+        const qint16 *byPixel = profiles->corners[corner].data() - zone.left();
+        blendThrough(pixels, shift, region, zone, profiles->tables, [&](int x, int y) {
+            return byPixel[(y - zone.top()) * zone.width() + x];
+        });
     }
 }

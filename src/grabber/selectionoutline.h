@@ -38,28 +38,20 @@ public:
     void paint(QPainter *painter, const QRect &choice, const QRegion &region) const;
 
 private:
-    // For each distance from an edge line, -reach to reach, what each value
-    // of a colour channel becomes; null where the stroke leaves it alone.
-    struct EdgeProfile {
-        std::array<std::unique_ptr<std::array<QRgb, 256>>, 7> rows;
-    };
-    // Each corner's pixels, row by row of its zone: an index into the
-    // tables, or -1 where the stroke leaves the pixel alone.
-    struct CornerProfiles {
-        std::array<std::vector<qint16>, 4> pixels;
-        std::vector<std::array<QRgb, 256>> tables;
-    };
+    // What each value of a colour channel becomes under the outline, one
+    // table for each way a pixel is covered; for each pixel the outline may
+    // cover, the table it goes through, or -1 where it is left alone.
     struct Profiles {
         QImage::Format format;
-        EdgeProfile top, bottom, left, right;
-        CornerProfiles corners;
+        std::vector<std::array<QRgb, 256>> tables;
+        // Top, bottom, left and right edge, by distance from the edge line.
+        std::array<std::array<qint16, 7>, 4> edges;
+        // The same corners, row by row of each one's zone.
+        std::array<std::vector<qint16>, 4> corners;
     };
 
     void stroke(QPainter *painter, const QRectF &rect) const;
     std::unique_ptr<Profiles> takeProfiles(QImage::Format format) const;
-    void paintStraightParts(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const;
-    CornerProfiles takeCornerProfiles(QImage::Format format) const;
-    void paintCorners(QImage *pixels, const QPoint &shift, const QRect &choice, const QRegion &region) const;
 
     const QColor color;
     mutable std::unique_ptr<Profiles> profiles;
