@@ -8,7 +8,9 @@
 # and 1920x1080 and cold at 3840x2160, CPU per mouse move while dragging a
 # selection at both sizes, the resident memory of the running instance, and
 # for Vistrel alone Meta+Print -> the overlay painted at both sizes and Enter on
-# the overlay -> the editor painted with the picture.
+# the overlay -> the editor painted with the picture; then the same drag and
+# Enter figures of a Qt program that does next to nothing (floor.sh), which
+# is what the toolkit and the X server leave.
 #
 #   OWN_BIN=build/bin/vistrel benchmarks/wholeprocess/run.sh
 #   env: PEERS="own flameshot spectacle ksnip"  RUNS=10 (latency runs)
@@ -51,5 +53,6 @@ filter() { grep --line-buffered -v -E 'fd limit|dbus-daemon\[|XDG_RUNTIME_DIR|X1
         "$here/memory.sh" "$p" 3840x2160 "$CAPTURES" :75
     done
     case " $PEERS " in *" own "*) "$here/editor.sh" 3840x2160 "$RUNS" :76 ;; esac
+    "$here/floor.sh" 3840x2160 "$DRAG_RUNS" :77
     echo "### $(date -u +%FT%TZ) load $(cut -d' ' -f1-3 /proc/loadavg)"
 } 2>&1 | filter | tee "$summary"
