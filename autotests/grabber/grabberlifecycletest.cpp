@@ -11,6 +11,7 @@
 #include "testwindow.h"
 
 #include <QBackingStore>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QX11Info>
@@ -41,10 +42,36 @@ public:
     }
 };
 
+// Counts the paints of a widget that cover all of it.
+class WholePaints : public QObject
+{
+public:
+    explicit WholePaints(QWidget *widget)
+        : widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget && event->type() == QEvent::Paint && static_cast<QPaintEvent *>(event)->region().contains(widget->rect())) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget *widget;
+};
+
 // What a capture shows and hands over, step by step.
 struct Observed {
     // Whether the window was on the screen before the desktop was read.
     bool mappedAtOnce = false;
+    // Paints of the whole overlay once it is up, before any input.
+    int wholePaints = 0;
     QRect geometry;
     bool hasInput = false;
     QImage opened;
@@ -83,6 +110,7 @@ QImage screenAfterInput(Grabber *grabber)
 Observed observe(Grabber *grabber, const QPoint &inside, const QPoint &from, const QPoint &to)
 {
     Observed seen;
+    const WholePaints paints(grabber);
     grabber->show();
     seen.mappedAtOnce = isViewable(grabber);
     if (!QTest::qWaitFor([&] {
@@ -91,6 +119,9 @@ Observed observe(Grabber *grabber, const QPoint &inside, const QPoint &from, con
         || !QTest::qWaitForWindowExposed(grabber)) {
         return seen;
     }
+    // Longer than Qt takes to paint a window again that it was asked to when shown.
+    QTest::qWait(150);
+    seen.wholePaints = paints.count;
     seen.geometry = grabber->geometry();
     seen.hasInput = QWidget::keyboardGrabber() == grabber && QWidget::mouseGrabber() == grabber;
     seen.opened = screenAfterInput(grabber);
@@ -224,6 +255,9 @@ void GrabberLifecycleTest::resetGrabberShowsAndDoesWhatANewOneDoes()
     const Observed seen = observe(&used, inside, from, to);
     QVERIFY(!expected.mappedAtOnce);
     QVERIFY(!seen.mappedAtOnce);
+    // Each screen-sized paint costs tens of milliseconds as the user starts to point.
+    QVERIFY2(expected.wholePaints <= 1, qPrintable(QString::number(expected.wholePaints)));
+    QVERIFY2(seen.wholePaints <= 1, qPrintable(QString::number(seen.wholePaints)));
     QCOMPARE(seen.geometry, expected.geometry);
     QVERIFY(seen.hasInput);
     QCOMPARE(seen.hasInput, expected.hasInput);

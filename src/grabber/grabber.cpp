@@ -589,6 +589,11 @@ void Grabber::paintEvent(QPaintEvent *event)
     }
     if (firstPaintPending) {
         firstPaintPending = false;
+        // Showing the window asked Qt to paint all of it once more, which this
+        // paint has done: a second full paint of the screen would be wasted.
+        if (event->region().contains(rect())) {
+            QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+        }
         Q_EMIT overlayPainted();
     }
 }
