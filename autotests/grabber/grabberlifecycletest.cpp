@@ -56,7 +56,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == widget && event->type() == QEvent::Paint && static_cast<QPaintEvent *>(event)->region().contains(widget->rect())) {
+        if (watched == widget && event->type() == QEvent::Paint && QRegion(widget->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty()) {
             ++count;
         }
         return false;

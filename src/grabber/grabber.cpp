@@ -591,7 +591,7 @@ void Grabber::paintEvent(QPaintEvent *event)
         firstPaintPending = false;
         // Showing the window asked Qt to paint all of it once more, which this
         // paint has done: a second full paint of the screen would be wasted.
-        if (event->region().contains(rect())) {
+        if (QRegion(rect()).subtracted(event->region()).isEmpty()) {
             QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
         }
         Q_EMIT overlayPainted();

@@ -85,6 +85,7 @@ LaidOutText::LaidOutText() = default;
 LaidOutText::LaidOutText(const QString &text, const QFont &font)
     : original(text)
     , font(font)
+    , dpi(defaultDpi())
 {
     // Length variants are left to drawText().
     if (text.isEmpty() || text.contains(QChar(ushort(0x9c)))) {
@@ -126,7 +127,7 @@ bool LaidOutText::drawsAsLaidOut(const QPainter *painter, Qt::Alignment alignmen
     const Qt::Alignment down = alignment & Qt::AlignVertical_Mask;
     const QPaintDevice *device = painter->device();
     return layout && painter->layoutDirection() == Qt::LeftToRight && (across == Qt::AlignLeft || across == Qt::AlignHCenter)
-        && (down == Qt::AlignTop || down == Qt::AlignVCenter) && device && QPoint(device->logicalDpiX(), device->logicalDpiY()) == defaultDpi()
+        && (down == Qt::AlignTop || down == Qt::AlignVCenter) && device && QPoint(device->logicalDpiX(), device->logicalDpiY()) == dpi
         && drawsInTheSameFont(painter->font(), font) && !font.underline() && !font.overline() && !font.strikeOut();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -43,4 +44,6 @@ private:
     QFont font;
     std::shared_ptr<QTextLayout> layout;
     QSize measured;
+    // The resolution the text was laid out at.
+    QPoint dpi;
 };

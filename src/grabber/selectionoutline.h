@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "overlaylayout.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -45,7 +47,7 @@ private:
         QImage::Format format;
         std::vector<std::array<QRgb, 256>> tables;
         // Top, bottom, left and right edge, by distance from the edge line.
-        std::array<std::array<qint16, 7>, 4> edges;
+        std::array<std::array<qint16, 2 * OverlayLayout::outlineReach + 1>, 4> edges;
         // The same corners, row by row of each one's zone.
         std::array<std::vector<qint16>, 4> corners;
     };
