@@ -14,13 +14,8 @@
 #   floor.sh [SIZE=3840x2160] [RUNS=5] [DISPLAY=:77]
 # Prints the runs and their median/min/max.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-bench=${BENCH_DIR:-}
-[ -n "$bench" ] || for bench in "$root/../shared/bench" "$root/../../shared/bench"; do [ -d "$bench" ] && break; done
-if [ -z "${BENCH_IN_SESSION:-}" ]; then
-    BENCH_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
+. "$(dirname "$0")/harness.sh"
+in_private_session "$@"
 size=${1:-3840x2160} runs=${2:-5} disp=${3:-:77}
 . "$bench/lib/session.sh"
 make -s -C "$bench/tools" >/dev/null || exit 1

@@ -12,13 +12,8 @@
 # last_kb (after the last), max_kb (largest figure after a capture) and
 # hwm_kb (the instance's peak resident memory over the whole run).
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
-bench=${BENCH_DIR:-}
-# The harness lies in shared/ beside the source tree (or beside a worktree's parent).
-[ -n "$bench" ] || for bench in "$root/../shared/bench" "$root/../../shared/bench"; do [ -d "$bench" ] && break; done
-if [ -z "${BENCH_IN_SESSION:-}" ]; then
-    BENCH_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
+. "$(dirname "$0")/harness.sh"
+in_private_session "$@"
 peer=$1 size=${2:-3840x2160} captures=${3:-20} disp=${4:-:75}
 case $peer in own | flameshot | ksnip) ;; *)
     echo "memory.sh: $peer keeps no instance between captures" >&2

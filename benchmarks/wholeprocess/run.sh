@@ -18,12 +18,8 @@
 # Runs one measurement after the other (parallel ones disturb each other's
 # CPU figures); the summary goes to $BENCH_RESULTS/wholeprocess-summary.txt.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-BENCH_DIR=${BENCH_DIR:-}
-# The harness lies in shared/ beside the source tree (or beside a worktree's parent).
-[ -n "$BENCH_DIR" ] || for BENCH_DIR in "$root/../shared/bench" "$root/../../shared/bench"; do [ -d "$BENCH_DIR" ] && break; done
-export BENCH_DIR
+. "$(dirname "$0")/harness.sh"
+export BENCH_DIR=$bench
 export OWN_BIN=$(realpath "${OWN_BIN:-$root/build/bin/vistrel}")
 PEERS=${PEERS:-own flameshot spectacle ksnip}
 RUNS=${RUNS:-10} DRAG_RUNS=${DRAG_RUNS:-5} CAPTURES=${CAPTURES:-20}

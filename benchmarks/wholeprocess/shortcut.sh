@@ -13,14 +13,8 @@
 #   shortcut.sh [SIZE=3840x2160] [RUNS=10] [DISPLAY=:77]
 # Prints the runs (key=value, as peers/latency.sh) and their median/min/max.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-bench=${BENCH_DIR:-}
-# The harness lies in shared/ beside the source tree (or beside a worktree's parent).
-[ -n "$bench" ] || for bench in "$root/../shared/bench" "$root/../../shared/bench"; do [ -d "$bench" ] && break; done
-if [ -z "${BENCH_IN_SESSION:-}" ]; then
-    BENCH_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
+. "$(dirname "$0")/harness.sh"
+in_private_session "$@"
 size=${1:-3840x2160} runs=${2:-10} disp=${3:-:77}
 . "$bench/lib/session.sh"
 . "$bench/lib/peers.sh"
