@@ -85,6 +85,12 @@ public:
         QProcess::execute(QStringLiteral("secret-tool"), {QStringLiteral("clear"), QStringLiteral("server"), service, QStringLiteral("user"), key});
     }
 
+    /// Removes every secret of @p service.
+    static void clearAll(const QString &service)
+    {
+        QProcess::execute(QStringLiteral("secret-tool"), {QStringLiteral("clear"), QStringLiteral("server"), service});
+    }
+
     /// Stores a secret as QtKeychain would, through another client.
     static bool store(const QString &service, const QString &key, const QString &secret)
     {

@@ -164,6 +164,8 @@ private:
 
     std::unique_ptr<LoopbackServer> startServer(Protocol protocol, int rate = 0, qint64 dropAfter = 0, const QString &hostKey = QString());
     void configure(Protocol protocol, quint16 port, const QString &directory = remoteFolder, const QString &clipboard = QString());
+    /// Stores @p secret in the keyring as the password of the server on @p port.
+    bool keepPassword(Protocol protocol, quint16 port, const QString &secret);
     void trust(LoopbackServer *server);
     void ensureKeyring();
     void openEditor(const QImage &picture);
@@ -298,6 +300,11 @@ void UploadTest::trust(LoopbackServer *server)
 void UploadTest::configure(Protocol protocol, quint16 port, const QString &directory, const QString &clipboard)
 {
     UploadConnection{protocol == Sftp, port, user, directory, clipboard}.store();
+}
+
+bool UploadTest::keepPassword(Protocol protocol, quint16 port, const QString &secret)
+{
+    return LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadConnection{protocol == Sftp, port, user, QString(), QString()}.entryKey(), secret);
 }
 
 void UploadTest::openEditor(const QImage &picture)
@@ -505,7 +512,7 @@ void UploadTest::withoutKeyringThePasswordIsAskedOnce()
     QVERIFY(waitForResult());
     QVERIFY(QFile::exists(arrivedPath(QStringLiteral("again.png"))));
     QCOMPARE(answerer->seen.size(), 1);
-    UploadPasswordStore::self()->setSessionPassword(QString());
+    UploadPasswordStore::self()->setSessionPassword(UploadConnection{false, server->port(), user, QString(), QString()}.entryKey(), QString());
 }
 
 void UploadTest::pictureArrivesWhole_data()
@@ -524,11 +531,11 @@ void UploadTest::pictureArrivesWhole()
     QFETCH(int, protocol);
     QFETCH(QString, format);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Protocol(protocol));
     QVERIFY(server);
     trust(server.get());
     configure(Protocol(protocol), server->port(), remoteFolder, QStringLiteral("https://shots.example/%filename"));
+    QVERIFY(keepPassword(Protocol(protocol), server->port(), password));
 
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("whole"));
@@ -583,12 +590,12 @@ void UploadTest::cancelStopsTheTransfer()
 {
     QFETCH(int, protocol);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     // A large picture through a slow server: Cancel lands while the data flows.
     auto server = startServer(Protocol(protocol), 2000000);
     QVERIFY(server);
     trust(server.get());
     configure(Protocol(protocol), server->port());
+    QVERIFY(keepPassword(Protocol(protocol), server->port(), password));
     openEditor(noise(QSize(3840, 2160)));
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("cancelled"));
     const NotificationLog notifications;
@@ -642,9 +649,6 @@ void UploadTest::failureIsReported()
     QFETCH(QString, failure);
     QFETCH(QString, expected);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(),
-                                   UploadPasswordStore::keyName(),
-                                   failure == QLatin1String("password") ? QStringLiteral("not the password") : password));
     const bool dropped = failure == QLatin1String("dropped");
     std::unique_ptr<LoopbackServer> server;
     quint16 port = closedPort();
@@ -655,6 +659,7 @@ void UploadTest::failureIsReported()
         port = server->port();
     }
     configure(Protocol(protocol), port, failure == QLatin1String("folder") ? QStringLiteral("missing") : remoteFolder);
+    QVERIFY(keepPassword(Protocol(protocol), port, failure == QLatin1String("password") ? QStringLiteral("not the password") : password));
     openEditor(dropped ? noise(QSize(2000, 1500)) : pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("failed"));
     const NotificationLog notifications;
@@ -698,8 +703,9 @@ void UploadTest::failureIsReported()
 void UploadTest::secondUploadReusesTheDialog()
 {
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
-    configure(Ftp, closedPort());
+    const quint16 closed = closedPort();
+    configure(Ftp, closed);
+    QVERIFY(keepPassword(Ftp, closed, password));
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("second"));
     clickUpload();
@@ -712,6 +718,7 @@ void UploadTest::secondUploadReusesTheDialog()
     auto server = startServer(Ftp, 1000000);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     clickUpload();
     QVERIFY(QTest::qWaitFor([this] {
         return progressDialog() && progressDialog()->isVisible();
@@ -730,11 +737,11 @@ void UploadTest::secondUploadReusesTheDialog()
 void UploadTest::ftpProgressFollowsWhatTheServerHolds()
 {
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     // A picture of a few seconds at this rate, far less than the sockets buffer.
     auto server = startServer(Ftp, 400000);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     openEditor(noise(QSize(800, 600)));
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("followed"));
     clickUpload();
@@ -782,10 +789,10 @@ void UploadTest::fileMadeAheadFollowsTheEdits()
     QFETCH(QString, edit);
     QFETCH(bool, save);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Ftp);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     QTemporaryDir saved;
     Settings::self()->setDontAskSaveLocation(true);
     Settings::self()->setDefaultSaveLocationUrl(saved.path());
@@ -883,7 +890,6 @@ void UploadTest::sftpHostKey()
     QFETCH(bool, uploaded);
     QFETCH(QString, error);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Sftp);
     QVERIFY(server);
     auto sftp = static_cast<LoopbackSftpServer *>(server.get());
@@ -902,6 +908,7 @@ void UploadTest::sftpHostKey()
     }
     QVERIFY(sshHome->setKnownHosts(knownHosts));
     configure(Sftp, server->port());
+    QVERIFY(keepPassword(Sftp, server->port(), password));
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("keyed"));
 

@@ -148,7 +148,7 @@ void VistrelSettingsDialogTest::cleanup()
     answerer.reset();
     delete dialog.data();
     if (keyring) {
-        LoopbackKeyring::clear(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName());
+        LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
     }
 }
 
@@ -603,7 +603,8 @@ void VistrelSettingsDialogTest::folderChooserStartsAtTheLocation()
     }));
     QCOMPARE(startedIn, QDir(expectedStart).absolutePath());
     if (chooses) {
-        QCOMPARE(QUrl(location->text()), QUrl::fromLocalFile(chosen.path()));
+        // A local folder is shown as its path, not as a file:// address.
+        QCOMPARE(location->text(), chosen.path());
     } else {
         QCOMPARE(location->text(), before);
     }
@@ -635,15 +636,35 @@ void VistrelSettingsDialogTest::withoutKeyringThePageSaysSo()
     QVERIFY(waitForPasswordField());
     auto status = widget<QLabel>("passwordStatusLabel");
     QVERIFY(status->isVisible());
-    QVERIFY2(status->text().contains(QStringLiteral("password cannot be stored")), qPrintable(status->text()));
-    QVERIFY(!widget<QLineEdit>("passwordLineEdit")->isEnabled());
+    QVERIFY2(status->text().startsWith(QStringLiteral("No keyring is available to store the password.")), qPrintable(status->text()));
     QVERIFY(!button(QDialogButtonBox::Apply)->isEnabled());
+    // What is typed is kept for this run, for the server shown.
+    auto password = widget<QLineEdit>("passwordLineEdit");
+    QVERIFY(password->isEnabled());
+    widget<QLineEdit>("kcfg_Server")->setText(QStringLiteral("shots.example"));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("typed"));
+    QVERIFY(button(QDialogButtonBox::Apply)->isEnabled());
+    QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const QString entry = UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21);
+    QVERIFY(QTest::qWaitFor([&entry] {
+        return UploadPasswordStore::self()->sessionPassword(entry) == QLatin1String("typed");
+    }));
+    QVERIFY(!configFileContents().contains("typed"));
+    // A fresh dialog shows it, with the keyring's absence explained.
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    QVERIFY(QTest::qWaitFor([this] {
+        return widget<QLineEdit>("passwordLineEdit")->text() == QLatin1String("typed");
+    }));
+    QVERIFY(widget<QLabel>("passwordStatusLabel")->isVisible());
+    UploadPasswordStore::self()->setSessionPassword(entry, QString());
 }
 
 void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
 {
     startKeyring();
     writeConfig("[ftp]\nServer=shots.example\nUsername=me\n");
+    const QString entry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("shots.example"), 21);
     QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
     QVERIFY(waitForPasswordField());
     auto password = widget<QLineEdit>("passwordLineEdit");
@@ -659,7 +680,7 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
     QTest::mouseClick(button(QDialogButtonBox::Apply), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()) == secret;
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry) == secret;
         },
         10000));
     QVERIFY(!button(QDialogButtonBox::Apply)->isEnabled());
@@ -684,8 +705,8 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
     QTest::keyClick(password, Qt::Key_Delete);
     QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor(
-        [] {
-            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()).isEmpty();
+        [&entry] {
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry).isEmpty();
         },
         10000));
 }
@@ -693,7 +714,9 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
 void VistrelSettingsDialogTest::cancelLeavesTheKeyringAlone()
 {
     startKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), QStringLiteral("kept")));
+    writeConfig("[ftp]\nServer=shots.example\nUsername=me\n");
+    const QString entry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("shots.example"), 21);
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), entry, QStringLiteral("kept")));
     QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
     QVERIFY(QTest::qWaitFor([this] {
         return widget<QLineEdit>("passwordLineEdit")->text() == QLatin1String("kept");
@@ -705,7 +728,7 @@ void VistrelSettingsDialogTest::cancelLeavesTheKeyringAlone()
     QTest::mouseClick(button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QTest::qWait(500);
-    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()), QStringLiteral("kept"));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry), QStringLiteral("kept"));
     // Shown again, the dialog shows what the keyring holds.
     dialog->show();
     QVERIFY(QTest::qWaitFor([password] {
@@ -735,7 +758,8 @@ void VistrelSettingsDialogTest::oldClearPasswordMovesIntoTheKeyring()
     });
     QVERIFY(done.wait(10000));
     QCOMPARE(objectName(), QStringLiteral("moved"));
-    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()), QStringLiteral("from the file"));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21)),
+             QStringLiteral("from the file"));
     const QByteArray file = configFileContents();
     QVERIFY2(!file.contains("Password"), file.constData());
     QVERIFY(file.contains("Server=shots.example"));
@@ -755,6 +779,7 @@ void VistrelSettingsDialogTest::oldClearPasswordStaysWithoutKeyring()
         QString value = QStringLiteral("from the file");
         KCoreConfigSkeleton::ItemPassword item(QStringLiteral("ftp"), QStringLiteral("Password"), value);
         item.writeConfig(&old);
+        old.group("ftp").writeEntry("Server", "shots.example");
         old.sync();
     }
     Settings::self()->config()->reparseConfiguration();
@@ -767,8 +792,9 @@ void VistrelSettingsDialogTest::oldClearPasswordStaysWithoutKeyring()
     setObjectName(QString());
     // Nothing is lost: the file keeps it and this run can use it.
     QVERIFY(configFileContents().contains("Password"));
-    QCOMPARE(UploadPasswordStore::self()->sessionPassword(), QStringLiteral("from the file"));
-    UploadPasswordStore::self()->setSessionPassword(QString());
+    const QString entry = UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21);
+    QCOMPARE(UploadPasswordStore::self()->sessionPassword(entry), QStringLiteral("from the file"));
+    UploadPasswordStore::self()->setSessionPassword(entry, QString());
 }
 
 int main(int argc, char **argv)

@@ -87,7 +87,9 @@ QString UploadPasswordStore::entryKey(bool sftp, const QString &user, const QStr
 {
     QUrl url;
     url.setScheme(sftp ? QStringLiteral("sftp") : QStringLiteral("ftp"));
-    url.setUserName(user);
+    if (!user.isEmpty()) {
+        url.setUserName(user);
+    }
     url.setHost(host);
     url.setPort(int(port));
     return url.toString(QUrl::FullyEncoded);
@@ -190,9 +192,13 @@ void UploadPasswordStore::migrateFromConfig(KConfig *config, QObject *context, c
         group.deleteEntry(passwordKey);
         config->sync();
     };
-    if (password.isEmpty() || key.isEmpty()) {
-        // Without a server the password belongs to none.
+    if (password.isEmpty()) {
         removeFromFile();
+        finished(false);
+        return;
+    }
+    if (key.isEmpty()) {
+        // Without a server the password belongs to none yet: it waits in the file.
         finished(false);
         return;
     }
