@@ -34,6 +34,7 @@
 #include <KPasswordDialog>
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -166,6 +167,15 @@ private:
     void configure(Protocol protocol, quint16 port, const QString &directory = remoteFolder, const QString &clipboard = QString());
     /// Stores @p secret in the keyring as the password of the server on @p port.
     bool keepPassword(Protocol protocol, quint16 port, const QString &secret);
+    /// What a password prompt showed.
+    struct PasswordPrompt {
+        QString text;
+        QString user;
+        bool userReadOnly = false;
+        bool offersKeyring = false;
+    };
+    /// Expects the upload's password prompt and types @p typed into it, or declines it when that is null.
+    void expectPasswordPrompt(PasswordPrompt *seen, const QString &typed, bool keep = false);
     void trust(LoopbackServer *server);
     void ensureKeyring();
     void openEditor(const QImage &picture);
@@ -305,6 +315,48 @@ void UploadTest::configure(Protocol protocol, quint16 port, const QString &direc
 bool UploadTest::keepPassword(Protocol protocol, quint16 port, const QString &secret)
 {
     return LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadConnection{protocol == Sftp, port, user, QString(), QString()}.entryKey(), secret);
+}
+
+void UploadTest::expectPasswordPrompt(PasswordPrompt *seen, const QString &typed, bool keep)
+{
+    answerer->expect([seen, typed, keep](QWidget *dialog) {
+        auto passwordDialog = qobject_cast<KPasswordDialog *>(dialog);
+        if (!passwordDialog) {
+            qWarning("not the password prompt: %s", qPrintable(ModalDialogAnswerer::describe(dialog)));
+            if (auto other = qobject_cast<QDialog *>(dialog)) {
+                other->reject();
+            }
+            return;
+        }
+        seen->text = ModalDialogAnswerer::describe(dialog);
+        QLineEdit *field = nullptr;
+        const auto edits = dialog->findChildren<QLineEdit *>();
+        for (QLineEdit *edit : edits) {
+            if (!edit->isVisible()) {
+                continue;
+            }
+            if (edit->echoMode() == QLineEdit::Password) {
+                field = edit;
+            } else if (!edit->text().isEmpty()) {
+                seen->user = edit->text();
+                seen->userReadOnly = edit->isReadOnly();
+            }
+        }
+        const auto boxes = dialog->findChildren<QCheckBox *>();
+        for (QCheckBox *box : boxes) {
+            if (box->isVisible()) {
+                seen->offersKeyring = true;
+                box->setChecked(keep);
+            }
+        }
+        if (!field || typed.isNull()) {
+            passwordDialog->reject();
+            return;
+        }
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
 }
 
 void UploadTest::openEditor(const QImage &picture)
@@ -632,14 +684,15 @@ void UploadTest::failureIsReported_data()
 
     for (const int protocol : {int(Ftp), int(Sftp)}) {
         const char *name = protocol == Ftp ? "FTP" : "SFTP";
+        // %1 stands for the server's port.
         QTest::addRow("%s server down", name) << protocol << "down"
-                                              << "refused";
+                                              << "Could not connect to 127.0.0.1 port %1.";
         QTest::addRow("%s wrong password", name) << protocol << "password"
-                                                 << "refused the user name or the password";
+                                                 << "The server refused the user name or password.";
         QTest::addRow("%s missing folder", name) << protocol << "folder"
-                                                 << "/missing/failed.png";
+                                                 << "The folder /missing does not exist on the server.";
         QTest::addRow("%s connection dropped", name) << protocol << "dropped"
-                                                     << "";
+                                                     << "The connection to 127.0.0.1 port %1 was lost during the upload.";
     }
 }
 
@@ -663,6 +716,11 @@ void UploadTest::failureIsReported()
     openEditor(dropped ? noise(QSize(2000, 1500)) : pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("failed"));
     const NotificationLog notifications;
+    PasswordPrompt prompt;
+    if (failure == QLatin1String("password")) {
+        // The refused login asks once for another password; the user declines.
+        expectPasswordPrompt(&prompt, QString());
+    }
     clickUpload();
     QVERIFY(waitForResult(60000));
     QVERIFY(progressDialog()->isVisible());
@@ -670,8 +728,12 @@ void UploadTest::failureIsReported()
     QVERIFY(!dialogButton(QDialogButtonBox::Cancel));
     const QString shownError = logText();
     QVERIFY(!shownError.isEmpty());
-    QVERIFY2(shownError.contains(expected, Qt::CaseInsensitive), qPrintable(shownError));
-    QVERIFY(shownError != QLatin1String("Upload canceled"));
+    QVERIFY2(shownError.startsWith(expected.arg(port)), qPrintable(shownError));
+    if (failure == QLatin1String("password")) {
+        QCOMPARE(prompt.user, user);
+        QVERIFY2(prompt.text.contains(QStringLiteral("refused the password of shooter")), qPrintable(prompt.text));
+        QCOMPARE(answerer->seen.size(), 1);
+    }
     const QJsonObject record = notifications.waitFor(QStringLiteral("uploaderror"));
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
     // The same text, escaped for the notification's rich text.

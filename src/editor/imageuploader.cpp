@@ -340,7 +340,7 @@ bool ImageUploader::finish(KJob *job)
     const RemoteTransferQuestions::HostKey hostKey = questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked;
     const int error = job->error();
     const QString errorString = UploadDestination::withoutPassword(job->errorString(), destination);
-    const QString errorText = UploadDestination::withoutPassword(job->errorText(), destination);
+    const QString words = UploadFailure::serverWords(UploadDestination::withoutPassword(job->errorText(), destination), destination);
     uploadJob.clear();
     questions.clear();
     job->deleteLater();
@@ -380,7 +380,7 @@ bool ImageUploader::finish(KJob *job)
         return false;
     }
 
-    const UploadFailure::Kind kind = UploadFailure::classify(error, errorText, dataAsked);
+    const UploadFailure::Kind kind = UploadFailure::classify(error, words, dataAsked);
     qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
     switch (kind) {
     case UploadFailure::Kind::Login:
@@ -399,29 +399,29 @@ bool ImageUploader::finish(KJob *job)
         }
         break;
     case UploadFailure::Kind::WriteRefused:
-        checkFolder(errorString, errorText);
+        checkFolder(errorString, words);
         return false;
     default:
         break;
     }
-    reportFailure(kind, errorString, errorText);
+    reportFailure(kind, errorString, words);
     return false;
 }
 
-void ImageUploader::checkFolder(const QString &errorString, const QString &errorText)
+void ImageUploader::checkFolder(const QString &errorString, const QString &words)
 {
     const QUrl folder = destination.adjusted(QUrl::RemoveFilename);
     KIO::StatJob *job = KIO::statDetails(folder, KIO::StatJob::SourceSide, KIO::StatNoDetails, KIO::HideProgressInfo);
     RemoteTransferQuestions::attachTo(job, window);
-    connect(job, &KJob::result, this, [this, errorString, errorText](KJob *job) {
+    connect(job, &KJob::result, this, [this, errorString, words](KJob *job) {
         const auto kind = job->error() == KIO::ERR_DOES_NOT_EXIST ? UploadFailure::Kind::MissingFolder : UploadFailure::Kind::WriteRefused;
-        reportFailure(kind, errorString, errorText);
+        reportFailure(kind, errorString, words);
     });
 }
 
-void ImageUploader::reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &errorText)
+void ImageUploader::reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &words)
 {
-    reportFailure(UploadFailure::message(kind, destination, errorString), UploadFailure::details(kind, errorText, destination));
+    reportFailure(UploadFailure::message(kind, destination, errorString), UploadFailure::details(kind, words));
     if (!UploadFailure::leftNothing(kind)) {
         cleaner->remove(partialFile(destination));
     }

@@ -94,9 +94,9 @@ private:
     void showArrived(qint64 size);
     void showPercent(int percent);
     void stopWatchingArrivals();
-    void checkFolder(const QString &errorString, const QString &errorText);
+    void checkFolder(const QString &errorString, const QString &words);
     void reportFailure(const QString &message, const QString &details);
-    void reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &errorText);
+    void reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &words);
     void keepPromptedPassword();
     void end();
 

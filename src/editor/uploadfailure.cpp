@@ -22,7 +22,24 @@ int portOf(const QUrl &url)
 
 namespace UploadFailure
 {
-Kind classify(int error, const QString &errorText, bool dataRequested)
+QString serverWords(const QString &errorText, const QUrl &destination)
+{
+    // The worker names the file it wrote (the name with ".part"), which the user never chose.
+    const QString path = destination.path();
+    const QString shown = destination.toDisplayString();
+    QStringList kept;
+    const QStringList lines = errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed == path || trimmed == path + QLatin1String(".part") || trimmed == shown || trimmed == shown + QLatin1String(".part")) {
+            continue;
+        }
+        kept << trimmed;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+Kind classify(int error, const QString &words, bool dataRequested)
 {
     switch (error) {
     case KIO::ERR_USER_CANCELED:
@@ -34,7 +51,7 @@ Kind classify(int error, const QString &errorText, bool dataRequested)
         return Kind::Login;
     case KIO::ERR_CANNOT_CONNECT:
         // The ftp worker names no host when the server took the connection and never greeted.
-        return errorText.isEmpty() ? Kind::NoAnswer : Kind::NoConnection;
+        return words.isEmpty() ? Kind::NoAnswer : Kind::NoConnection;
     case KIO::ERR_UNKNOWN_HOST:
         return Kind::NoConnection;
     case KIO::ERR_SERVER_TIMEOUT:
@@ -43,16 +60,21 @@ Kind classify(int error, const QString &errorText, bool dataRequested)
         return Kind::ConnectionLost;
     case KIO::ERR_WORKER_DIED:
         return dataRequested ? Kind::ConnectionLost : Kind::WorkerDied;
-    case KIO::ERR_CANNOT_WRITE:
     case KIO::ERR_CANNOT_OPEN_FOR_WRITING:
     case KIO::ERR_WRITE_ACCESS_DENIED:
     case KIO::ERR_ACCESS_DENIED:
     case KIO::ERR_DOES_NOT_EXIST:
-        if (!dataRequested) {
-            return Kind::WriteRefused;
-        }
+        return Kind::WriteRefused;
+    case KIO::ERR_CANNOT_WRITE:
         // A write that failed with no answer of the server: the server went.
-        return errorText.trimmed().isEmpty() ? Kind::ConnectionLost : Kind::Other;
+        if (dataRequested && words.isEmpty()) {
+            return Kind::ConnectionLost;
+        }
+        return dataRequested ? Kind::Other : Kind::WriteRefused;
+    case KIO::ERR_WORKER_DEFINED:
+        // The sftp worker's own words for what stopped it before the file
+        // was opened: the connection (refused, timed out) or the handshake.
+        return dataRequested ? Kind::Other : Kind::NoConnection;
     default:
         return Kind::Other;
     }
@@ -61,7 +83,8 @@ Kind classify(int error, const QString &errorText, bool dataRequested)
 QString message(Kind kind, const QUrl &destination, const QString &errorString)
 {
     const QString host = destination.host();
-    const int port = portOf(destination);
+    // Not as a number in the user's locale: "port 2,121" is no port.
+    const QString port = QString::number(portOf(destination));
     switch (kind) {
     case Kind::Login:
         return i18n("The server refused the user name or password.");
@@ -87,23 +110,9 @@ QString message(Kind kind, const QUrl &destination, const QString &errorString)
     return errorString.trimmed();
 }
 
-QString details(Kind kind, const QString &errorText, const QUrl &destination)
+QString details(Kind kind, const QString &words)
 {
-    if (kind == Kind::Other || kind == Kind::Login) {
-        return QString();
-    }
-    // The worker names the file it wrote (the name with ".part"), which the user never chose.
-    const QString path = destination.path();
-    QStringList kept;
-    const QStringList lines = errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed == path || trimmed == path + QLatin1String(".part") || trimmed == destination.toDisplayString()) {
-            continue;
-        }
-        kept << trimmed;
-    }
-    return kept.join(QLatin1Char('\n'));
+    return kind == Kind::Other || kind == Kind::Login ? QString() : words;
 }
 
 bool leftNothing(Kind kind)

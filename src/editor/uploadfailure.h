@@ -27,14 +27,18 @@ enum class Kind {
     Other,
 };
 
-/// The kind of a transfer's @p error with the worker's @p errorText; @p dataRequested when the worker asked for the file's data.
-Kind classify(int error, const QString &errorText, bool dataRequested);
+/// The server's and the worker's own words in the @p errorText of a transfer
+/// to @p destination, without the names of files the user never chose.
+QString serverWords(const QString &errorText, const QUrl &destination);
+
+/// The kind of a transfer's @p error with the server's @p words; @p dataRequested when the worker asked for the file's data.
+Kind classify(int error, const QString &words, bool dataRequested);
 
 /// The sentence the user reads for a transfer to @p destination.
 QString message(Kind kind, const QUrl &destination, const QString &errorString);
 
-/// The server's and the worker's own words, without the names of files the user never chose.
-QString details(Kind kind, const QString &errorText, const QUrl &destination);
+/// What is shown below the sentence: the server's @p words, where the sentence does not already say all.
+QString details(Kind kind, const QString &words);
 
 /// Nothing of the file can have reached the server.
 bool leftNothing(Kind kind);
