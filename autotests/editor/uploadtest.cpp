@@ -11,10 +11,13 @@
 #include "aboutdata.h"
 #include "imageencoder.h"
 #include "inputdriver.h"
+#include "kiopasswordserver.h"
 #include "loopbackftpserver.h"
 #include "loopbackkeyring.h"
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
+#include "picturecompare.h"
+#include "xdotool.h"
 #include "notificationlog.h"
 #include "preparedimagefile.h"
 #include "settings.h"
@@ -23,6 +26,7 @@
 #include "snapshotpreview.h"
 #include "sshhome.h"
 #include "testfiles.h"
+#include "trayicon.h"
 #include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
@@ -32,6 +36,7 @@
 #include <KLocalizedString>
 #include <KPageWidgetModel>
 #include <KPasswordDialog>
+#include <KProtocolManager>
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -48,7 +53,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QMenu>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -153,6 +160,14 @@ private Q_SLOTS:
     void cancelStopsTheTransfer();
     void failureIsReported_data();
     void failureIsReported();
+    void loginGoesWithTheUserName_data();
+    void loginGoesWithTheUserName();
+    void transferLayerNeverAsks_data();
+    void transferLayerNeverAsks();
+    void lostServerIsToldAndItsPartialFileGoes();
+    void unreachableServerIsNamed_data();
+    void unreachableServerIsNamed();
+    void trayMenuOpensWhileTheDialogShows();
     void secondUploadReusesTheDialog();
     void ftpProgressFollowsWhatTheServerHolds();
     void fileMadeAheadFollowsTheEdits_data();
@@ -163,7 +178,15 @@ private Q_SLOTS:
 private:
     enum Protocol { Ftp, Sftp };
 
-    std::unique_ptr<LoopbackServer> startServer(Protocol protocol, int rate = 0, qint64 dropAfter = 0, const QString &hostKey = QString());
+    std::unique_ptr<LoopbackServer> startServer(Protocol protocol,
+                                                int rate = 0,
+                                                qint64 dropAfter = 0,
+                                                const QString &hostKey = QString(),
+                                                const QString &authorizedKey = QString(),
+                                                quint16 port = 0);
+    /// What the servers of @p protocol logged since @p from bytes of their log.
+    QString serverLog(Protocol protocol, qint64 from = 0) const;
+    qint64 serverLogSize(Protocol protocol) const;
     void configure(Protocol protocol, quint16 port, const QString &directory = remoteFolder, const QString &clipboard = QString());
     /// Stores @p secret in the keyring as the password of the server on @p port.
     bool keepPassword(Protocol protocol, quint16 port, const QString &secret);
@@ -265,7 +288,8 @@ void UploadTest::cleanupTestCase()
     keyring.reset();
 }
 
-std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey)
+std::unique_ptr<LoopbackServer>
+UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey, const QString &authorizedKey, quint16 port)
 {
     std::unique_ptr<LoopbackServer> server;
     const QString log = logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"));
@@ -275,6 +299,7 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         options.password = password;
         options.rate = rate;
         options.dropAfter = dropAfter;
+        options.port = port;
         server = std::make_unique<LoopbackFtpServer>(root->path(), options, log);
     } else {
         LoopbackSftpServer::Options options;
@@ -283,6 +308,7 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         options.rate = rate;
         options.dropAfter = dropAfter;
         options.hostKey = hostKey;
+        options.authorizedKey = authorizedKey;
         server = std::make_unique<LoopbackSftpServer>(root->path(), options, log);
     }
     if (!server->waitUntilReady()) {
@@ -290,6 +316,16 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         return nullptr;
     }
     return server;
+}
+
+qint64 UploadTest::serverLogSize(Protocol protocol) const
+{
+    return QFileInfo(logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"))).size();
+}
+
+QString UploadTest::serverLog(Protocol protocol, qint64 from) const
+{
+    return QString::fromUtf8(readFile(logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"))).mid(int(from)));
 }
 
 void UploadTest::ensureKeyring()
@@ -760,6 +796,278 @@ void UploadTest::failureIsReported()
     }
     // The picture was not saved anywhere: closing still asks.
     QVERIFY(closingAsks());
+}
+
+void UploadTest::loginGoesWithTheUserName_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("FTP, nothing stored: asked, with the user filled in") << int(Ftp) << "nothing" << true;
+    QTest::newRow("FTP, another server's password stored: asked for its own") << int(Ftp) << "other server" << true;
+    QTest::newRow("SFTP by key, nothing stored: no question") << int(Sftp) << "nothing" << false;
+}
+
+void UploadTest::loginGoesWithTheUserName()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    ensureKeyring();
+    LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
+    QTemporaryDir keys;
+    const QString clientKey = keys.filePath(QStringLiteral("client"));
+    if (protocol == Sftp) {
+        QVERIFY(LoopbackSftpServer::makeKey(clientKey));
+        QVERIFY(sshHome->setClientKey(clientKey));
+    }
+    const qint64 logStart = serverLogSize(Protocol(protocol));
+    auto server = startServer(Protocol(protocol), 0, 0, QString(), protocol == Sftp ? clientKey + QStringLiteral(".pub") : QString());
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port());
+    if (stored == QLatin1String("other server")) {
+        // The right password, kept for the same user on another port: it goes to that server only.
+        QVERIFY(keepPassword(Protocol(protocol), quint16(server->port() == 65535 ? 1 : server->port() + 1), password));
+    }
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("user"));
+    PasswordPrompt prompt;
+    if (asked) {
+        expectPasswordPrompt(&prompt, password, true);
+    }
+    clickUpload();
+    QVERIFY(waitForResult());
+    sshHome->setClientKey(QString());
+    QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("user.png"))), qPrintable(logText()));
+    QCOMPARE(answerer->seen.size(), asked ? 1 : 0);
+
+    // The server met the user, never an anonymous login, and no password it did not take.
+    const QString log = serverLog(Protocol(protocol), logStart);
+    if (protocol == Ftp) {
+        QCOMPARE(log.count(QStringLiteral("login of shooter accepted")), 1);
+        QVERIFY2(!log.contains(QStringLiteral("anonymous")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("refused")), qPrintable(log));
+    } else {
+        QVERIFY2(log.contains(QStringLiteral("accepted the key of shooter")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("refused")), qPrintable(log));
+    }
+    if (asked) {
+        QVERIFY2(prompt.text.contains(QStringLiteral("Enter the password of shooter on 127.0.0.1")), qPrintable(prompt.text));
+        QCOMPARE(prompt.user, user);
+        QVERIFY(prompt.userReadOnly);
+        // Kept as asked, in the entry of this server.
+        QVERIFY(prompt.offersKeyring);
+        const QString entry = UploadConnection{protocol == Sftp, server->port(), user, QString(), QString()}.entryKey();
+        QVERIFY(QTest::qWaitFor([&entry] {
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry) == password;
+        }));
+    }
+}
+
+void UploadTest::transferLayerNeverAsks_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("SFTP without a password") << int(Sftp) << ""
+                                             << "Upload canceled";
+    QTest::newRow("FTP with a wrong password, the editor closed afterwards") << int(Ftp) << "not the password"
+                                                                             << "The server refused the user name or password.";
+}
+
+void UploadTest::transferLayerNeverAsks()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    ensureKeyring();
+    LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
+    // The desktop's own password server, whose login dialogs the transfer layer would show.
+    KioPasswordServer passwordServer(logs.filePath(QStringLiteral("kiod.log")));
+    QVERIFY(passwordServer.waitUntilReady());
+    auto server = startServer(Protocol(protocol));
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port());
+    if (!stored.isEmpty()) {
+        QVERIFY(keepPassword(Protocol(protocol), server->port(), stored));
+    }
+    openEditor(pattern());
+    PasswordPrompt prompt;
+    expectPasswordPrompt(&prompt, QString());
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY2(logText().startsWith(expected), qPrintable(logText()));
+    // One question of the upload's own, none of the transfer layer, neither
+    // now nor once the partial file's removal and the editor are gone.
+    QCOMPARE(answerer->seen.size(), 1);
+    QCOMPARE(prompt.user, user);
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    if (protocol == Ftp) {
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete editor.data();
+    }
+    QTest::qWait(2000);
+    QCOMPARE(passwordServer.shownWindows(), QStringList());
+    QVERIFY(serverFiles().isEmpty());
+}
+
+void UploadTest::lostServerIsToldAndItsPartialFileGoes()
+{
+    ensureKeyring();
+    auto server = startServer(Ftp, 1000000);
+    QVERIFY(server);
+    const quint16 port = server->port();
+    configure(Ftp, port);
+    QVERIFY(keepPassword(Ftp, port, password));
+    openEditor(noise(QSize(2000, 1500)));
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("lost"));
+    const NotificationLog notifications;
+    clickUpload();
+    const QString partial = arrivedPath(QStringLiteral("lost.png.part"));
+    QVERIFY(QTest::qWaitFor(
+        [&partial] {
+            return QFileInfo(partial).size() > 300000;
+        },
+        30000));
+    // The server goes away in the middle of the transfer.
+    server->stop();
+    QVERIFY(waitForResult());
+    QCOMPARE(logText(), QStringLiteral("The connection to 127.0.0.1 port %1 was lost during the upload.").arg(port));
+    QTextDocument document;
+    document.setHtml(notifications.waitFor(QStringLiteral("uploaderror")).value(QStringLiteral("body")).toString());
+    QCOMPARE(document.toPlainText(), logText());
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    // Nothing could remove it while the server was down.
+    QVERIFY(QFile::exists(partial));
+
+    // The server is back: the next upload to it removes what the lost one left.
+    server = startServer(Ftp, 0, 0, QString(), QString(), port);
+    QVERIFY(server);
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("back"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY2(!progressDialog()->isVisible(), qPrintable(logText()));
+    const bool removed = QTest::qWaitFor([this] {
+        return serverFiles() == QStringList{QStringLiteral("back.png")};
+    });
+    QVERIFY2(removed, qPrintable(serverFiles().join(QLatin1Char(' '))));
+}
+
+void UploadTest::unreachableServerIsNamed_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expected");
+
+    // %1 stands for the server's port.
+    QTest::newRow("FTP server stopped after an upload") << "stopped"
+                                                        << "Could not connect to 127.0.0.1 port %1.";
+    QTest::newRow("FTP server that takes the connection and never greets") << "silent"
+                                                                          << "127.0.0.1 port %1 took the connection but did not answer in 2 seconds.";
+}
+
+void UploadTest::unreachableServerIsNamed()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, expected);
+    ensureKeyring();
+    openEditor(pattern());
+    QTcpServer silent;
+    QList<QTcpSocket *> taken;
+    const QStringList timeoutFiles{QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kioslaverc"),
+                                   qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kioslaverc")};
+    quint16 port = 0;
+    if (server == QLatin1String("stopped")) {
+        auto running = startServer(Ftp);
+        QVERIFY(running);
+        port = running->port();
+        configure(Ftp, port);
+        QVERIFY(keepPassword(Ftp, port, password));
+        editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("before"));
+        clickUpload();
+        QVERIFY(waitForResult());
+        QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("before.png"))), qPrintable(logText()));
+        // The transfer layer keeps the worker of that upload, connected.
+    } else {
+        // The greeting is awaited for the read timeout, shortened for the test.
+        for (const QString &file : timeoutFiles) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QFile settings(file);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("ReadTimeout=2\n");
+        }
+        KProtocolManager::reparseConfiguration();
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        connect(&silent, &QTcpServer::newConnection, this, [&silent, &taken] {
+            while (QTcpSocket *socket = silent.nextPendingConnection()) {
+                taken << socket;
+            }
+        });
+        port = silent.serverPort();
+        configure(Ftp, port);
+        QVERIFY(keepPassword(Ftp, port, password));
+    }
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("unreached"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    for (const QString &file : timeoutFiles) {
+        QFile::remove(file);
+    }
+    KProtocolManager::reparseConfiguration();
+    QVERIFY2(logText().startsWith(expected.arg(port)), qPrintable(logText()));
+    if (server == QLatin1String("silent")) {
+        QVERIFY(!taken.isEmpty());
+    }
+}
+
+void UploadTest::trayMenuOpensWhileTheDialogShows()
+{
+    auto app = qobject_cast<VistrelApplication *>(qApp);
+    QVERIFY(app && app->tray());
+    ensureKeyring();
+    configure(Ftp, closedPort());
+    openEditor(pattern());
+    clickUpload();
+    QVERIFY(waitForResult());
+    // The finished upload's dialog stays, modal to the editor.
+    QVERIFY(progressDialog()->isVisible());
+    QVERIFY(dialogButton(QDialogButtonBox::Close)->isVisible());
+
+    // A right click on the tray icon: the tray asks the program for its menu over the bus.
+    QProcess trayHost;
+    trayHost.start(QStringLiteral("gdbus"),
+                   {QStringLiteral("call"),
+                    QStringLiteral("--session"),
+                    QStringLiteral("--dest"),
+                    QDBusConnection::sessionBus().baseService(),
+                    QStringLiteral("--object-path"),
+                    QStringLiteral("/StatusNotifierItem"),
+                    QStringLiteral("--method"),
+                    QStringLiteral("org.kde.StatusNotifierItem.ContextMenu"),
+                    QStringLiteral("40"),
+                    QStringLiteral("40")});
+    QMenu *menu = app->tray()->contextMenu();
+    QVERIFY(QTest::qWaitFor([menu] {
+        return menu->isVisible();
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // On the screen as it draws itself, and it takes a click.
+    QString difference;
+    QVERIFY2(QTest::qWaitFor([menu, &difference] {
+                 const QImage shown = menu->screen()->grabWindow(0, menu->x(), menu->y(), menu->width(), menu->height()).toImage();
+                 difference = firstDifference(shown, menu->grab().toImage());
+                 return difference.isEmpty();
+             }),
+             qPrintable(difference));
+    Xdotool::key(QStringLiteral("Escape"));
+    QVERIFY(QTest::qWaitFor([menu] {
+        return !menu->isVisible();
+    }));
+    trayHost.waitForFinished(10000);
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
 }
 
 void UploadTest::secondUploadReusesTheDialog()
