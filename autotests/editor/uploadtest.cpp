@@ -41,6 +41,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
@@ -1037,12 +1039,23 @@ void UploadTest::trayMenuOpensWhileTheDialogShows()
     QVERIFY(dialogButton(QDialogButtonBox::Close)->isVisible());
 
     // A right click on the tray icon: the tray asks the program for its menu over the bus.
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
+                           QStringLiteral("org.freedesktop.DBus.Properties"));
+    QString item;
+    QVERIFY(QTest::qWaitFor([&watcher, &item] {
+        const QDBusReply<QDBusVariant> reply =
+            watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
+        const QStringList items = reply.value().variant().toStringList();
+        item = items.isEmpty() ? QString() : items.last();
+        return !item.isEmpty();
+    }));
     QProcess trayHost;
     trayHost.start(QStringLiteral("gdbus"),
                    {QStringLiteral("call"),
                     QStringLiteral("--session"),
                     QStringLiteral("--dest"),
-                    QDBusConnection::sessionBus().baseService(),
+                    item.section(QLatin1Char('/'), 0, 0),
                     QStringLiteral("--object-path"),
                     QStringLiteral("/StatusNotifierItem"),
                     QStringLiteral("--method"),
