@@ -901,7 +901,7 @@ void UploadTest::transferLayerNeverAsks()
     PasswordPrompt prompt;
     expectPasswordPrompt(&prompt, QString());
     clickUpload();
-    QVERIFY(waitForResult());
+    QVERIFY2(waitForResult(), qPrintable(passwordServer.shownWindows().join(QLatin1Char('\n'))));
     QVERIFY2(logText().startsWith(expected), qPrintable(logText()));
     // One question of the upload's own, none of the transfer layer, neither
     // now nor once the partial file's removal and the editor are gone.
