@@ -210,6 +210,8 @@ private:
     /// Waits until the upload has ended: the dialog hidden or showing Close.
     bool waitForResult(int timeout = 30000) const;
     QString logText() const;
+    /// Empty when the screen shows all the lines of the dialog's @p label, else what differs.
+    QString shownWhole(const char *label) const;
     QPushButton *dialogButton(QDialogButtonBox::StandardButton which) const;
     QStringList serverFiles() const;
     QString arrivedPath(const QString &name) const;
@@ -446,6 +448,41 @@ QString UploadTest::logText() const
     QTextDocument document;
     document.setHtml(label->text());
     return document.toPlainText();
+}
+
+QString UploadTest::shownWhole(const char *name) const
+{
+    auto label = progressDialog()->findChild<QLabel *>(QString::fromLatin1(name));
+    // The label as it draws itself with all its lines at its width.
+    QLabel whole;
+    whole.setTextFormat(label->textFormat());
+    whole.setWordWrap(label->wordWrap());
+    whole.setFont(label->font());
+    whole.setPalette(label->palette());
+    whole.setText(label->text());
+    const int height = label->heightForWidth(label->width());
+    whole.resize(label->width(), height);
+    const QImage expected = whole.grab().toImage();
+    // A window of its own draws glyphs a shade apart: only what is clearly
+    // another picture counts, such as a line cut off by the widget below.
+    int differing = 0;
+    const bool shown = QTest::qWaitFor([&] {
+        const QPoint origin = label->mapToGlobal(QPoint(0, 0));
+        const QImage onScreen = label->screen()->grabWindow(0, origin.x(), origin.y(), label->width(), height).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = expected.convertToFormat(QImage::Format_RGB32).scaled(onScreen.size());
+        differing = 0;
+        for (int y = 0; y < onScreen.height(); ++y) {
+            for (int x = 0; x < onScreen.width(); ++x) {
+                const QRgb a = onScreen.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 64) {
+                    ++differing;
+                }
+            }
+        }
+        return differing * 200 < onScreen.width() * onScreen.height();
+    });
+    return shown ? QString() : QStringLiteral("%1: %2 of %3 × %4 pixels differ").arg(QString::fromLatin1(name)).arg(differing).arg(label->width()).arg(height);
 }
 
 QPushButton *UploadTest::dialogButton(QDialogButtonBox::StandardButton which) const
@@ -767,6 +804,9 @@ void UploadTest::failureIsReported()
     const QString shownError = logText();
     QVERIFY(!shownError.isEmpty());
     QVERIFY2(shownError.startsWith(expected.arg(port)), qPrintable(shownError));
+    // The address and every line of the error can be read on the screen.
+    QCOMPARE(shownWhole("labelText"), QString());
+    QCOMPARE(shownWhole("logTextLabel"), QString());
     if (failure == QLatin1String("password")) {
         QCOMPARE(prompt.user, user);
         QVERIFY2(prompt.text.contains(QStringLiteral("refused the password of shooter")), qPrintable(prompt.text));

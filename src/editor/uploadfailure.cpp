@@ -112,7 +112,8 @@ QString message(Kind kind, const QUrl &destination, const QString &errorString)
 
 QString details(Kind kind, const QString &words)
 {
-    return kind == Kind::Other || kind == Kind::Login ? QString() : words;
+    // The worker's words for these name only the protocol and the host.
+    return kind == Kind::Other || kind == Kind::Login || kind == Kind::WorkerDied ? QString() : words;
 }
 
 bool leftNothing(Kind kind)
