@@ -1347,6 +1347,8 @@ void UploadTest::sftpHostKey()
     QCOMPARE(QFile::exists(arrivedPath(QStringLiteral("keyed.png"))), uploaded);
     if (!answer.isEmpty()) {
         QVERIFY(answerer->allAnswered());
+        // Asked as a question about a server met for the first time, not as a failure.
+        QVERIFY2(question.startsWith(QStringLiteral("Unknown Server Key | ")), qPrintable(question));
         // The fingerprint the user confirms is the server's.
         QProcess fingerprint;
         fingerprint.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-f"), sftp->hostKeyFile() + QStringLiteral(".pub")});

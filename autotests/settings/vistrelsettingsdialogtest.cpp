@@ -83,6 +83,7 @@ private Q_SLOTS:
     void eachPageIsShownWhole_data();
     void eachPageIsShownWhole();
     void configureTwiceReplacesTheDialog();
+    void uploadPageShowsItsIconAndProtocol();
     void typeSwitchSetsTheDefaultPort();
     void storedPortIsShownAsStored_data();
     void storedPortIsShownAsStored();
@@ -360,6 +361,57 @@ void VistrelSettingsDialogTest::eachPageIsShownWhole()
         },
         3000);
     QVERIFY2(whole, qPrintable(difference));
+}
+
+void VistrelSettingsDialogTest::uploadPageShowsItsIconAndProtocol()
+{
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    QAbstractItemView *list = nullptr;
+    QModelIndex index;
+    const auto views = dialog->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views) {
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("FTP upload"), 1, Qt::MatchExactly);
+        if (view->isVisible() && !found.isEmpty()) {
+            list = view;
+            index = found.first();
+        }
+    }
+    QVERIFY(list);
+    const auto shownEntry = [list, &index] {
+        const QRect rect = list->visualRect(index);
+        const QPoint origin = list->viewport()->mapToGlobal(rect.topLeft());
+        return list->screen()->grabWindow(0, origin.x(), origin.y(), rect.width(), rect.height()).toImage();
+    };
+    // The entry shows an icon: without it, it looks otherwise.
+    QTest::qWait(200);
+    const QImage withIcon = shownEntry();
+    KPageWidgetItem *item = dialog->currentPage();
+    const QIcon icon = item->icon();
+    item->setIcon(QIcon());
+    QVERIFY2(QTest::qWaitFor([&] {
+                 return shownEntry() != withIcon;
+             }),
+             "the page's entry shows no icon");
+    item->setIcon(icon);
+
+    // The header names the protocol chosen.
+    const auto shownHeader = [this] {
+        const auto labels = dialog->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->isVisible() && label->text().startsWith(QLatin1String("Configure "))) {
+                return label->text();
+            }
+        }
+        return QString();
+    };
+    QCOMPARE(shownHeader(), QStringLiteral("Configure FTP upload"));
+    auto type = widget<QComboBox>("kcfg_Type");
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    QCOMPARE(type->currentIndex(), 1);
+    QTRY_COMPARE(shownHeader(), QStringLiteral("Configure SFTP upload"));
+    QTest::keyClick(type, Qt::Key_Up);
+    QTRY_COMPARE(shownHeader(), QStringLiteral("Configure FTP upload"));
 }
 
 void VistrelSettingsDialogTest::configureTwiceReplacesTheDialog()
