@@ -101,6 +101,7 @@ private Q_SLOTS:
     void tabOrderOfTheConnection();
     void passwordRoundTripThroughTheKeyring();
     void cancelLeavesTheKeyringAlone();
+    void passwordFollowsTheServerShown();
     void oldClearPasswordMovesIntoTheKeyring();
     void cleanupTestCase();
 
@@ -786,6 +787,36 @@ void VistrelSettingsDialogTest::cancelLeavesTheKeyringAlone()
     QVERIFY(QTest::qWaitFor([password] {
         return password->text() == QLatin1String("kept");
     }));
+}
+
+void VistrelSettingsDialogTest::passwordFollowsTheServerShown()
+{
+    startKeyring();
+    writeConfig("[ftp]\nServer=old.example\nUsername=me\n");
+    const QString oldEntry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("old.example"), 21);
+    const QString newEntry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("new.example"), 21);
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), oldEntry, QStringLiteral("of the old one")));
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    auto password = widget<QLineEdit>("passwordLineEdit");
+    QVERIFY(QTest::qWaitFor([password] {
+        return password->text() == QLatin1String("of the old one");
+    }));
+
+    // Another server: the field shows what is kept for it, here nothing.
+    auto server = widget<QLineEdit>("kcfg_Server");
+    server->setFocus();
+    QTest::keyClick(server, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(server, QStringLiteral("new.example"));
+    QVERIFY(QTest::qWaitFor([password] {
+        return password->text().isEmpty();
+    }));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("of the new one"));
+    QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&newEntry] {
+        return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), newEntry) == QLatin1String("of the new one");
+    }));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), oldEntry), QStringLiteral("of the old one"));
 }
 
 void VistrelSettingsDialogTest::oldClearPasswordMovesIntoTheKeyring()
