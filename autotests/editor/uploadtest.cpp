@@ -16,9 +16,8 @@
 #include "loopbackkeyring.h"
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
-#include "picturecompare.h"
-#include "xdotool.h"
 #include "notificationlog.h"
+#include "picturecompare.h"
 #include "preparedimagefile.h"
 #include "settings.h"
 #include "shownwindows.h"
@@ -31,6 +30,7 @@
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 #include "vistrelsettingsdialog.h"
+#include "xdotool.h"
 
 #include <KLineEdit>
 #include <KLocalizedString>
@@ -49,13 +49,13 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -1008,7 +1008,7 @@ void UploadTest::unreachableServerIsNamed_data()
     QTest::newRow("FTP server stopped after an upload") << "stopped"
                                                         << "Could not connect to 127.0.0.1 port %1.";
     QTest::newRow("FTP server that takes the connection and never greets") << "silent"
-                                                                          << "127.0.0.1 port %1 took the connection but did not answer in 2 seconds.";
+                                                                           << "127.0.0.1 port %1 took the connection but did not answer in 2 seconds.";
 }
 
 void UploadTest::unreachableServerIsNamed()

@@ -374,9 +374,9 @@ bool ImageUploader::finish(KJob *job)
         return false;
     }
     if (hostKey == RemoteTransferQuestions::HostKey::Changed) {
-        reportFailure(i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.",
-                           destination.host()),
-                      QString());
+        reportFailure(
+            i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host()),
+            QString());
         return false;
     }
 

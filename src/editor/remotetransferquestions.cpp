@@ -106,9 +106,7 @@ void RemoteTransferQuestions::requestUserMessageBox(MessageDialogType type,
     answerLater(informs ? KMessageBox::Ok : KMessageBox::Cancel);
 }
 
-void RemoteTransferQuestions::askAboutUnknownKey(const QString &text,
-                                                 const QString &primaryActionText,
-                                                 const QString &secondaryActionText)
+void RemoteTransferQuestions::askAboutUnknownKey(const QString &text, const QString &primaryActionText, const QString &secondaryActionText)
 {
     // The worker's own question with the key's fingerprint, shown without
     // blocking the event loop: the transfer waits for the answer.

@@ -20,10 +20,9 @@ UploadPasswordPrompt::UploadPasswordPrompt(QWidget *parent, const QString &user,
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(i18nc("@title:window", "Upload Password"));
     dialog->setUsername(user);
-    QString prompt = reason == Reason::Refused ? i18n("The server %1 refused the password of %2. Enter it again to go on with the upload.",
-                                                      host.toHtmlEscaped(),
-                                                      user.toHtmlEscaped())
-                                               : i18n("Enter the password of %1 on %2 to upload the image.", user.toHtmlEscaped(), host.toHtmlEscaped());
+    QString prompt = reason == Reason::Refused
+        ? i18n("The server %1 refused the password of %2. Enter it again to go on with the upload.", host.toHtmlEscaped(), user.toHtmlEscaped())
+        : i18n("Enter the password of %1 on %2 to upload the image.", user.toHtmlEscaped(), host.toHtmlEscaped());
     if (keyringUsable) {
         dialog->setKeepPassword(true);
     } else {

@@ -151,8 +151,7 @@ void FtpUploadSettingsPage::showPasswordStatus()
         form->passwordStatusLabel->clear();
         return;
     }
-    text += QLatin1Char(' ')
-        + i18n("Vistrel keeps a password typed here until it quits, and asks for it at the first upload when none is typed.");
+    text += QLatin1Char(' ') + i18n("Vistrel keeps a password typed here until it quits, and asks for it at the first upload when none is typed.");
     form->passwordStatusLabel->setText(text);
     form->passwordStatusLabel->show();
 }
