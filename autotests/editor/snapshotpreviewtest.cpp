@@ -820,7 +820,7 @@ private Q_SLOTS:
         QCOMPARE(preview->setPixmap(QPixmap::fromImage(pattern(100))), replaced);
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
         for (int i = dialogsBefore; i < answerer->seen.size(); ++i) {
-            if (!answerer->seen.at(i).startsWith(QLatin1String("Select Folder"))) {
+            if (!answerer->seen.at(i).startsWith(QLatin1String("Save Image Into Folder"))) {
                 QCOMPARE(answerer->seen.at(i), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
             }
         }
