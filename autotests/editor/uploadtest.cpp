@@ -1079,30 +1079,47 @@ void UploadTest::trayMenuOpensWhileTheDialogShows()
     QVERIFY(progressDialog()->isVisible());
     QVERIFY(dialogButton(QDialogButtonBox::Close)->isVisible());
 
-    // A right click on the tray icon: the tray asks the program for its menu over the bus.
-    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                           QStringLiteral("/StatusNotifierWatcher"),
-                           QStringLiteral("org.freedesktop.DBus.Properties"));
-    QString item;
-    QVERIFY(QTest::qWaitFor([&watcher, &item] {
-        const QDBusReply<QDBusVariant> reply =
-            watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
-        const QStringList items = reply.value().variant().toStringList();
-        item = items.isEmpty() ? QString() : items.last();
-        return !item.isEmpty();
-    }));
+    // A right click on the tray icon.
     QProcess trayHost;
-    trayHost.start(QStringLiteral("gdbus"),
-                   {QStringLiteral("call"),
-                    QStringLiteral("--session"),
-                    QStringLiteral("--dest"),
-                    item.section(QLatin1Char('/'), 0, 0),
-                    QStringLiteral("--object-path"),
-                    QStringLiteral("/StatusNotifierItem"),
-                    QStringLiteral("--method"),
-                    QStringLiteral("org.kde.StatusNotifierItem.ContextMenu"),
-                    QStringLiteral("40"),
-                    QStringLiteral("40")});
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value()) {
+        // The tray asks the program for its menu over the bus.
+        QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                               QStringLiteral("/StatusNotifierWatcher"),
+                               QStringLiteral("org.freedesktop.DBus.Properties"));
+        QString item;
+        QVERIFY(QTest::qWaitFor([&watcher, &item] {
+            const QDBusReply<QDBusVariant> reply =
+                watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
+            const QStringList items = reply.value().variant().toStringList();
+            item = items.isEmpty() ? QString() : items.last();
+            return !item.isEmpty();
+        }));
+        trayHost.start(QStringLiteral("gdbus"),
+                       {QStringLiteral("call"),
+                        QStringLiteral("--session"),
+                        QStringLiteral("--dest"),
+                        item.section(QLatin1Char('/'), 0, 0),
+                        QStringLiteral("--object-path"),
+                        QStringLiteral("/StatusNotifierItem"),
+                        QStringLiteral("--method"),
+                        QStringLiteral("org.kde.StatusNotifierItem.ContextMenu"),
+                        QStringLiteral("40"),
+                        QStringLiteral("40")});
+    } else {
+        // A tray of the older XEmbed kind: the icon docked in it is a window
+        // of this program, which takes the click itself.
+        QWidget *docked = nullptr;
+        QVERIFY(QTest::qWaitFor([&docked] {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->inherits("QSystemTrayIconSys") && window->isVisible()) {
+                    docked = window;
+                }
+            }
+            return docked != nullptr;
+        }));
+        Xdotool::click(docked->mapToGlobal(docked->rect().center()), 3);
+    }
     QMenu *menu = app->tray()->contextMenu();
     QVERIFY(QTest::qWaitFor([menu] {
         return menu->isVisible();
@@ -1120,7 +1137,9 @@ void UploadTest::trayMenuOpensWhileTheDialogShows()
     QVERIFY(QTest::qWaitFor([menu] {
         return !menu->isVisible();
     }));
-    trayHost.waitForFinished(10000);
+    if (trayHost.state() != QProcess::NotRunning) {
+        trayHost.waitForFinished(10000);
+    }
     QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
 }
 
