@@ -514,10 +514,8 @@ QString VistrelApplication::askForImageFile(const QString &filter)
 
 void VistrelApplication::raiseOpenImageDialog()
 {
-    openImageDialog->raise();
-    openImageDialog->activateWindow();
-    // A dialog of the platform's own is a window beside the QFileDialog, the
-    // modal one in front.
+    // The modal window in front: the dialog, the platform's own dialog shown
+    // for it, or a question that the dialog waits for.
     if (QWindow *modal = QGuiApplication::modalWindow()) {
         modal->raise();
         modal->requestActivate();
