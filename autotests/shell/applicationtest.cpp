@@ -950,8 +950,13 @@ void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture()
     window.hide();
 
     // An arrow dragged across the picture where the editor shows it.
-    const QList<WId> editors = windowsNamed(pid, QStringLiteral("Editor"));
-    QCOMPARE(editors.size(), 1);
+    QList<WId> editors;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            editors = windowsNamed(pid, QStringLiteral("Editor"));
+            return editors.size() == 1;
+        },
+        5000));
     const QImage part = pattern(QSize(300, 240)).copy(QRect(QPoint(50, 50), QPoint(270, 210)));
     QPoint partInEditor(-1, -1);
     QVERIFY(QTest::qWaitFor(
@@ -972,6 +977,8 @@ void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture()
                           .arg(partOnScreen.x() + 150)
                           .arg(partOnScreen.y() + 130)
                           .split(QLatin1Char(' ')));
+    // Away from the arrow, which would show its hover outline while the pointer is over it.
+    x.movePointer(x.rootRect().bottomRight());
     QImage annotated;
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -1064,10 +1071,11 @@ void ApplicationTest::openDialogAskedForAgainComesToTheFront()
         5000));
     const QRect dialogArea = x.clientArea(dialogs.first());
 
-    // Another window comes over it.
+    // Another program's window comes over it, activated as a click on it would.
     PatternWindow cover;
     cover.resize(dialogArea.size() + QSize(100, 100));
     QVERIFY(cover.showAt(dialogArea.topLeft() - QPoint(50, 50)));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(cover.winId())});
     const QRect inside = dialogArea.adjusted(10, 10, -10, -10);
     const QImage covered = pattern(cover.size()).copy(inside.translated(-cover.mapToGlobal(QPoint(0, 0))));
     QVERIFY(QTest::qWaitFor(

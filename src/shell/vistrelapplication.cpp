@@ -31,6 +31,8 @@
 #include <KLocalizedString>
 #include <KMessageBox>
 #include <KShortcutsDialog>
+#include <KWindowSystem>
+#include <KX11Extras>
 
 #include <QAction>
 #include <QCommandLineParser>
@@ -516,7 +518,16 @@ void VistrelApplication::raiseOpenImageDialog()
 {
     // The modal window in front: the dialog, the platform's own dialog shown
     // for it, or a question that the dialog waits for.
-    if (QWindow *modal = QGuiApplication::modalWindow()) {
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal) {
+        return;
+    }
+    // Asked for by the user through another program, with no time of the
+    // user's own input that a window manager (KWin) would let an activation
+    // of ours through with: it would keep the other program's window in front.
+    if (KWindowSystem::isPlatformX11()) {
+        KX11Extras::forceActiveWindow(modal->winId());
+    } else {
         modal->raise();
         modal->requestActivate();
     }
