@@ -42,7 +42,7 @@ void ShortcutTakenNotice::tell(const CaptureShortcut &shortcut)
     KNotification *notification =
         ShellNotification::make(QStringLiteral("shortcuttaken"),
                                 i18n("%1 does not start a capture: %2 uses it for “%3”. Choose another capture shortcut, or free %1 in the settings of %2.",
-                                     key,
+                                     key.toHtmlEscaped(),
                                      shortcut.holderComponent.toHtmlEscaped(),
                                      shortcut.holderAction.toHtmlEscaped()),
                                 KNotification::Persistent,

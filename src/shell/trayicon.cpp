@@ -116,10 +116,10 @@ QString TrayIcon::idleSubTitle() const
 {
     QString shortcut;
     if (!captureShortcut.inForce.isEmpty()) {
-        shortcut = i18n("Capture shortcut: %1", captureShortcut.inForce.toString(QKeySequence::NativeText));
+        shortcut = i18n("Capture shortcut: %1", captureShortcut.inForce.toString(QKeySequence::NativeText).toHtmlEscaped());
     } else if (captureShortcut.isTaken()) {
         shortcut = i18n("No capture shortcut: %1 is used by %2 (“%3”)",
-                        captureShortcut.taken.toString(QKeySequence::NativeText),
+                        captureShortcut.taken.toString(QKeySequence::NativeText).toHtmlEscaped(),
                         captureShortcut.holderComponent.toHtmlEscaped(),
                         captureShortcut.holderAction.toHtmlEscaped());
     } else {
