@@ -35,6 +35,7 @@ void dropNoIconWarning(QtMsgType type, const QMessageLogContext &context, const 
     }
 }
 
+// For the base class's constructor: the handler stays until the icon is set.
 QObject *withNoIconWarningDropped(QObject *parent)
 {
     forwardedMessages = qInstallMessageHandler(dropNoIconWarning);
