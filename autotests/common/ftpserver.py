@@ -6,7 +6,9 @@
 It accepts one user with a password, or anonymous logins when no user is
 given; it can slow uploads down to a rate and drop the connection of an
 upload after a number of bytes, while it goes on accepting new connections.
-It listens on a port the system picks and writes that port into --port-file.
+It listens on --port, or on a port the system picks, and writes that port
+into --port-file. Each login, accepted or refused, is written to standard
+output with its user (and the refused password: test passwords only).
 """
 
 import argparse
@@ -73,6 +75,16 @@ class DataChannel(ThrottledDTPHandler):
         return chunk
 
 
+class LoggingHandler(FTPHandler):
+    """Tells each login, for the tests to read who logged in with what."""
+
+    def on_login(self, username):
+        print("login of %s accepted" % username, flush=True)
+
+    def on_login_failed(self, username, password):
+        print("login of %s refused, password %r" % (username, password), flush=True)
+
+
 def end_with_parent():
     """Ends this server with the test that started it, also when the test crashes."""
     PR_SET_PDEATHSIG = 1
@@ -87,6 +99,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--read-only", action="store_true")
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--port", type=int, default=0, help="the port to listen on, 0 for one the system picks")
     parser.add_argument("--rate", type=int, default=0, help="bytes per second received, 0 for no limit")
     parser.add_argument("--drop-after", type=int, default=0, help="drop the upload's connection after this many bytes")
     options = parser.parse_args()
@@ -100,14 +113,14 @@ def main():
 
     DataChannel.read_limit = options.rate
     Received.drop_after = options.drop_after
-    handler = FTPHandler
+    handler = LoggingHandler
     handler.authorizer = authorizer
     handler.dtp_handler = DataChannel
     # A wrong password is answered at once, not after pyftpdlib's pause.
     handler.auth_failed_timeout = 0
     handler.permit_foreign_addresses = False
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer(("127.0.0.1", options.port), handler)
     temporary = options.port_file + ".new"
     with open(temporary, "w", encoding="ascii") as file:
         file.write("%d\n" % server.socket.getsockname()[1])

@@ -35,6 +35,9 @@ QStringList LoopbackFtpServer::arguments(const QString &root, const Options &opt
     if (options.dropAfter > 0) {
         list << QStringLiteral("--drop-after") << QString::number(options.dropAfter);
     }
+    if (options.port > 0) {
+        list << QStringLiteral("--port") << QString::number(options.port);
+    }
     return list;
 }
 

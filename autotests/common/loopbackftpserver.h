@@ -20,6 +20,8 @@ public:
         int rate = 0;
         /// Drops the connection of an upload after this many bytes; 0 never.
         qint64 dropAfter = 0;
+        /// The port to listen on; 0 for one the system picks.
+        quint16 port = 0;
     };
 
     LoopbackFtpServer(const QString &root, const Options &options, const QString &logFile);

@@ -13,14 +13,18 @@
 /**
  * A real Secret Service (gnome-keyring) on the test session's bus, with its
  * keyrings in a folder of its own, unlocked; ended by its process id when the
- * object goes.
+ * object goes. A locked one has no keyring to store into until the user
+ * creates one, and no prompt to create it answers: what a user who cancels
+ * the daemon's "create a default keyring" prompt gets.
  */
 class LoopbackKeyring
 {
 public:
     static constexpr const char *serviceName = "org.freedesktop.secrets";
 
-    explicit LoopbackKeyring(const QString &logFile)
+    enum class State { Unlocked, Locked };
+
+    explicit LoopbackKeyring(const QString &logFile, State state = State::Unlocked)
     {
         if (!folder.isValid()) {
             return;
@@ -34,6 +38,12 @@ public:
         process.setProcessEnvironment(environment);
         process.setStandardOutputFile(logFile);
         process.setStandardErrorFile(logFile, QIODevice::Append);
+        if (state == State::Locked) {
+            process.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+            process.waitForStarted(5000);
+            process.closeWriteChannel();
+            return;
+        }
         process.start(QStringLiteral("gnome-keyring-daemon"),
                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         if (process.waitForStarted(5000)) {
@@ -83,6 +93,12 @@ public:
     static void clear(const QString &service, const QString &key)
     {
         QProcess::execute(QStringLiteral("secret-tool"), {QStringLiteral("clear"), QStringLiteral("server"), service, QStringLiteral("user"), key});
+    }
+
+    /// Removes every secret of @p service.
+    static void clearAll(const QString &service)
+    {
+        QProcess::execute(QStringLiteral("secret-tool"), {QStringLiteral("clear"), QStringLiteral("server"), service});
     }
 
     /// Stores a secret as QtKeychain would, through another client.

@@ -201,12 +201,14 @@ class Server(paramiko.ServerInterface):
 
     def check_auth_password(self, username, password):
         if username == self.options.user and password == self.options.password:
+            print("accepted the password of %s" % username, flush=True)
             return paramiko.AUTH_SUCCESSFUL
         print("refused the password of %s" % username, flush=True)
         return paramiko.AUTH_FAILED
 
     def check_auth_publickey(self, username, key):
         if username == self.options.user and self.options.authorized_key and key.get_base64() == self.options.authorized_key:
+            print("accepted the key of %s" % username, flush=True)
             return paramiko.AUTH_SUCCESSFUL
         return paramiko.AUTH_FAILED
 

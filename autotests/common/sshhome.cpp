@@ -55,3 +55,15 @@ QByteArray SshHome::knownHosts() const
     QFile file(knownHostsPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+bool SshHome::setClientKey(const QString &privateKey)
+{
+    const QString own = folder.filePath(QStringLiteral("home/.ssh/id_ed25519"));
+    QFile::remove(own);
+    QFile::remove(own + QStringLiteral(".pub"));
+    if (privateKey.isEmpty()) {
+        return true;
+    }
+    return QFile::copy(privateKey, own) && QFile::copy(privateKey + QStringLiteral(".pub"), own + QStringLiteral(".pub"))
+        && QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -25,6 +25,9 @@ public:
     /// Replaces the known hosts with @p lines.
     bool setKnownHosts(const QByteArray &lines);
     QByteArray knownHosts() const;
+    /// Makes the key pair at @p privateKey (with its .pub beside it) the
+    /// user's own, which the SSH library offers to servers; an empty path removes it.
+    bool setClientKey(const QString &privateKey);
 
 private:
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "settings.h"
+#include "uploadpasswordstore.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -17,6 +18,12 @@ struct UploadConnection {
     QString folder;
     /// The clipboard text; empty for none.
     QString clipboard;
+
+    /// The keyring entry of this server's password.
+    QString entryKey() const
+    {
+        return UploadPasswordStore::entryKey(sftp, user, QStringLiteral("127.0.0.1"), port);
+    }
 
     /// Writes it into vistrelrc as the settings dialog stores it, and has the settings read it.
     void store() const

@@ -10,9 +10,11 @@
 #include <KConfig>
 #include <KConfigGroup>
 
+#include <KFileFilterCombo>
 #include <KFileWidget>
 #include <KUrlComboBox>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -73,7 +75,7 @@ private Q_SLOTS:
             dialog->findChild<QCheckBox *>(QStringLiteral("dontAskCheckBox"))->setChecked(tick);
             if (accept) {
                 // The folder shown is chosen with the dialog's own button.
-                QVERIFY(ModalDialogAnswerer::clickButton(dialog, QStringLiteral("Open")));
+                QVERIFY(ModalDialogAnswerer::clickButton(dialog, QStringLiteral("Save Here")));
             } else {
                 dialog->reject();
             }
@@ -99,8 +101,47 @@ private Q_SLOTS:
         }
     }
 
+    // What the save's prompt shows says what it asks: a folder to save the
+    // image in, chosen with Save Here, and no filter of file names.
+    void wordedForWhatItAsks()
+    {
+        QString title;
+        QStringList buttons;
+        QStringList labels;
+        bool filterShown = true;
+        ModalDialogAnswerer answerer;
+        answerer.expect([&](QWidget *widget) {
+            auto dialog = qobject_cast<SaveImageDirSelectDialog *>(widget);
+            QVERIFY(dialog);
+            QTest::qWait(300);
+            title = dialog->windowTitle();
+            const auto shownButtons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : shownButtons) {
+                if (button->isVisible() && !button->text().isEmpty()) {
+                    buttons << button->text().remove(QLatin1Char('&'));
+                }
+            }
+            const auto shownLabels = dialog->findChildren<QLabel *>();
+            for (QLabel *label : shownLabels) {
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    labels << label->text().remove(QLatin1Char('&'));
+                }
+            }
+            filterShown = dialog->fileWidget()->filterWidget()->isVisible();
+            dialog->reject();
+        });
+        SaveImageDirSelectDialog::selectDirectory(QUrl::fromLocalFile(dir.path()), false, nullptr, QString());
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(title, QStringLiteral("Save Image Into Folder"));
+        QVERIFY2(buttons.contains(QStringLiteral("Save Here")), qPrintable(buttons.join(QLatin1Char(','))));
+        QVERIFY2(!buttons.contains(QStringLiteral("Open")), qPrintable(buttons.join(QLatin1Char(','))));
+        QVERIFY(!filterShown);
+        QVERIFY2(!labels.contains(QStringLiteral("Filter:")), qPrintable(labels.join(QLatin1Char(','))));
+        QVERIFY2(labels.contains(QStringLiteral("Folder:")), qPrintable(labels.join(QLatin1Char(','))));
+    }
+
     // Return in the empty name line, typed through the X server, chooses
-    // the folder shown, as Open does.
+    // the folder shown, as Save Here does.
     void returnWithAnEmptyNameChoosesTheFolderShown()
     {
         const QString target = dir.filePath(QStringLiteral("by-return"));

@@ -820,7 +820,7 @@ private Q_SLOTS:
         QCOMPARE(preview->setPixmap(QPixmap::fromImage(pattern(100))), replaced);
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
         for (int i = dialogsBefore; i < answerer->seen.size(); ++i) {
-            if (!answerer->seen.at(i).startsWith(QLatin1String("Select Folder"))) {
+            if (!answerer->seen.at(i).startsWith(QLatin1String("Save Image Into Folder"))) {
                 QCOMPARE(answerer->seen.at(i), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
             }
         }
@@ -849,6 +849,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << "missing"
                                         << "does not exist";
+        QTest::newRow("a file where the folder should be") << "file"
+                                                           << "is a file, not a folder";
         QTest::newRow("folder without write permission") << "locked"
                                                          << "Permission denied";
         QTest::newRow("read-only file system") << "readonly"
@@ -864,6 +866,8 @@ private Q_SLOTS:
         const QByteArray old = encoded(pattern(50), "png");
         if (kind == QLatin1String("missing")) {
             // Nothing there.
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(writeFile(target, old));
         } else if (kind == QLatin1String("locked")) {
             if (geteuid() == 0) {
                 QSKIP("the superuser writes into any folder; the read-only file system stands for it");
@@ -885,7 +889,8 @@ private Q_SLOTS:
         drawBox(QPointF(50, 50), QPointF(150, 150));
         useDefaultLocation(target);
         nameLine()->setText(QStringLiteral("shot"));
-        if (kind != QLatin1String("missing")) {
+        const bool noFolder = kind == QLatin1String("missing") || kind == QLatin1String("file");
+        if (!noFolder) {
             answerer->expectButton(QStringLiteral("Overwrite"));
         }
         answerer->expectButton(QStringLiteral("OK"));
@@ -896,7 +901,9 @@ private Q_SLOTS:
         QVERIFY2(box.contains(reason), qPrintable(box));
         QVERIFY(preview->isImageModified());
         QCOMPARE(folderEntries(target), entriesBefore);
-        if (kind != QLatin1String("missing")) {
+        if (kind == QLatin1String("file")) {
+            QVERIFY(readFile(target) == old);
+        } else if (!noFolder) {
             QVERIFY(readFile(target + QStringLiteral("/shot.png")) == old);
         }
         if (!mounted.isEmpty()) {

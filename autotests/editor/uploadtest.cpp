@@ -11,11 +11,13 @@
 #include "aboutdata.h"
 #include "imageencoder.h"
 #include "inputdriver.h"
+#include "kiopasswordserver.h"
 #include "loopbackftpserver.h"
 #include "loopbackkeyring.h"
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
+#include "picturecompare.h"
 #include "preparedimagefile.h"
 #include "settings.h"
 #include "shownwindows.h"
@@ -23,24 +25,31 @@
 #include "snapshotpreview.h"
 #include "sshhome.h"
 #include "testfiles.h"
+#include "trayicon.h"
 #include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
 #include "vistrelsettingsdialog.h"
+#include "xdotool.h"
 
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KPageWidgetModel>
 #include <KPasswordDialog>
+#include <KProtocolManager>
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -48,6 +57,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -152,6 +162,14 @@ private Q_SLOTS:
     void cancelStopsTheTransfer();
     void failureIsReported_data();
     void failureIsReported();
+    void loginGoesWithTheUserName_data();
+    void loginGoesWithTheUserName();
+    void transferLayerNeverAsks_data();
+    void transferLayerNeverAsks();
+    void lostServerIsToldAndItsPartialFileGoes();
+    void unreachableServerIsNamed_data();
+    void unreachableServerIsNamed();
+    void trayMenuOpensWhileTheDialogShows();
     void secondUploadReusesTheDialog();
     void ftpProgressFollowsWhatTheServerHolds();
     void fileMadeAheadFollowsTheEdits_data();
@@ -162,8 +180,27 @@ private Q_SLOTS:
 private:
     enum Protocol { Ftp, Sftp };
 
-    std::unique_ptr<LoopbackServer> startServer(Protocol protocol, int rate = 0, qint64 dropAfter = 0, const QString &hostKey = QString());
+    std::unique_ptr<LoopbackServer> startServer(Protocol protocol,
+                                                int rate = 0,
+                                                qint64 dropAfter = 0,
+                                                const QString &hostKey = QString(),
+                                                const QString &authorizedKey = QString(),
+                                                quint16 port = 0);
+    /// What the servers of @p protocol logged since @p from bytes of their log.
+    QString serverLog(Protocol protocol, qint64 from = 0) const;
+    qint64 serverLogSize(Protocol protocol) const;
     void configure(Protocol protocol, quint16 port, const QString &directory = remoteFolder, const QString &clipboard = QString());
+    /// Stores @p secret in the keyring as the password of the server on @p port.
+    bool keepPassword(Protocol protocol, quint16 port, const QString &secret);
+    /// What a password prompt showed.
+    struct PasswordPrompt {
+        QString text;
+        QString user;
+        bool userReadOnly = false;
+        bool offersKeyring = false;
+    };
+    /// Expects the upload's password prompt and types @p typed into it, or declines it when that is null.
+    void expectPasswordPrompt(PasswordPrompt *seen, const QString &typed, bool keep = false);
     void trust(LoopbackServer *server);
     void ensureKeyring();
     void openEditor(const QImage &picture);
@@ -173,6 +210,8 @@ private:
     /// Waits until the upload has ended: the dialog hidden or showing Close.
     bool waitForResult(int timeout = 30000) const;
     QString logText() const;
+    /// Empty when the screen shows all the lines of the dialog's @p label, else what differs.
+    QString shownWhole(const char *label) const;
     QPushButton *dialogButton(QDialogButtonBox::StandardButton which) const;
     QStringList serverFiles() const;
     QString arrivedPath(const QString &name) const;
@@ -253,7 +292,8 @@ void UploadTest::cleanupTestCase()
     keyring.reset();
 }
 
-std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey)
+std::unique_ptr<LoopbackServer>
+UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey, const QString &authorizedKey, quint16 port)
 {
     std::unique_ptr<LoopbackServer> server;
     const QString log = logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"));
@@ -263,6 +303,7 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         options.password = password;
         options.rate = rate;
         options.dropAfter = dropAfter;
+        options.port = port;
         server = std::make_unique<LoopbackFtpServer>(root->path(), options, log);
     } else {
         LoopbackSftpServer::Options options;
@@ -271,6 +312,7 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         options.rate = rate;
         options.dropAfter = dropAfter;
         options.hostKey = hostKey;
+        options.authorizedKey = authorizedKey;
         server = std::make_unique<LoopbackSftpServer>(root->path(), options, log);
     }
     if (!server->waitUntilReady()) {
@@ -278,6 +320,16 @@ std::unique_ptr<LoopbackServer> UploadTest::startServer(Protocol protocol, int r
         return nullptr;
     }
     return server;
+}
+
+qint64 UploadTest::serverLogSize(Protocol protocol) const
+{
+    return QFileInfo(logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"))).size();
+}
+
+QString UploadTest::serverLog(Protocol protocol, qint64 from) const
+{
+    return QString::fromUtf8(readFile(logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"))).mid(int(from)));
 }
 
 void UploadTest::ensureKeyring()
@@ -298,6 +350,53 @@ void UploadTest::trust(LoopbackServer *server)
 void UploadTest::configure(Protocol protocol, quint16 port, const QString &directory, const QString &clipboard)
 {
     UploadConnection{protocol == Sftp, port, user, directory, clipboard}.store();
+}
+
+bool UploadTest::keepPassword(Protocol protocol, quint16 port, const QString &secret)
+{
+    return LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadConnection{protocol == Sftp, port, user, QString(), QString()}.entryKey(), secret);
+}
+
+void UploadTest::expectPasswordPrompt(PasswordPrompt *seen, const QString &typed, bool keep)
+{
+    answerer->expect([seen, typed, keep](QWidget *dialog) {
+        auto passwordDialog = qobject_cast<KPasswordDialog *>(dialog);
+        if (!passwordDialog) {
+            qWarning("not the password prompt: %s", qPrintable(ModalDialogAnswerer::describe(dialog)));
+            if (auto other = qobject_cast<QDialog *>(dialog)) {
+                other->reject();
+            }
+            return;
+        }
+        seen->text = ModalDialogAnswerer::describe(dialog);
+        QLineEdit *field = nullptr;
+        const auto edits = dialog->findChildren<QLineEdit *>();
+        for (QLineEdit *edit : edits) {
+            if (!edit->isVisible()) {
+                continue;
+            }
+            if (edit->echoMode() == QLineEdit::Password) {
+                field = edit;
+            } else if (!edit->text().isEmpty()) {
+                seen->user = edit->text();
+                seen->userReadOnly = edit->isReadOnly();
+            }
+        }
+        const auto boxes = dialog->findChildren<QCheckBox *>();
+        for (QCheckBox *box : boxes) {
+            if (box->isVisible()) {
+                seen->offersKeyring = true;
+                box->setChecked(keep);
+            }
+        }
+        if (!field || typed.isNull()) {
+            passwordDialog->reject();
+            return;
+        }
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
 }
 
 void UploadTest::openEditor(const QImage &picture)
@@ -349,6 +448,41 @@ QString UploadTest::logText() const
     QTextDocument document;
     document.setHtml(label->text());
     return document.toPlainText();
+}
+
+QString UploadTest::shownWhole(const char *name) const
+{
+    auto label = progressDialog()->findChild<QLabel *>(QString::fromLatin1(name));
+    // The label as it draws itself with all its lines at its width.
+    QLabel whole;
+    whole.setTextFormat(label->textFormat());
+    whole.setWordWrap(label->wordWrap());
+    whole.setFont(label->font());
+    whole.setPalette(label->palette());
+    whole.setText(label->text());
+    const int height = label->heightForWidth(label->width());
+    whole.resize(label->width(), height);
+    const QImage expected = whole.grab().toImage();
+    // A window of its own draws glyphs a shade apart: only what is clearly
+    // another picture counts, such as a line cut off by the widget below.
+    int differing = 0;
+    const bool shown = QTest::qWaitFor([&] {
+        const QPoint origin = label->mapToGlobal(QPoint(0, 0));
+        const QImage onScreen = label->screen()->grabWindow(0, origin.x(), origin.y(), label->width(), height).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = expected.convertToFormat(QImage::Format_RGB32).scaled(onScreen.size());
+        differing = 0;
+        for (int y = 0; y < onScreen.height(); ++y) {
+            for (int x = 0; x < onScreen.width(); ++x) {
+                const QRgb a = onScreen.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 64) {
+                    ++differing;
+                }
+            }
+        }
+        return differing * 200 < onScreen.width() * onScreen.height();
+    });
+    return shown ? QString() : QStringLiteral("%1: %2 of %3 × %4 pixels differ").arg(QString::fromLatin1(name)).arg(differing).arg(label->width()).arg(height);
 }
 
 QPushButton *UploadTest::dialogButton(QDialogButtonBox::StandardButton which) const
@@ -505,7 +639,7 @@ void UploadTest::withoutKeyringThePasswordIsAskedOnce()
     QVERIFY(waitForResult());
     QVERIFY(QFile::exists(arrivedPath(QStringLiteral("again.png"))));
     QCOMPARE(answerer->seen.size(), 1);
-    UploadPasswordStore::self()->setSessionPassword(QString());
+    UploadPasswordStore::self()->setSessionPassword(UploadConnection{false, server->port(), user, QString(), QString()}.entryKey(), QString());
 }
 
 void UploadTest::pictureArrivesWhole_data()
@@ -524,11 +658,11 @@ void UploadTest::pictureArrivesWhole()
     QFETCH(int, protocol);
     QFETCH(QString, format);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Protocol(protocol));
     QVERIFY(server);
     trust(server.get());
     configure(Protocol(protocol), server->port(), remoteFolder, QStringLiteral("https://shots.example/%filename"));
+    QVERIFY(keepPassword(Protocol(protocol), server->port(), password));
 
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("whole"));
@@ -583,12 +717,12 @@ void UploadTest::cancelStopsTheTransfer()
 {
     QFETCH(int, protocol);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     // A large picture through a slow server: Cancel lands while the data flows.
     auto server = startServer(Protocol(protocol), 2000000);
     QVERIFY(server);
     trust(server.get());
     configure(Protocol(protocol), server->port());
+    QVERIFY(keepPassword(Protocol(protocol), server->port(), password));
     openEditor(noise(QSize(3840, 2160)));
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("cancelled"));
     const NotificationLog notifications;
@@ -625,14 +759,15 @@ void UploadTest::failureIsReported_data()
 
     for (const int protocol : {int(Ftp), int(Sftp)}) {
         const char *name = protocol == Ftp ? "FTP" : "SFTP";
+        // %1 stands for the server's port.
         QTest::addRow("%s server down", name) << protocol << "down"
-                                              << "refused";
+                                              << "Could not connect to 127.0.0.1 port %1.";
         QTest::addRow("%s wrong password", name) << protocol << "password"
-                                                 << "refused the user name or the password";
+                                                 << "The server refused the user name or password.";
         QTest::addRow("%s missing folder", name) << protocol << "folder"
-                                                 << "/missing/failed.png";
+                                                 << "The folder /missing does not exist on the server.";
         QTest::addRow("%s connection dropped", name) << protocol << "dropped"
-                                                     << "";
+                                                     << "The connection to 127.0.0.1 port %1 was lost during the upload.";
     }
 }
 
@@ -642,9 +777,6 @@ void UploadTest::failureIsReported()
     QFETCH(QString, failure);
     QFETCH(QString, expected);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(),
-                                   UploadPasswordStore::keyName(),
-                                   failure == QLatin1String("password") ? QStringLiteral("not the password") : password));
     const bool dropped = failure == QLatin1String("dropped");
     std::unique_ptr<LoopbackServer> server;
     quint16 port = closedPort();
@@ -655,9 +787,15 @@ void UploadTest::failureIsReported()
         port = server->port();
     }
     configure(Protocol(protocol), port, failure == QLatin1String("folder") ? QStringLiteral("missing") : remoteFolder);
+    QVERIFY(keepPassword(Protocol(protocol), port, failure == QLatin1String("password") ? QStringLiteral("not the password") : password));
     openEditor(dropped ? noise(QSize(2000, 1500)) : pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("failed"));
     const NotificationLog notifications;
+    PasswordPrompt prompt;
+    if (failure == QLatin1String("password")) {
+        // The refused login asks once for another password; the user declines.
+        expectPasswordPrompt(&prompt, QString());
+    }
     clickUpload();
     QVERIFY(waitForResult(60000));
     QVERIFY(progressDialog()->isVisible());
@@ -665,8 +803,15 @@ void UploadTest::failureIsReported()
     QVERIFY(!dialogButton(QDialogButtonBox::Cancel));
     const QString shownError = logText();
     QVERIFY(!shownError.isEmpty());
-    QVERIFY2(shownError.contains(expected, Qt::CaseInsensitive), qPrintable(shownError));
-    QVERIFY(shownError != QLatin1String("Upload canceled"));
+    QVERIFY2(shownError.startsWith(expected.arg(port)), qPrintable(shownError));
+    // The address and every line of the error can be read on the screen.
+    QCOMPARE(shownWhole("labelText"), QString());
+    QCOMPARE(shownWhole("logTextLabel"), QString());
+    if (failure == QLatin1String("password")) {
+        QCOMPARE(prompt.user, user);
+        QVERIFY2(prompt.text.contains(QStringLiteral("refused the password of shooter")), qPrintable(prompt.text));
+        QCOMPARE(answerer->seen.size(), 1);
+    }
     const QJsonObject record = notifications.waitFor(QStringLiteral("uploaderror"));
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
     // The same text, escaped for the notification's rich text.
@@ -695,11 +840,315 @@ void UploadTest::failureIsReported()
     QVERIFY(closingAsks());
 }
 
+void UploadTest::loginGoesWithTheUserName_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("FTP, nothing stored: asked, with the user filled in") << int(Ftp) << "nothing" << true;
+    QTest::newRow("FTP, another server's password stored: asked for its own") << int(Ftp) << "other server" << true;
+    QTest::newRow("SFTP by key, nothing stored: no question") << int(Sftp) << "nothing" << false;
+}
+
+void UploadTest::loginGoesWithTheUserName()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    ensureKeyring();
+    LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
+    QTemporaryDir keys;
+    const QString clientKey = keys.filePath(QStringLiteral("client"));
+    if (protocol == Sftp) {
+        QVERIFY(LoopbackSftpServer::makeKey(clientKey));
+        QVERIFY(sshHome->setClientKey(clientKey));
+    }
+    const qint64 logStart = serverLogSize(Protocol(protocol));
+    auto server = startServer(Protocol(protocol), 0, 0, QString(), protocol == Sftp ? clientKey + QStringLiteral(".pub") : QString());
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port());
+    if (stored == QLatin1String("other server")) {
+        // The right password, kept for the same user on another port: it goes to that server only.
+        QVERIFY(keepPassword(Protocol(protocol), quint16(server->port() == 65535 ? 1 : server->port() + 1), password));
+    }
+    openEditor(pattern());
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("user"));
+    PasswordPrompt prompt;
+    if (asked) {
+        expectPasswordPrompt(&prompt, password, true);
+    }
+    clickUpload();
+    QVERIFY(waitForResult());
+    sshHome->setClientKey(QString());
+    QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("user.png"))), qPrintable(logText()));
+    QCOMPARE(answerer->seen.size(), asked ? 1 : 0);
+
+    // The server met the user, never an anonymous login, and no password it did not take.
+    const QString log = serverLog(Protocol(protocol), logStart);
+    if (protocol == Ftp) {
+        // The transfer's login, and the one that asks for the size of the file it stores.
+        QVERIFY2(log.contains(QStringLiteral("login of shooter accepted")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("anonymous")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("refused")), qPrintable(log));
+    } else {
+        QVERIFY2(log.contains(QStringLiteral("accepted the key of shooter")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("refused")), qPrintable(log));
+    }
+    if (asked) {
+        QVERIFY2(prompt.text.contains(QStringLiteral("Enter the password of shooter on 127.0.0.1")), qPrintable(prompt.text));
+        QCOMPARE(prompt.user, user);
+        QVERIFY(prompt.userReadOnly);
+        // Kept as asked, in the entry of this server.
+        QVERIFY(prompt.offersKeyring);
+        const QString entry = UploadConnection{protocol == Sftp, server->port(), user, QString(), QString()}.entryKey();
+        QVERIFY(QTest::qWaitFor([&entry] {
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry) == password;
+        }));
+    }
+}
+
+void UploadTest::transferLayerNeverAsks_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("SFTP without a password") << int(Sftp) << ""
+                                             << "Upload canceled";
+    QTest::newRow("FTP with a wrong password, the editor closed afterwards") << int(Ftp) << "not the password"
+                                                                             << "The server refused the user name or password.";
+}
+
+void UploadTest::transferLayerNeverAsks()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    ensureKeyring();
+    LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
+    // The desktop's own password server, whose login dialogs the transfer layer would show.
+    KioPasswordServer passwordServer(logs.filePath(QStringLiteral("kiod.log")));
+    QVERIFY(passwordServer.waitUntilReady());
+    auto server = startServer(Protocol(protocol));
+    QVERIFY(server);
+    trust(server.get());
+    configure(Protocol(protocol), server->port());
+    if (!stored.isEmpty()) {
+        QVERIFY(keepPassword(Protocol(protocol), server->port(), stored));
+    }
+    openEditor(pattern());
+    PasswordPrompt prompt;
+    expectPasswordPrompt(&prompt, QString());
+    clickUpload();
+    QVERIFY2(waitForResult(), qPrintable(passwordServer.shownWindows().join(QLatin1Char('\n'))));
+    QVERIFY2(logText().startsWith(expected), qPrintable(logText()));
+    // One question of the upload's own, none of the transfer layer, neither
+    // now nor once the partial file's removal and the editor are gone.
+    QCOMPARE(answerer->seen.size(), 1);
+    QCOMPARE(prompt.user, user);
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    if (protocol == Ftp) {
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete editor.data();
+    }
+    QTest::qWait(2000);
+    QCOMPARE(passwordServer.shownWindows(), QStringList());
+    QVERIFY(serverFiles().isEmpty());
+}
+
+void UploadTest::lostServerIsToldAndItsPartialFileGoes()
+{
+    ensureKeyring();
+    auto server = startServer(Ftp, 1000000);
+    QVERIFY(server);
+    const quint16 port = server->port();
+    configure(Ftp, port);
+    QVERIFY(keepPassword(Ftp, port, password));
+    openEditor(noise(QSize(2000, 1500)));
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("lost"));
+    const NotificationLog notifications;
+    clickUpload();
+    const QString partial = arrivedPath(QStringLiteral("lost.png.part"));
+    QVERIFY(QTest::qWaitFor(
+        [&partial] {
+            return QFileInfo(partial).size() > 300000;
+        },
+        30000));
+    // The server goes away in the middle of the transfer.
+    server->stop();
+    QVERIFY(waitForResult());
+    QCOMPARE(logText(), QStringLiteral("The connection to 127.0.0.1 port %1 was lost during the upload.").arg(port));
+    QTextDocument document;
+    document.setHtml(notifications.waitFor(QStringLiteral("uploaderror")).value(QStringLiteral("body")).toString());
+    QCOMPARE(document.toPlainText(), logText());
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+    // Nothing could remove it while the server was down.
+    QVERIFY(QFile::exists(partial));
+
+    // The server is back: the next upload to it removes what the lost one left.
+    server = startServer(Ftp, 0, 0, QString(), QString(), port);
+    QVERIFY(server);
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("back"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    QVERIFY2(!progressDialog()->isVisible(), qPrintable(logText()));
+    const bool removed = QTest::qWaitFor([this] {
+        return serverFiles() == QStringList{QStringLiteral("back.png")};
+    });
+    QVERIFY2(removed, qPrintable(serverFiles().join(QLatin1Char(' '))));
+}
+
+void UploadTest::unreachableServerIsNamed_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expected");
+
+    // %1 stands for the server's port.
+    QTest::newRow("FTP server stopped after an upload") << "stopped"
+                                                        << "Could not connect to 127.0.0.1 port %1.";
+    QTest::newRow("FTP server that takes the connection and never greets") << "silent"
+                                                                           << "127.0.0.1 port %1 took the connection but did not answer in 2 seconds.";
+}
+
+void UploadTest::unreachableServerIsNamed()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, expected);
+    ensureKeyring();
+    openEditor(pattern());
+    QTcpServer silent;
+    QList<QTcpSocket *> taken;
+    const QStringList timeoutFiles{QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kioslaverc"),
+                                   qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kioslaverc")};
+    quint16 port = 0;
+    if (server == QLatin1String("stopped")) {
+        auto running = startServer(Ftp);
+        QVERIFY(running);
+        port = running->port();
+        configure(Ftp, port);
+        QVERIFY(keepPassword(Ftp, port, password));
+        editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("before"));
+        clickUpload();
+        QVERIFY(waitForResult());
+        QVERIFY2(QFile::exists(arrivedPath(QStringLiteral("before.png"))), qPrintable(logText()));
+        // The transfer layer keeps the worker of that upload, connected.
+    } else {
+        // The greeting is awaited for the read timeout, shortened for the test.
+        for (const QString &file : timeoutFiles) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QFile settings(file);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("ReadTimeout=2\n");
+        }
+        KProtocolManager::reparseConfiguration();
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        connect(&silent, &QTcpServer::newConnection, this, [&silent, &taken] {
+            while (QTcpSocket *socket = silent.nextPendingConnection()) {
+                taken << socket;
+            }
+        });
+        port = silent.serverPort();
+        configure(Ftp, port);
+        QVERIFY(keepPassword(Ftp, port, password));
+    }
+    editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("unreached"));
+    clickUpload();
+    QVERIFY(waitForResult());
+    for (const QString &file : timeoutFiles) {
+        QFile::remove(file);
+    }
+    KProtocolManager::reparseConfiguration();
+    QVERIFY2(logText().startsWith(expected.arg(port)), qPrintable(logText()));
+    if (server == QLatin1String("silent")) {
+        QVERIFY(!taken.isEmpty());
+    }
+}
+
+void UploadTest::trayMenuOpensWhileTheDialogShows()
+{
+    auto app = qobject_cast<VistrelApplication *>(qApp);
+    QVERIFY(app && app->tray());
+    ensureKeyring();
+    configure(Ftp, closedPort());
+    openEditor(pattern());
+    clickUpload();
+    QVERIFY(waitForResult());
+    // The finished upload's dialog stays, modal to the editor.
+    QVERIFY(progressDialog()->isVisible());
+    QVERIFY(dialogButton(QDialogButtonBox::Close)->isVisible());
+
+    // A right click on the tray icon.
+    QProcess trayHost;
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value()) {
+        // The tray asks the program for its menu over the bus.
+        QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                               QStringLiteral("/StatusNotifierWatcher"),
+                               QStringLiteral("org.freedesktop.DBus.Properties"));
+        QString item;
+        QVERIFY(QTest::qWaitFor([&watcher, &item] {
+            const QDBusReply<QDBusVariant> reply =
+                watcher.call(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisteredStatusNotifierItems"));
+            const QStringList items = reply.value().variant().toStringList();
+            item = items.isEmpty() ? QString() : items.last();
+            return !item.isEmpty();
+        }));
+        trayHost.start(QStringLiteral("gdbus"),
+                       {QStringLiteral("call"),
+                        QStringLiteral("--session"),
+                        QStringLiteral("--dest"),
+                        item.section(QLatin1Char('/'), 0, 0),
+                        QStringLiteral("--object-path"),
+                        QStringLiteral("/StatusNotifierItem"),
+                        QStringLiteral("--method"),
+                        QStringLiteral("org.kde.StatusNotifierItem.ContextMenu"),
+                        QStringLiteral("40"),
+                        QStringLiteral("40")});
+    } else {
+        // A tray of the older XEmbed kind: the icon docked in it is a window
+        // of this program, which takes the click itself.
+        QWidget *docked = nullptr;
+        QVERIFY(QTest::qWaitFor([&docked] {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->inherits("QSystemTrayIconSys") && window->isVisible()) {
+                    docked = window;
+                }
+            }
+            return docked != nullptr;
+        }));
+        Xdotool::click(docked->mapToGlobal(docked->rect().center()), 3);
+    }
+    QMenu *menu = app->tray()->contextMenu();
+    QVERIFY(QTest::qWaitFor([menu] {
+        return menu->isVisible();
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // On the screen as it draws itself, and it takes a click.
+    QString difference;
+    QVERIFY2(QTest::qWaitFor([menu, &difference] {
+                 const QImage shown = menu->screen()->grabWindow(0, menu->x(), menu->y(), menu->width(), menu->height()).toImage();
+                 difference = firstDifference(shown, menu->grab().toImage());
+                 return difference.isEmpty();
+             }),
+             qPrintable(difference));
+    Xdotool::key(QStringLiteral("Escape"));
+    QVERIFY(QTest::qWaitFor([menu] {
+        return !menu->isVisible();
+    }));
+    if (trayHost.state() != QProcess::NotRunning) {
+        trayHost.waitForFinished(10000);
+    }
+    QTest::mouseClick(dialogButton(QDialogButtonBox::Close), Qt::LeftButton);
+}
+
 void UploadTest::secondUploadReusesTheDialog()
 {
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
-    configure(Ftp, closedPort());
+    const quint16 closed = closedPort();
+    configure(Ftp, closed);
+    QVERIFY(keepPassword(Ftp, closed, password));
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("second"));
     clickUpload();
@@ -712,6 +1161,7 @@ void UploadTest::secondUploadReusesTheDialog()
     auto server = startServer(Ftp, 1000000);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     clickUpload();
     QVERIFY(QTest::qWaitFor([this] {
         return progressDialog() && progressDialog()->isVisible();
@@ -730,11 +1180,11 @@ void UploadTest::secondUploadReusesTheDialog()
 void UploadTest::ftpProgressFollowsWhatTheServerHolds()
 {
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     // A picture of a few seconds at this rate, far less than the sockets buffer.
     auto server = startServer(Ftp, 400000);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     openEditor(noise(QSize(800, 600)));
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("followed"));
     clickUpload();
@@ -782,10 +1232,10 @@ void UploadTest::fileMadeAheadFollowsTheEdits()
     QFETCH(QString, edit);
     QFETCH(bool, save);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Ftp);
     QVERIFY(server);
     configure(Ftp, server->port());
+    QVERIFY(keepPassword(Ftp, server->port(), password));
     QTemporaryDir saved;
     Settings::self()->setDontAskSaveLocation(true);
     Settings::self()->setDefaultSaveLocationUrl(saved.path());
@@ -883,7 +1333,6 @@ void UploadTest::sftpHostKey()
     QFETCH(bool, uploaded);
     QFETCH(QString, error);
     ensureKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     auto server = startServer(Sftp);
     QVERIFY(server);
     auto sftp = static_cast<LoopbackSftpServer *>(server.get());
@@ -902,6 +1351,7 @@ void UploadTest::sftpHostKey()
     }
     QVERIFY(sshHome->setKnownHosts(knownHosts));
     configure(Sftp, server->port());
+    QVERIFY(keepPassword(Sftp, server->port(), password));
     openEditor(pattern());
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("keyed"));
 
@@ -917,6 +1367,8 @@ void UploadTest::sftpHostKey()
     QCOMPARE(QFile::exists(arrivedPath(QStringLiteral("keyed.png"))), uploaded);
     if (!answer.isEmpty()) {
         QVERIFY(answerer->allAnswered());
+        // Asked as a question about a server met for the first time, not as a failure.
+        QVERIFY2(question.startsWith(QStringLiteral("Unknown Server Key | ")), qPrintable(question));
         // The fingerprint the user confirms is the server's.
         QProcess fingerprint;
         fingerprint.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-f"), sftp->hostKeyFile() + QStringLiteral(".pub")});

@@ -45,7 +45,12 @@ private Q_SLOTS:
 
         UploadDestination::Connection noPassword = ftp;
         noPassword.username = QStringLiteral("me");
-        QTest::newRow("a null password leaves out the user too") << noPassword << "ftp://shots.example:21/a.png";
+        // A login by key, or one the server is asked a password for, needs the user.
+        QTest::newRow("a null password keeps the user") << noPassword << "ftp://me@shots.example:21/a.png";
+
+        UploadDestination::Connection anonymous = login;
+        anonymous.username = QString();
+        QTest::newRow("no user leaves out the password too") << anonymous << "ftp://shots.example:21/a.png";
 
         UploadDestination::Connection emptyPassword = login;
         emptyPassword.password = QLatin1String("");

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void eachPageIsShownWhole_data();
     void eachPageIsShownWhole();
     void configureTwiceReplacesTheDialog();
+    void uploadPageShowsItsIconAndProtocol();
     void typeSwitchSetsTheDefaultPort();
     void storedPortIsShownAsStored_data();
     void storedPortIsShownAsStored();
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void tabOrderOfTheConnection();
     void passwordRoundTripThroughTheKeyring();
     void cancelLeavesTheKeyringAlone();
+    void passwordFollowsTheServerShown();
     void oldClearPasswordMovesIntoTheKeyring();
     void cleanupTestCase();
 
@@ -148,7 +150,7 @@ void VistrelSettingsDialogTest::cleanup()
     answerer.reset();
     delete dialog.data();
     if (keyring) {
-        LoopbackKeyring::clear(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName());
+        LoopbackKeyring::clearAll(UploadPasswordStore::serviceName());
     }
 }
 
@@ -360,6 +362,57 @@ void VistrelSettingsDialogTest::eachPageIsShownWhole()
         },
         3000);
     QVERIFY2(whole, qPrintable(difference));
+}
+
+void VistrelSettingsDialogTest::uploadPageShowsItsIconAndProtocol()
+{
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    QAbstractItemView *list = nullptr;
+    QModelIndex index;
+    const auto views = dialog->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views) {
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("FTP upload"), 1, Qt::MatchExactly);
+        if (view->isVisible() && !found.isEmpty()) {
+            list = view;
+            index = found.first();
+        }
+    }
+    QVERIFY(list);
+    const auto shownEntry = [list, &index] {
+        const QRect rect = list->visualRect(index);
+        const QPoint origin = list->viewport()->mapToGlobal(rect.topLeft());
+        return list->screen()->grabWindow(0, origin.x(), origin.y(), rect.width(), rect.height()).toImage();
+    };
+    // The entry shows an icon: without it, it looks otherwise.
+    QTest::qWait(200);
+    const QImage withIcon = shownEntry();
+    KPageWidgetItem *item = dialog->currentPage();
+    const QIcon icon = item->icon();
+    item->setIcon(QIcon());
+    QVERIFY2(QTest::qWaitFor([&] {
+                 return shownEntry() != withIcon;
+             }),
+             "the page's entry shows no icon");
+    item->setIcon(icon);
+
+    // The header names the protocol chosen.
+    const auto shownHeader = [this] {
+        const auto labels = dialog->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->isVisible() && label->text().startsWith(QLatin1String("Configure "))) {
+                return label->text();
+            }
+        }
+        return QString();
+    };
+    QCOMPARE(shownHeader(), QStringLiteral("Configure FTP upload"));
+    auto type = widget<QComboBox>("kcfg_Type");
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    QCOMPARE(type->currentIndex(), 1);
+    QTRY_COMPARE(shownHeader(), QStringLiteral("Configure SFTP upload"));
+    QTest::keyClick(type, Qt::Key_Up);
+    QTRY_COMPARE(shownHeader(), QStringLiteral("Configure FTP upload"));
 }
 
 void VistrelSettingsDialogTest::configureTwiceReplacesTheDialog()
@@ -603,7 +656,8 @@ void VistrelSettingsDialogTest::folderChooserStartsAtTheLocation()
     }));
     QCOMPARE(startedIn, QDir(expectedStart).absolutePath());
     if (chooses) {
-        QCOMPARE(QUrl(location->text()), QUrl::fromLocalFile(chosen.path()));
+        // A local folder is shown as its path, not as a file:// address.
+        QCOMPARE(location->text(), chosen.path());
     } else {
         QCOMPARE(location->text(), before);
     }
@@ -635,15 +689,35 @@ void VistrelSettingsDialogTest::withoutKeyringThePageSaysSo()
     QVERIFY(waitForPasswordField());
     auto status = widget<QLabel>("passwordStatusLabel");
     QVERIFY(status->isVisible());
-    QVERIFY2(status->text().contains(QStringLiteral("password cannot be stored")), qPrintable(status->text()));
-    QVERIFY(!widget<QLineEdit>("passwordLineEdit")->isEnabled());
+    QVERIFY2(status->text().startsWith(QStringLiteral("No keyring is available to store the password.")), qPrintable(status->text()));
     QVERIFY(!button(QDialogButtonBox::Apply)->isEnabled());
+    // What is typed is kept for this run, for the server shown.
+    auto password = widget<QLineEdit>("passwordLineEdit");
+    QVERIFY(password->isEnabled());
+    widget<QLineEdit>("kcfg_Server")->setText(QStringLiteral("shots.example"));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("typed"));
+    QVERIFY(button(QDialogButtonBox::Apply)->isEnabled());
+    QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const QString entry = UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21);
+    QVERIFY(QTest::qWaitFor([&entry] {
+        return UploadPasswordStore::self()->sessionPassword(entry) == QLatin1String("typed");
+    }));
+    QVERIFY(!configFileContents().contains("typed"));
+    // A fresh dialog shows it, with the keyring's absence explained.
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    QVERIFY(QTest::qWaitFor([this] {
+        return widget<QLineEdit>("passwordLineEdit")->text() == QLatin1String("typed");
+    }));
+    QVERIFY(widget<QLabel>("passwordStatusLabel")->isVisible());
+    UploadPasswordStore::self()->setSessionPassword(entry, QString());
 }
 
 void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
 {
     startKeyring();
     writeConfig("[ftp]\nServer=shots.example\nUsername=me\n");
+    const QString entry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("shots.example"), 21);
     QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
     QVERIFY(waitForPasswordField());
     auto password = widget<QLineEdit>("passwordLineEdit");
@@ -659,7 +733,7 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
     QTest::mouseClick(button(QDialogButtonBox::Apply), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()) == secret;
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry) == secret;
         },
         10000));
     QVERIFY(!button(QDialogButtonBox::Apply)->isEnabled());
@@ -684,8 +758,8 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
     QTest::keyClick(password, Qt::Key_Delete);
     QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor(
-        [] {
-            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()).isEmpty();
+        [&entry] {
+            return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry).isEmpty();
         },
         10000));
 }
@@ -693,7 +767,9 @@ void VistrelSettingsDialogTest::passwordRoundTripThroughTheKeyring()
 void VistrelSettingsDialogTest::cancelLeavesTheKeyringAlone()
 {
     startKeyring();
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), QStringLiteral("kept")));
+    writeConfig("[ftp]\nServer=shots.example\nUsername=me\n");
+    const QString entry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("shots.example"), 21);
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), entry, QStringLiteral("kept")));
     QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
     QVERIFY(QTest::qWaitFor([this] {
         return widget<QLineEdit>("passwordLineEdit")->text() == QLatin1String("kept");
@@ -705,12 +781,42 @@ void VistrelSettingsDialogTest::cancelLeavesTheKeyringAlone()
     QTest::mouseClick(button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QTest::qWait(500);
-    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()), QStringLiteral("kept"));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), entry), QStringLiteral("kept"));
     // Shown again, the dialog shows what the keyring holds.
     dialog->show();
     QVERIFY(QTest::qWaitFor([password] {
         return password->text() == QLatin1String("kept");
     }));
+}
+
+void VistrelSettingsDialogTest::passwordFollowsTheServerShown()
+{
+    startKeyring();
+    writeConfig("[ftp]\nServer=old.example\nUsername=me\n");
+    const QString oldEntry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("old.example"), 21);
+    const QString newEntry = UploadPasswordStore::entryKey(false, QStringLiteral("me"), QStringLiteral("new.example"), 21);
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), oldEntry, QStringLiteral("of the old one")));
+    QVERIFY(openDialog(QStringLiteral("FtpUploadSettingsPage")));
+    auto password = widget<QLineEdit>("passwordLineEdit");
+    QVERIFY(QTest::qWaitFor([password] {
+        return password->text() == QLatin1String("of the old one");
+    }));
+
+    // Another server: the field shows what is kept for it, here nothing.
+    auto server = widget<QLineEdit>("kcfg_Server");
+    server->setFocus();
+    QTest::keyClick(server, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(server, QStringLiteral("new.example"));
+    QVERIFY(QTest::qWaitFor([password] {
+        return password->text().isEmpty();
+    }));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("of the new one"));
+    QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&newEntry] {
+        return LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), newEntry) == QLatin1String("of the new one");
+    }));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), oldEntry), QStringLiteral("of the old one"));
 }
 
 void VistrelSettingsDialogTest::oldClearPasswordMovesIntoTheKeyring()
@@ -735,7 +841,8 @@ void VistrelSettingsDialogTest::oldClearPasswordMovesIntoTheKeyring()
     });
     QVERIFY(done.wait(10000));
     QCOMPARE(objectName(), QStringLiteral("moved"));
-    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName()), QStringLiteral("from the file"));
+    QCOMPARE(LoopbackKeyring::lookup(UploadPasswordStore::serviceName(), UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21)),
+             QStringLiteral("from the file"));
     const QByteArray file = configFileContents();
     QVERIFY2(!file.contains("Password"), file.constData());
     QVERIFY(file.contains("Server=shots.example"));
@@ -755,6 +862,7 @@ void VistrelSettingsDialogTest::oldClearPasswordStaysWithoutKeyring()
         QString value = QStringLiteral("from the file");
         KCoreConfigSkeleton::ItemPassword item(QStringLiteral("ftp"), QStringLiteral("Password"), value);
         item.writeConfig(&old);
+        old.group("ftp").writeEntry("Server", "shots.example");
         old.sync();
     }
     Settings::self()->config()->reparseConfiguration();
@@ -767,8 +875,9 @@ void VistrelSettingsDialogTest::oldClearPasswordStaysWithoutKeyring()
     setObjectName(QString());
     // Nothing is lost: the file keeps it and this run can use it.
     QVERIFY(configFileContents().contains("Password"));
-    QCOMPARE(UploadPasswordStore::self()->sessionPassword(), QStringLiteral("from the file"));
-    UploadPasswordStore::self()->setSessionPassword(QString());
+    const QString entry = UploadPasswordStore::entryKey(false, QString(), QStringLiteral("shots.example"), 21);
+    QCOMPARE(UploadPasswordStore::self()->sessionPassword(entry), QStringLiteral("from the file"));
+    UploadPasswordStore::self()->setSessionPassword(entry, QString());
 }
 
 int main(int argc, char **argv)

@@ -129,7 +129,6 @@ void UploadBenchmark::initTestCase()
     knownHosts = sshHome->knownHostsPath();
     keyring = std::make_unique<LoopbackKeyring>(logs.filePath(QStringLiteral("keyring.log")));
     QVERIFY(keyring->waitUntilReady());
-    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), UploadPasswordStore::keyName(), password));
     QVERIFY(LoopbackSftpServer::makeKey(clientKeys.filePath(QStringLiteral("client"))));
 
     editor = std::make_unique<SnapshotPreview>(QPixmap::fromImage(AnnotatedCapture::desktopLikePicture()));
@@ -190,7 +189,9 @@ std::unique_ptr<LoopbackServer> UploadBenchmark::startServer(Protocol protocol, 
 
 void UploadBenchmark::configure(Protocol protocol, quint16 port)
 {
-    UploadConnection{protocol == Sftp, port, user, remoteFolder, QString()}.store();
+    const UploadConnection connection{protocol == Sftp, port, user, remoteFolder, QString()};
+    connection.store();
+    QVERIFY(LoopbackKeyring::store(UploadPasswordStore::serviceName(), connection.entryKey(), password));
 }
 
 UploadBenchmark::Upload UploadBenchmark::uploadThroughTheEditor(const QString &name)

@@ -26,8 +26,15 @@ bool AtomicFileWriter::write(const std::function<bool(QIODevice *device)> &write
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        const QDir folder = target.absoluteDir();
-        error = folder.exists() ? file.errorString() : i18n("The folder %1 does not exist", QDir::toNativeSeparators(folder.path()));
+        const QFileInfo folder(target.absolutePath());
+        const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+        if (folder.isDir()) {
+            error = file.errorString();
+        } else if (folder.exists()) {
+            error = i18n("%1 is a file, not a folder", folderName);
+        } else {
+            error = i18n("The folder %1 does not exist", folderName);
+        }
         return false;
     }
     if (!writeContents(&file)) {

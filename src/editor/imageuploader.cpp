@@ -6,19 +6,18 @@
 #include "editor_debug.h"
 #include "editornotification.h"
 #include "imagesaver.h"
+#include "partialuploadcleaner.h"
 #include "remotefilesizewatcher.h"
 #include "remotetransferquestions.h"
 #include "settings.h"
-#include "uploadpasswordstore.h"
+#include "uploadpasswordprompt.h"
 #include "uploadprogressdialog.h"
 #include "uploadresulttext.h"
 
-#include <KIO/DeleteJob>
+#include <KIO/StatJob>
 #include <KIO/TransferJob>
-#include <KJobUiDelegate>
 #include <KLocalizedString>
 #include <KMessageBox>
-#include <KPasswordDialog>
 #include <KProtocolManager>
 
 #include <QApplication>
@@ -27,7 +26,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -41,15 +39,11 @@ constexpr int uploadedFilePermissions = 0644;
 constexpr int pieceSize = 56 * 1024;
 constexpr int errorPictureSize = 64;
 
-/// A delegate without dialogs of its own, whose questions the given answerer takes.
-KJobUiDelegate *questionsDelegate(QWidget *window, RemoteTransferQuestions **questions)
+QUrl partialFile(const QUrl &destination)
 {
-    auto delegate = new KJobUiDelegate(KJobUiDelegate::Flags{});
-    auto answerer = new RemoteTransferQuestions(window, delegate);
-    if (questions) {
-        *questions = answerer;
-    }
-    return delegate;
+    QUrl partial = destination;
+    partial.setPath(destination.path() + QStringLiteral(".part"));
+    return partial;
 }
 }
 
@@ -58,6 +52,7 @@ ImageUploader::ImageUploader(QWidget *window, ImageSaver *saver, const NameSourc
     , window(window)
     , saver(saver)
     , fileName(fileName)
+    , cleaner(new PartialUploadCleaner(window, this))
 {
 }
 
@@ -75,7 +70,7 @@ UploadProgressDialog *ImageUploader::progressDialog() const
 
 bool ImageUploader::isRunning() const
 {
-    return preparing || uploadJob;
+    return running;
 }
 
 void ImageUploader::upload()
@@ -83,7 +78,7 @@ void ImageUploader::upload()
     if (isRunning()) {
         return;
     }
-    const UploadDestination::Connection connection = UploadDestination::fromSettings();
+    connection = UploadDestination::fromSettings();
     if (!UploadDestination::isConfigured(connection)) {
         const auto answer = KMessageBox::warningTwoActions(window,
                                                            i18n("To upload the screenshot you must configure a connection.\nDo it now?"),
@@ -98,61 +93,73 @@ void ImageUploader::upload()
         return;
     }
 
-    preparing = true;
+    running = true;
+    cancelled = false;
+    workerRestarted = false;
+    keepInKeyring = false;
+    entryKey = UploadDestination::entryKey(connection);
     startEncoding();
-    UploadPasswordStore::self()->read(this, [this, connection](const UploadPasswordStore::Lookup &lookup) {
-        UploadDestination::Connection withPassword = connection;
-        passwordFromPrompt = false;
-        switch (lookup.status) {
-        case UploadPasswordStore::Status::Found:
-            withPassword.password = lookup.password;
-            break;
-        case UploadPasswordStore::Status::NotFound:
-            break;
-        case UploadPasswordStore::Status::Unavailable:
-            if (UploadPasswordStore::self()->sessionPassword().isNull()) {
-                askForPassword(connection);
-                return;
-            }
-            withPassword.password = UploadPasswordStore::self()->sessionPassword();
-            passwordFromPrompt = true;
-            break;
+    UploadPasswordStore::self()->read(entryKey, this, [this](const UploadPasswordStore::Lookup &lookup) {
+        usePassword(lookup);
+        if (encoding.failed) {
+            reportEncodingFailure();
+            return;
         }
-        continueWithPassword(withPassword);
+        startTransfer();
     });
 }
 
-void ImageUploader::askForPassword(const UploadDestination::Connection &connection)
+void ImageUploader::usePassword(const UploadPasswordStore::Lookup &lookup)
 {
-    auto prompt = new KPasswordDialog(window);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setObjectName(QStringLiteral("uploadPasswordDialog"));
-    prompt->setWindowTitle(i18n("Upload password"));
-    prompt->setPrompt(i18n("No keyring is available to keep the password. Password of %1 on %2, kept until Vistrel quits:",
-                           connection.username.toHtmlEscaped(),
-                           connection.server.toHtmlEscaped()));
-    connect(prompt, &KPasswordDialog::gotPassword, this, [this, connection](const QString &password) {
-        UploadPasswordStore::self()->setSessionPassword(password);
-        UploadDestination::Connection withPassword = connection;
-        withPassword.password = password;
-        passwordFromPrompt = true;
-        continueWithPassword(withPassword);
-    });
-    connect(prompt, &QDialog::rejected, this, [this] {
-        preparing = false;
-        dropEncoding();
-    });
-    prompt->open();
-}
-
-void ImageUploader::continueWithPassword(const UploadDestination::Connection &connection)
-{
-    preparing = false;
-    if (encoding.failed) {
-        reportEncodingFailure();
+    keyringStatus = lookup.status;
+    connection.password = QString();
+    passwordSource = PasswordSource::None;
+    if (connection.username.isEmpty()) {
+        // An anonymous login.
         return;
     }
-    startTransfer(connection);
+    if (lookup.status == UploadPasswordStore::Status::Found) {
+        connection.password = lookup.password;
+        passwordSource = PasswordSource::Keyring;
+        return;
+    }
+    const QString thisRun = UploadPasswordStore::self()->sessionPassword(entryKey);
+    if (!thisRun.isNull()) {
+        connection.password = thisRun;
+        passwordSource = PasswordSource::ThisRun;
+    }
+    // Otherwise the server is asked without one: an SFTP server may take a key.
+}
+
+void ImageUploader::askForPassword(UploadFailure::Kind failure, const QString &errorString)
+{
+    const bool sent = passwordSource != PasswordSource::None;
+    if (passwordSource == PasswordSource::ThisRun || passwordSource == PasswordSource::Prompt) {
+        UploadPasswordStore::self()->setSessionPassword(entryKey, QString());
+    }
+    const bool keyringUsable = keyringStatus == UploadPasswordStore::Status::Found || keyringStatus == UploadPasswordStore::Status::NotFound;
+    prompt = new UploadPasswordPrompt(dialog ? static_cast<QWidget *>(dialog.data()) : window,
+                                      connection.username,
+                                      connection.server,
+                                      sent ? UploadPasswordPrompt::Reason::Refused : UploadPasswordPrompt::Reason::NoPassword,
+                                      keyringUsable);
+    connect(prompt, &UploadPasswordPrompt::answered, this, [this](const QString &password, bool keep) {
+        prompt->deleteLater();
+        connection.password = password;
+        passwordSource = PasswordSource::Prompt;
+        keepInKeyring = keep;
+        startTransfer();
+    });
+    connect(prompt, &UploadPasswordPrompt::declined, this, [this, sent, failure, errorString] {
+        prompt->deleteLater();
+        if (sent) {
+            reportFailure(failure, errorString, QString());
+        } else {
+            cancelled = true;
+            reportFailure(i18n("Upload canceled"), QString());
+        }
+    });
+    prompt->open();
 }
 
 void ImageUploader::startEncoding()
@@ -188,10 +195,7 @@ void ImageUploader::encodingFinished(const ImageSaver::Encoded &encoded)
             uploadJob->kill(KJob::Quietly);
             uploadJob.clear();
             questions.clear();
-            if (arrivals) {
-                arrivals->stop();
-                arrivals->deleteLater();
-            }
+            stopWatchingArrivals();
             dialog->hide();
             reportEncodingFailure();
         }
@@ -209,6 +213,7 @@ void ImageUploader::reportEncodingFailure()
 {
     const QString reason = encoding.error;
     dropEncoding();
+    running = false;
     KMessageBox::error(window,
                        i18n("Vistrel was unable to upload the image, reason: <b>%1</b>", reason.toHtmlEscaped()),
                        i18n("Unable to Save Image"),
@@ -224,21 +229,23 @@ void ImageUploader::sendNextPiece()
     uploadJob->sendAsyncData(piece);
 }
 
-void ImageUploader::startTransfer(const UploadDestination::Connection &connection)
+void ImageUploader::startTransfer()
 {
     destination = UploadDestination::fileUrl(connection, fileName());
-    cancelled = false;
+    // A try after a refused login starts the file again.
+    encoding.sent = 0;
+    encoding.dataRequested = false;
+    dataAsked = false;
     // Readable by all, writable by the owner only.
     KIO::TransferJob *job = KIO::put(destination, uploadedFilePermissions, KIO::HideProgressInfo);
     job->setAsyncDataEnabled(true);
-    RemoteTransferQuestions *answerer = nullptr;
-    job->setUiDelegate(questionsDelegate(window, &answerer));
-    questions = answerer;
+    questions = RemoteTransferQuestions::attachTo(job, window);
     uploadJob = job;
     connect(job, &KIO::TransferJob::dataReq, this, [this, job] {
         if (job != uploadJob) {
             return;
         }
+        dataAsked = true;
         encoding.dataRequested = true;
         if (encoding.done) {
             sendNextPiece();
@@ -262,7 +269,7 @@ void ImageUploader::startTransfer(const UploadDestination::Connection &connectio
     if (!showsBytesSent) {
         QUrl stored = destination;
         if (KProtocolManager::markPartial()) {
-            stored.setPath(destination.path() + QStringLiteral(".part"));
+            stored = partialFile(destination);
         }
         arrivals = new RemoteFileSizeWatcher(stored, window, this);
         connect(arrivals, &RemoteFileSizeWatcher::sizeKnown, this, &ImageUploader::showArrived);
@@ -301,6 +308,14 @@ void ImageUploader::showPercent(int percent)
     }
 }
 
+void ImageUploader::stopWatchingArrivals()
+{
+    if (arrivals) {
+        arrivals->stop();
+        arrivals->deleteLater();
+    }
+}
+
 void ImageUploader::showInfo(KJob *job, const QString &plain)
 {
     if (job == uploadJob && dialog && !plain.isEmpty()) {
@@ -316,60 +331,21 @@ void ImageUploader::cancel()
     }
 }
 
-QString ImageUploader::failureMessage(KJob *job) const
-{
-    if (cancelled) {
-        return i18n("Upload canceled");
-    }
-    switch (questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked) {
-    case RemoteTransferQuestions::HostKey::Declined:
-        return i18n("The key of the server %1 could not be verified, so nothing was uploaded.", destination.host());
-    case RemoteTransferQuestions::HostKey::Changed:
-        return i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host());
-    default:
-        break;
-    }
-    if (job->error() == KIO::ERR_PASSWD_SERVER) {
-        // The login failed and the transfer layer could not ask for another password.
-        return i18n("Could not log in to %1: the server refused the user name or the password.", destination.host());
-    }
-    const QString message = UploadDestination::withoutPassword(job->errorString(), destination);
-    return message.isEmpty() ? i18n("Upload canceled") : message;
-}
-
 bool ImageUploader::finish(KJob *job)
 {
     if (job != uploadJob) {
         return false;
     }
-    if (arrivals) {
-        arrivals->stop();
-        arrivals->deleteLater();
-    }
-    const bool uploaded = job->error() == 0;
-    QString text;
-    QString event;
-    QPixmap picture;
-    if (!uploaded) {
-        const QString message = failureMessage(job);
-        qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << message;
-        const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-close"));
-        event = QStringLiteral("uploaderror");
-        text = UploadResultText::errorNotificationText(message);
-        picture = icon.pixmap(errorPictureSize, errorPictureSize);
-        if (dialog) {
-            dialog->setLogInfo(icon, message);
-            dialog->setButton(UploadProgressDialog::Button::Close);
-        }
-        const auto hostKey = questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked;
-        // A server that was not verified gets no second connection.
-        if (hostKey != RemoteTransferQuestions::HostKey::Declined && hostKey != RemoteTransferQuestions::HostKey::Changed) {
-            removePartialFile(destination);
-        }
-        if (passwordFromPrompt && (job->error() == KIO::ERR_PASSWD_SERVER || job->error() == KIO::ERR_CANNOT_LOGIN)) {
-            UploadPasswordStore::self()->setSessionPassword(QString());
-        }
-    } else {
+    stopWatchingArrivals();
+    const RemoteTransferQuestions::HostKey hostKey = questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked;
+    const int error = job->error();
+    const QString errorString = UploadDestination::withoutPassword(job->errorString(), destination);
+    const QString words = UploadFailure::serverWords(UploadDestination::withoutPassword(job->errorText(), destination), destination);
+    uploadJob.clear();
+    questions.clear();
+    job->deleteLater();
+
+    if (error == 0) {
         if (dialog && dialog->isVisible()) {
             showPercent(100);
             dialog->hide();
@@ -379,45 +355,113 @@ bool ImageUploader::finish(KJob *job)
             clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
             QApplication::clipboard()->setText(clipboardContent, QClipboard::Clipboard);
         }
-        event = QStringLiteral("uploadok");
-        text = UploadResultText::notificationText(clipboardContent);
-        picture = saver->lastWrittenImage();
+        EditorNotification::send(window, QStringLiteral("uploadok"), UploadResultText::notificationText(clipboardContent), saver->lastWrittenImage());
+        keepPromptedPassword();
+        // The server can be reached: what earlier uploads left there goes now.
+        cleaner->removeLeftOn(destination);
+        end();
+        return true;
     }
-    EditorNotification::send(window, event, text, picture);
 
-    uploadJob.clear();
-    questions.clear();
-    job->deleteLater();
-    dropEncoding();
-    return uploaded;
+    if (cancelled) {
+        reportFailure(i18n("Upload canceled"), QString());
+        cleaner->remove(partialFile(destination));
+        return false;
+    }
+    // A server that was not verified gets no second connection.
+    if (hostKey == RemoteTransferQuestions::HostKey::Declined) {
+        reportFailure(i18n("The key of the server %1 could not be verified, so nothing was uploaded.", destination.host()), QString());
+        return false;
+    }
+    if (hostKey == RemoteTransferQuestions::HostKey::Changed) {
+        reportFailure(
+            i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host()),
+            QString());
+        return false;
+    }
+
+    const UploadFailure::Kind kind = UploadFailure::classify(error, words, dataAsked);
+    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
+    switch (kind) {
+    case UploadFailure::Kind::Login:
+        if (!connection.username.isEmpty()) {
+            askForPassword(kind, errorString);
+            return false;
+        }
+        break;
+    case UploadFailure::Kind::WorkerDied:
+        // A worker kept from an earlier upload dies on the connection of a
+        // server that went away meanwhile: a new one tells what the server does now.
+        if (!workerRestarted) {
+            workerRestarted = true;
+            startTransfer();
+            return false;
+        }
+        break;
+    case UploadFailure::Kind::WriteRefused:
+        checkFolder(errorString, words);
+        return false;
+    default:
+        break;
+    }
+    reportFailure(kind, errorString, words);
+    return false;
 }
 
-void ImageUploader::removePartialFile(const QUrl &failed)
+void ImageUploader::checkFolder(const QString &errorString, const QString &words)
 {
-    QUrl partial = failed;
-    partial.setPath(failed.path() + QStringLiteral(".part"));
-    const auto deletePartial = [this, partial] {
-        KIO::DeleteJob *job = KIO::del(partial, KIO::HideProgressInfo);
-        job->setUiDelegate(questionsDelegate(window, nullptr));
-    };
-    if (failed.scheme() != QLatin1String("sftp")) {
-        deletePartial();
+    const QUrl folder = destination.adjusted(QUrl::RemoveFilename);
+    KIO::StatJob *job = KIO::statDetails(folder, KIO::StatJob::SourceSide, KIO::StatNoDetails, KIO::HideProgressInfo);
+    RemoteTransferQuestions::attachTo(job, window);
+    connect(job, &KJob::result, this, [this, errorString, words](KJob *job) {
+        const auto kind = job->error() == KIO::ERR_DOES_NOT_EXIST ? UploadFailure::Kind::MissingFolder : UploadFailure::Kind::WriteRefused;
+        reportFailure(kind, errorString, words);
+    });
+}
+
+void ImageUploader::reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &words)
+{
+    reportFailure(UploadFailure::message(kind, destination, errorString), UploadFailure::details(kind, words));
+    if (!UploadFailure::leftNothing(kind)) {
+        cleaner->remove(partialFile(destination));
+    }
+}
+
+void ImageUploader::reportFailure(const QString &message, const QString &details)
+{
+    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << message << details;
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-close"));
+    if (dialog) {
+        dialog->setLogInfo(icon, message, details);
+        dialog->setButton(UploadProgressDialog::Button::Close);
+    }
+    EditorNotification::send(window,
+                             QStringLiteral("uploaderror"),
+                             UploadResultText::errorNotificationText(details.isEmpty() ? message : message + QLatin1Char('\n') + details),
+                             icon.pixmap(errorPictureSize, errorPictureSize));
+    end();
+}
+
+void ImageUploader::keepPromptedPassword()
+{
+    if (passwordSource != PasswordSource::Prompt) {
         return;
     }
-    // The sftp worker keeps a connection that the server dropped and fails
-    // every later request of this run on it, the deletion and the next upload
-    // too. A put that is never given data holds that worker until the job is
-    // killed, which ends the worker; the deletion then gets one of its own.
-    KIO::TransferJob *holder = KIO::put(partial, -1, KIO::Overwrite | KIO::HideProgressInfo);
-    holder->setUiDelegate(questionsDelegate(window, nullptr));
-    holder->setAsyncDataEnabled(true);
-    connect(holder, &KIO::TransferJob::dataReq, this, [this, holder, deletePartial] {
-        // Outside the job's own signal; the deletion only while this upload's window is there.
-        QTimer::singleShot(0, holder, [holder] {
-            holder->kill(KJob::Quietly);
+    const QString key = entryKey;
+    const QString password = connection.password;
+    UploadPasswordStore::self()->setSessionPassword(key, password);
+    if (keepInKeyring) {
+        UploadPasswordStore::self()->write(key, password, nullptr, [key](UploadPasswordStore::Status status) {
+            if (status == UploadPasswordStore::Status::Found) {
+                // The keyring has it from now on.
+                UploadPasswordStore::self()->setSessionPassword(key, QString());
+            }
         });
-        QTimer::singleShot(0, this, deletePartial);
-    });
-    // The worker refused the put before asking for data.
-    connect(holder, &KJob::result, this, deletePartial);
+    }
+}
+
+void ImageUploader::end()
+{
+    running = false;
+    dropEncoding();
 }

@@ -5,6 +5,8 @@
 
 #include "imagesaver.h"
 #include "uploaddestination.h"
+#include "uploadfailure.h"
+#include "uploadpasswordstore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,8 +15,10 @@
 #include <functional>
 
 class KJob;
+class PartialUploadCleaner;
 class RemoteFileSizeWatcher;
 class RemoteTransferQuestions;
+class UploadPasswordPrompt;
 class UploadProgressDialog;
 
 namespace KIO
@@ -28,11 +32,16 @@ class TransferJob;
  * The picture as it is at the click is encoded into a file in memory on
  * another thread while the password is looked up and the transfer connects;
  * the transfer's worker gets the file piece by piece as it asks for it,
- * while a modal dialog shows the progress. The transfer is one job talking
- * to the protocol's worker itself, so that the worker's questions (an SFTP
- * host key) reach this upload's answers and no dialog of the transfer
- * layer's own. The editor window connects the job's signals to its slots,
- * which hand them on here; one upload runs at a time.
+ * while a dialog modal to the editor shows the progress. The transfer is one
+ * job talking to the protocol's worker itself, so that the worker's questions
+ * (an SFTP host key) reach this upload's answers and no dialog of the
+ * transfer layer's own. The editor window connects the job's signals to its
+ * slots, which hand them on here; one upload runs at a time.
+ *
+ * The user name always goes with the transfer, the password when the keyring
+ * or this run knows one for the server. A login the server refuses, or one
+ * it wants a password for, asks for the password once and tries again; the
+ * upload ends when the user declines.
  */
 class ImageUploader : public QObject
 {
@@ -50,7 +59,8 @@ public:
     void showProgress(KJob *job, unsigned long percent);
     void showInfo(KJob *job, const QString &plain);
     void cancel();
-    /// Reports the end of @p job; true when the picture arrived.
+    /// Takes the end of @p job; true when the picture arrived. A failed try
+    /// may be followed by another, whose job is announced as the first.
     bool finish(KJob *job);
 
     /// The dialog of the uploads, once the first one started.
@@ -58,7 +68,7 @@ public:
     bool isRunning() const;
 
 Q_SIGNALS:
-    /// Emitted with each new copy job, for the window to connect its slots.
+    /// Emitted with each new transfer job, for the window to connect its slots.
     void started(KJob *job);
     /// The dialog was made, at the first upload.
     void progressDialogCreated(UploadProgressDialog *dialog);
@@ -66,22 +76,34 @@ Q_SIGNALS:
     void settingsRequested(const QString &page);
 
 private:
-    void continueWithPassword(const UploadDestination::Connection &connection);
-    void askForPassword(const UploadDestination::Connection &connection);
+    enum class PasswordSource {
+        None,
+        Keyring,
+        ThisRun,
+        Prompt,
+    };
+
+    void usePassword(const UploadPasswordStore::Lookup &lookup);
+    void askForPassword(UploadFailure::Kind failure, const QString &errorString);
     void startEncoding();
     void dropEncoding();
     void encodingFinished(const ImageSaver::Encoded &encoded);
     void reportEncodingFailure();
-    void startTransfer(const UploadDestination::Connection &connection);
+    void startTransfer();
     void sendNextPiece();
     void showArrived(qint64 size);
     void showPercent(int percent);
-    QString failureMessage(KJob *job) const;
-    void removePartialFile(const QUrl &destination);
+    void stopWatchingArrivals();
+    void checkFolder(const QString &errorString, const QString &words);
+    void reportFailure(const QString &message, const QString &details);
+    void reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &words);
+    void keepPromptedPassword();
+    void end();
 
     QWidget *window;
     ImageSaver *saver;
     NameSource fileName;
+    PartialUploadCleaner *cleaner;
 
     /// The file being made for the transfer, and how much of it went.
     struct Encoding {
@@ -96,6 +118,7 @@ private:
 
     QPointer<KIO::TransferJob> uploadJob;
     QPointer<UploadProgressDialog> dialog;
+    QPointer<UploadPasswordPrompt> prompt;
     Encoding encoding;
     /// Tells the current encoding from one dropped while it ran.
     int encodingGeneration = 0;
@@ -106,9 +129,18 @@ private:
     bool showsBytesSent = true;
     /// What the bar shows; Cancel goes by it.
     int shownPercent = 0;
+
+    UploadDestination::Connection connection;
+    QString entryKey;
+    PasswordSource passwordSource = PasswordSource::None;
+    UploadPasswordStore::Status keyringStatus = UploadPasswordStore::Status::NotFound;
+    bool keepInKeyring = false;
     QUrl destination;
-    bool preparing = false;
+    /// From the click until the upload's end is reported.
+    bool running = false;
     bool cancelled = false;
-    /// The password came from this run's prompt, not from the keyring.
-    bool passwordFromPrompt = false;
+    /// The worker of this upload ended once before it got anywhere.
+    bool workerRestarted = false;
+    /// The worker of the latest try asked for the file's data.
+    bool dataAsked = false;
 };

@@ -6,7 +6,6 @@
 #include "remotetransferquestions.h"
 
 #include <KIO/StatJob>
-#include <KJobUiDelegate>
 
 #include <QTimer>
 
@@ -55,9 +54,7 @@ void RemoteFileSizeWatcher::ask()
         return;
     }
     KIO::StatJob *job = KIO::statDetails(file, KIO::StatJob::SourceSide, KIO::StatBasic, KIO::HideProgressInfo);
-    auto delegate = new KJobUiDelegate(KJobUiDelegate::Flags{});
-    new RemoteTransferQuestions(window, delegate);
-    job->setUiDelegate(delegate);
+    RemoteTransferQuestions::attachTo(job, window);
     connect(job, &KJob::result, this, &RemoteFileSizeWatcher::answered);
     question = job;
 }

@@ -4,6 +4,8 @@
 #include "remotetransferquestions.h"
 
 #include <KGuiItem>
+#include <KIO/Job>
+#include <KJobUiDelegate>
 #include <KLocalizedString>
 #include <KMessageBox>
 
@@ -35,6 +37,15 @@ RemoteTransferQuestions::RemoteTransferQuestions(QWidget *window, QObject *paren
 }
 
 RemoteTransferQuestions::~RemoteTransferQuestions() = default;
+
+RemoteTransferQuestions *RemoteTransferQuestions::attachTo(KIO::Job *job, QWidget *window)
+{
+    auto delegate = new KJobUiDelegate(KJobUiDelegate::Flags{});
+    auto answerer = new RemoteTransferQuestions(window, delegate);
+    job->setUiDelegate(delegate);
+    job->addMetaData(QStringLiteral("no-auth-prompt"), QStringLiteral("true"));
+    return answerer;
+}
 
 RemoteTransferQuestions::HostKey RemoteTransferQuestions::hostKey() const
 {
@@ -85,7 +96,7 @@ void RemoteTransferQuestions::requestUserMessageBox(MessageDialogType type,
                                                     QWidget *)
 {
     if (type == WarningContinueCancel && title == unknownKeyTitle()) {
-        askAboutUnknownKey(text, title, primaryActionText, secondaryActionText);
+        askAboutUnknownKey(text, primaryActionText, secondaryActionText);
         return;
     }
     if (title == changedKeyTitle()) {
@@ -95,10 +106,7 @@ void RemoteTransferQuestions::requestUserMessageBox(MessageDialogType type,
     answerLater(informs ? KMessageBox::Ok : KMessageBox::Cancel);
 }
 
-void RemoteTransferQuestions::askAboutUnknownKey(const QString &text,
-                                                 const QString &title,
-                                                 const QString &primaryActionText,
-                                                 const QString &secondaryActionText)
+void RemoteTransferQuestions::askAboutUnknownKey(const QString &text, const QString &primaryActionText, const QString &secondaryActionText)
 {
     // The worker's own question with the key's fingerprint, shown without
     // blocking the event loop: the transfer waits for the answer.
@@ -106,8 +114,10 @@ void RemoteTransferQuestions::askAboutUnknownKey(const QString &text,
     auto dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("hostKeyQuestion"));
-    dialog->setWindowTitle(title);
-    dialog->setModal(true);
+    // The worker's title speaks of a failure where it asks whether to trust a server met for the first time.
+    dialog->setWindowTitle(i18nc("@title:window", "Unknown Server Key"));
+    // Modal to the upload's windows only: the tray and other windows go on taking input.
+    dialog->setWindowModality(Qt::WindowModal);
     auto buttons = new QDialogButtonBox(dialog);
     QPushButton *connectButton = buttons->addButton(QDialogButtonBox::Yes);
     KGuiItem::assign(connectButton, KGuiItem(primaryActionText.isEmpty() ? KStandardGuiItem::cont().text() : primaryActionText));

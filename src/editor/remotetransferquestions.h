@@ -9,6 +9,11 @@
 
 class QWidget;
 
+namespace KIO
+{
+class Job;
+}
+
 /**
  * Answers the questions the transfer layer's workers ask during one transfer.
  *
@@ -16,7 +21,7 @@ class QWidget;
  * worker's own question and fingerprint; a key that changed is always
  * refused; every other question (replace, skip, an unknown box) is declined,
  * so that the transfer ends in an error instead of going on unasked.
- * Put it as a child of the job's UI delegate.
+ * Put it as a child of the job's UI delegate, as attachTo() does.
  */
 class RemoteTransferQuestions : public KIO::AskUserActionInterface
 {
@@ -32,6 +37,14 @@ public:
 
     RemoteTransferQuestions(QWidget *window, QObject *parent);
     ~RemoteTransferQuestions() override;
+
+    /**
+     * Gives @p job a delegate without dialogs of its own whose questions a
+     * new answerer takes, and has its worker never ask the desktop's password
+     * server for a login: the uploads ask for passwords themselves, once for
+     * each refused login, and no prompt may come up after they ended.
+     */
+    static RemoteTransferQuestions *attachTo(KIO::Job *job, QWidget *window);
 
     /// What became of the server's key in this transfer.
     HostKey hostKey() const;
@@ -62,7 +75,7 @@ public:
                                QWidget *parent) override;
 
 private:
-    void askAboutUnknownKey(const QString &text, const QString &title, const QString &primaryActionText, const QString &secondaryActionText);
+    void askAboutUnknownKey(const QString &text, const QString &primaryActionText, const QString &secondaryActionText);
     void answerLater(int answer);
 
     QPointer<QWidget> window;

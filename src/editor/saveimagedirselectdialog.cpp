@@ -5,7 +5,9 @@
 
 #include "settings.h"
 
+#include <KFileFilterCombo>
 #include <KFileWidget>
+#include <KGuiItem>
 #include <KIO/StatJob>
 #include <KJobWidgets>
 #include <KLocalizedString>
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -35,7 +38,7 @@ QUrl asFolder(const QUrl &url)
 SaveImageDirSelectDialog::SaveImageDirSelectDialog(const QUrl &startDir, bool localOnly, QWidget *parent)
     : KFileCustomDialog(asFolder(startDir), parent)
 {
-    setWindowTitle(i18n("Select Folder"));
+    setWindowTitle(i18nc("@title:window", "Save Image Into Folder"));
     setOperationMode(KFileWidget::Opening);
     KFile::Modes mode = KFile::Directory | KFile::ExistingOnly;
     if (localOnly) {
@@ -43,6 +46,18 @@ SaveImageDirSelectDialog::SaveImageDirSelectDialog(const QUrl &startDir, bool lo
     }
     fileWidget()->setMode(mode);
     fileWidget()->locationEdit()->setEditText(QString());
+    fileWidget()->setLocationLabel(i18nc("@label:textbox", "Folder:"));
+    // The file widget's Open: choosing the folder saves the image there.
+    KGuiItem::assign(fileWidget()->okButton(), KGuiItem(i18nc("@action:button", "Save Here"), QStringLiteral("document-save")));
+    // Only folders are listed: a filter of file names has nothing to do.
+    QWidget *filter = fileWidget()->filterWidget();
+    filter->hide();
+    const auto labels = fileWidget()->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->buddy() == filter) {
+            label->hide();
+        }
+    }
 
     // In a container of its own: the file widget would move a bare check box's text into a label.
     auto container = new QWidget(this);

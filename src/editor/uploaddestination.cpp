@@ -4,6 +4,7 @@
 #include "uploaddestination.h"
 
 #include "settings.h"
+#include "uploadpasswordstore.h"
 
 namespace UploadDestination
 {
@@ -37,11 +38,19 @@ QUrl fileUrl(const Connection &connection, const QString &fileName)
         path += QLatin1Char('/');
     }
     url.setPath(path + fileName);
-    if (!connection.username.isNull() && !connection.password.isNull()) {
+    // The user name even without a password: a login by key or a prompt needs it.
+    if (!connection.username.isEmpty()) {
         url.setUserName(connection.username);
-        url.setPassword(connection.password);
+        if (!connection.password.isNull()) {
+            url.setPassword(connection.password);
+        }
     }
     return url;
+}
+
+QString entryKey(const Connection &connection)
+{
+    return UploadPasswordStore::entryKey(connection.type != 0, connection.username, connection.server, connection.port);
 }
 
 QString withoutPassword(const QString &text, const QUrl &url)

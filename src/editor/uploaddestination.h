@@ -15,6 +15,7 @@ struct Connection {
     QString server;
     uint port = 0;
     QString directory;
+    /// Empty for an anonymous login, which leaves the password out too.
     QString username;
     /// A null password is left out of the URL; an empty one is not.
     QString password;
@@ -27,8 +28,12 @@ Connection fromSettings();
 bool isConfigured(const Connection &connection);
 
 /// The URL of @p fileName in the connection's folder: scheme from the type,
-/// host, port, the folder and the name joined by one "/", user and password.
+/// host, port, the folder and the name joined by one "/", the user name when
+/// there is one, with the password when that is not null.
 QUrl fileUrl(const Connection &connection, const QString &fileName);
+
+/// The keyring entry of the connection's server and user.
+QString entryKey(const Connection &connection);
 
 /// @p text with every spelling of @p url's password taken out, for texts
 /// the transfer layer built from the URL (its error strings quote it whole).

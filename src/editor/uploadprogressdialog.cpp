@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -26,7 +29,8 @@ UploadProgressDialog::UploadProgressDialog(QWidget *parent, const QString &capti
 {
     setObjectName(QStringLiteral("uploadProgressDialog"));
     setWindowTitle(caption);
-    setModal(true);
+    // Modal to the editor only: the tray and the other windows go on taking input.
+    setWindowModality(Qt::WindowModal);
     label->setObjectName(QStringLiteral("labelText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -58,6 +62,7 @@ UploadProgressDialog::~UploadProgressDialog() = default;
 void UploadProgressDialog::setLabelText(const QString &text)
 {
     label->setText(text);
+    fitText();
 }
 
 QString UploadProgressDialog::labelText() const
@@ -76,17 +81,43 @@ void UploadProgressDialog::setButton(Button button)
     buttons->setStandardButtons(button == Button::Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
 }
 
-void UploadProgressDialog::setLogInfo(const QIcon &icon, const QString &text)
+void UploadProgressDialog::setLogInfo(const QIcon &icon, const QString &text, const QString &details)
 {
     logIconLabel->setPixmap(icon.pixmap(logIconSize, logIconSize, QIcon::Normal, QIcon::Off));
     // Texts of the transfer layer and of servers: never markup of their own.
-    logTextLabel->setText(QLatin1String("<i>") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) + QLatin1String("</i>"));
+    const auto asHtml = [](const QString &plain) {
+        return plain.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    };
+    QString html = QLatin1String("<i>") + asHtml(text) + QLatin1String("</i>");
+    if (!details.isEmpty()) {
+        html += QLatin1String("<br>") + asHtml(details);
+    }
+    logTextLabel->setText(html);
+    fitText();
 }
 
 void UploadProgressDialog::clearLogInfo()
 {
     logIconLabel->clear();
     logTextLabel->clear();
+    fitText();
+}
+
+void UploadProgressDialog::fitText()
+{
+    // A word-wrapped label asks for the height of its lines at the width it
+    // gets, which the dialog's own size ignores: it is grown to hold all of
+    // them, and as wide as a line of the text asks, within the screen.
+    layout()->activate();
+    int width = std::max(this->width(), sizeHint().width());
+    if (const QScreen *shownOn = screen()) {
+        width = std::min(width, shownOn->availableGeometry().width() * 2 / 3);
+    }
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    setMinimumHeight(height);
+    if (width != this->width() || height > this->height()) {
+        resize(width, std::max(height, this->height()));
+    }
 }
 
 void UploadProgressDialog::reject()

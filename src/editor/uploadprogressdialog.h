@@ -35,8 +35,9 @@ public:
     /// Cancel while the upload runs, Close after it failed.
     void setButton(Button button);
 
-    /// Shows the icon at 16 × 16 and the plain @p text in italics in the log row.
-    void setLogInfo(const QIcon &icon, const QString &text);
+    /// Shows the icon at 16 × 16 and the plain @p text in italics in the log
+    /// row, with the plain @p details below it.
+    void setLogInfo(const QIcon &icon, const QString &text, const QString &details = QString());
     void clearLogInfo();
 
 public Q_SLOTS:
@@ -47,6 +48,8 @@ Q_SIGNALS:
     void cancelClicked();
 
 private:
+    void fitText();
+
     QLabel *label;
     QProgressBar *bar;
     QLabel *logIconLabel;

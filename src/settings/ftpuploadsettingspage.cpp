@@ -4,11 +4,11 @@
 #include "ftpuploadsettingspage.h"
 
 #include "ui_ftpuploadsettingspage.h"
-#include "uploadpasswordstore.h"
 
 #include <KLocalizedString>
 
 #include <QEvent>
+#include <QTimer>
 
 namespace
 {
@@ -16,20 +16,39 @@ constexpr int ftpIndex = 0;
 constexpr int sftpIndex = 1;
 constexpr int ftpPort = 21;
 constexpr int sftpPort = 22;
+/// A pause in typing a server's name before its entry is read.
+constexpr int reloadDelay = 300;
 }
 
 FtpUploadSettingsPage::FtpUploadSettingsPage(QWidget *parent)
     : QWidget(parent)
     , form(std::make_unique<Ui_FtpUploadSettingsPage>())
+    , reload(new QTimer(this))
 {
     form->setupUi(this);
+    reload->setSingleShot(true);
+    reload->setInterval(reloadDelay);
+    connect(reload, &QTimer::timeout, this, &FtpUploadSettingsPage::loadPassword);
     connect(form->kcfg_Type, qOverload<int>(&QComboBox::currentIndexChanged), this, &FtpUploadSettingsPage::updateDefaultPort);
-    connect(form->passwordLineEdit, &QLineEdit::textEdited, this, &FtpUploadSettingsPage::passwordModified);
+    connect(form->kcfg_Type, qOverload<int>(&QComboBox::currentIndexChanged), this, &FtpUploadSettingsPage::headerChanged);
+    connect(form->kcfg_Type, qOverload<int>(&QComboBox::currentIndexChanged), this, &FtpUploadSettingsPage::connectionEdited);
+    connect(form->kcfg_Server, &QLineEdit::textChanged, this, &FtpUploadSettingsPage::connectionEdited);
+    connect(form->kcfg_Username, &QLineEdit::textChanged, this, &FtpUploadSettingsPage::connectionEdited);
+    connect(form->kcfg_Port, qOverload<int>(&QSpinBox::valueChanged), this, &FtpUploadSettingsPage::connectionEdited);
+    connect(form->passwordLineEdit, &QLineEdit::textEdited, this, [this] {
+        passwordEdited = true;
+        Q_EMIT passwordModified();
+    });
     // Enabled once the keyring has answered, so that nothing typed is overwritten.
     form->passwordLineEdit->setEnabled(false);
 }
 
 FtpUploadSettingsPage::~FtpUploadSettingsPage() = default;
+
+QString FtpUploadSettingsPage::header() const
+{
+    return form->kcfg_Type->currentIndex() == sftpIndex ? i18n("Configure SFTP upload") : i18n("Configure FTP upload");
+}
 
 void FtpUploadSettingsPage::updateDefaultPort()
 {
@@ -45,9 +64,25 @@ void FtpUploadSettingsPage::updateDefaultPort()
     }
 }
 
+QString FtpUploadSettingsPage::shownEntryKey() const
+{
+    return UploadPasswordStore::entryKey(form->kcfg_Type->currentIndex() == sftpIndex,
+                                         form->kcfg_Username->text(),
+                                         form->kcfg_Server->text().trimmed(),
+                                         uint(form->kcfg_Port->value()));
+}
+
+void FtpUploadSettingsPage::connectionEdited()
+{
+    // Another server gets its own password; one typed for it is kept.
+    if (!passwordEdited && readGeneration > 0) {
+        reload->start();
+    }
+}
+
 bool FtpUploadSettingsPage::isPasswordModified() const
 {
-    return passwordLoaded && keyringAvailable && form->passwordLineEdit->text() != storedPassword;
+    return passwordLoaded && passwordEdited && (form->passwordLineEdit->text() != storedPassword || loadedKey != shownEntryKey());
 }
 
 void FtpUploadSettingsPage::storePassword()
@@ -55,13 +90,20 @@ void FtpUploadSettingsPage::storePassword()
     if (!isPasswordModified()) {
         return;
     }
-    storedPassword = form->passwordLineEdit->text();
-    UploadPasswordStore::self()->write(storedPassword, this, [this](const QString &errorText) {
-        storeError = errorText;
-        if (!errorText.isEmpty()) {
-            // The keyring went away: what is shown was not stored.
-            storedPassword.clear();
-            setKeyringAvailable(false);
+    const QString key = shownEntryKey();
+    const QString password = form->passwordLineEdit->text();
+    loadedKey = key;
+    storedPassword = password;
+    passwordEdited = false;
+    UploadPasswordStore::self()->write(key, password, this, [this, key, password](UploadPasswordStore::Status status) {
+        storeFailed = status != UploadPasswordStore::Status::Found;
+        if (storeFailed) {
+            // Kept for this run instead: the upload uses it.
+            keyringStatus = status;
+            UploadPasswordStore::self()->setSessionPassword(key, password.isEmpty() ? QString() : password);
+        } else {
+            keyringStatus = UploadPasswordStore::Status::Found;
+            UploadPasswordStore::self()->setSessionPassword(key, QString());
         }
         showPasswordStatus();
         Q_EMIT passwordModified();
@@ -70,36 +112,46 @@ void FtpUploadSettingsPage::storePassword()
 
 void FtpUploadSettingsPage::loadPassword()
 {
-    UploadPasswordStore::self()->read(this, [this](const UploadPasswordStore::Lookup &lookup) {
+    reload->stop();
+    const QString key = shownEntryKey();
+    const int generation = ++readGeneration;
+    UploadPasswordStore::self()->read(key, this, [this, key, generation](const UploadPasswordStore::Lookup &lookup) {
+        if (generation != readGeneration) {
+            return;
+        }
         passwordLoaded = true;
-        storedPassword = lookup.password;
-        form->passwordLineEdit->setText(lookup.password);
-        setKeyringAvailable(lookup.status != UploadPasswordStore::Status::Unavailable);
+        passwordEdited = false;
+        loadedKey = key;
+        keyringStatus = lookup.status;
+        storeFailed = false;
+        storedPassword = lookup.status == UploadPasswordStore::Status::Found ? lookup.password : UploadPasswordStore::self()->sessionPassword(key);
+        form->passwordLineEdit->setText(storedPassword);
+        form->passwordLineEdit->setEnabled(true);
+        showPasswordStatus();
         Q_EMIT passwordModified();
     });
 }
 
-void FtpUploadSettingsPage::setKeyringAvailable(bool available)
-{
-    keyringAvailable = available;
-    form->passwordLineEdit->setEnabled(available);
-    if (!available) {
-        form->passwordLineEdit->clear();
-    }
-    showPasswordStatus();
-}
-
 void FtpUploadSettingsPage::showPasswordStatus()
 {
-    if (keyringAvailable) {
+    QString text;
+    switch (keyringStatus) {
+    case UploadPasswordStore::Status::Unavailable:
+        text = i18n("No keyring is available to store the password.");
+        break;
+    case UploadPasswordStore::Status::Refused:
+        text = storeFailed ? i18n("The keyring did not store the password: it is locked or refused access.")
+                           : i18n("The keyring is locked or refused access, so the password cannot be stored.");
+        break;
+    default:
+        break;
+    }
+    if (text.isEmpty()) {
         form->passwordStatusLabel->hide();
         form->passwordStatusLabel->clear();
         return;
     }
-    QString text = i18n("No keyring is available, so the password cannot be stored. Vistrel asks for it at the first upload and keeps it until it quits.");
-    if (!storeError.isEmpty()) {
-        text = i18n("The password could not be stored in the keyring: %1", storeError) + QLatin1Char(' ') + text;
-    }
+    text += QLatin1Char(' ') + i18n("Vistrel keeps a password typed here until it quits, and asks for it at the first upload when none is typed.");
     form->passwordStatusLabel->setText(text);
     form->passwordStatusLabel->show();
 }
@@ -110,6 +162,7 @@ void FtpUploadSettingsPage::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         form->retranslateUi(this);
         showPasswordStatus();
+        Q_EMIT headerChanged();
     }
 }
 

@@ -3,18 +3,22 @@
 
 #pragma once
 
+#include "uploadpasswordstore.h"
+
 #include <QWidget>
 
 #include <memory>
 
+class QTimer;
 class Ui_FtpUploadSettingsPage;
 
 /**
  * The settings dialog's page of the upload connection and the clipboard text.
  *
- * The password field is not bound to the configuration file: the page reads
- * the password from the keyring when it is first shown and stores it there
- * when the dialog asks.
+ * The password field is not bound to the configuration file: it shows the
+ * keyring's entry of the server the page names, read again when the server,
+ * the port, the type or the user changes, and is stored there when the
+ * dialog asks. A password the keyring cannot keep is kept for this run.
  */
 class FtpUploadSettingsPage : public QWidget
 {
@@ -24,15 +28,19 @@ public:
     explicit FtpUploadSettingsPage(QWidget *parent = nullptr);
     ~FtpUploadSettingsPage() override;
 
-    /// The password field differs from what the keyring holds.
+    /// The password field differs from what is kept for the server shown.
     bool isPasswordModified() const;
     /// Writes the shown password into the keyring.
     void storePassword();
-    /// Reads the password from the keyring again, dropping an edit.
+    /// Reads the password of the server shown from the keyring again, dropping an edit.
     void loadPassword();
+
+    /// The page's header, which names the chosen protocol.
+    QString header() const;
 
 Q_SIGNALS:
     void passwordModified();
+    void headerChanged();
 
 protected Q_SLOTS:
     void updateDefaultPort();
@@ -42,12 +50,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setKeyringAvailable(bool available);
+    QString shownEntryKey() const;
+    void connectionEdited();
     void showPasswordStatus();
 
     std::unique_ptr<Ui_FtpUploadSettingsPage> form;
+    QTimer *reload;
+    /// The entry the field was filled from, and what it holds.
+    QString loadedKey;
     QString storedPassword;
     bool passwordLoaded = false;
-    bool keyringAvailable = true;
-    QString storeError;
+    bool passwordEdited = false;
+    /// Tells the latest read from earlier ones still under way.
+    int readGeneration = 0;
+    UploadPasswordStore::Status keyringStatus = UploadPasswordStore::Status::NotFound;
+    /// The keyring refused to store what was typed.
+    bool storeFailed = false;
 };

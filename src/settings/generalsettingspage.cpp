@@ -5,6 +5,8 @@
 
 #include "ui_generalsettingspage.h"
 
+#include <KLocalizedString>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
@@ -27,8 +29,9 @@ void GeneralSettingsPage::selectDefaultSaveLocationUrl()
         start = QDir::homePath();
     }
     const QUrl startUrl = QUrl::fromUserInput(start, QDir::homePath(), QUrl::AssumeLocalFile);
-    const QUrl chosen = QFileDialog::getExistingDirectoryUrl(this, QString(), startUrl);
+    const QUrl chosen = QFileDialog::getExistingDirectoryUrl(this, i18nc("@title:window", "Default Folder for Saved Images"), startUrl);
     if (!chosen.isEmpty()) {
-        form->kcfg_DefaultSaveLocationUrl->setText(chosen.toDisplayString());
+        // A local folder as a path, as the user would type it.
+        form->kcfg_DefaultSaveLocationUrl->setText(chosen.toDisplayString(QUrl::PreferLocalFile));
     }
 }

@@ -9,7 +9,10 @@
 #include <KConfigGroup>
 #include <KCoreConfigSkeleton>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QPointer>
+#include <QUrl>
 
 #include <qt5keychain/keychain.h>
 
@@ -17,6 +20,50 @@ namespace
 {
 constexpr auto passwordGroup = "ftp";
 constexpr auto passwordKey = "Password";
+constexpr uint defaultFtpPort = 21;
+
+/// A keyring answers on the session bus, or would be started by it.
+bool keyringRuns()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus) {
+        return false;
+    }
+    const QStringList activatable = bus->activatableServiceNames().value();
+    for (const QString &service : {QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6")}) {
+        if (bus->isServiceRegistered(service).value() || activatable.contains(service)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UploadPasswordStore::Status failureStatus(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return UploadPasswordStore::Status::Refused;
+    case QKeychain::NoBackendAvailable:
+        return UploadPasswordStore::Status::Unavailable;
+    default:
+        // QtKeychain tells neither a missing keyring nor a locked one apart from other failures.
+        return keyringRuns() ? UploadPasswordStore::Status::Refused : UploadPasswordStore::Status::Unavailable;
+    }
+}
+
+/// The server of the upload connection stored in @p config, as the settings dialog writes it.
+QString configuredEntryKey(KConfig *config)
+{
+    const KConfigGroup group(config, passwordGroup);
+    const QString server = group.readEntry("Server", QString());
+    if (server.isEmpty()) {
+        return QString();
+    }
+    const QString type = group.readEntry("Type", QStringLiteral("FTP"));
+    const bool sftp = type.compare(QLatin1String("SFTP"), Qt::CaseInsensitive) == 0 || type == QLatin1String("1");
+    return UploadPasswordStore::entryKey(sftp, group.readEntry("Username", QString()), server, group.readEntry("Port", defaultFtpPort));
+}
 }
 
 Q_GLOBAL_STATIC(UploadPasswordStore, globalPasswordStore)
@@ -31,15 +78,27 @@ QString UploadPasswordStore::serviceName()
     return QStringLiteral("vistrel");
 }
 
-QString UploadPasswordStore::keyName()
+QString UploadPasswordStore::legacyKeyName()
 {
     return QStringLiteral("ftp");
 }
 
-void UploadPasswordStore::read(QObject *context, const ReadCallback &done)
+QString UploadPasswordStore::entryKey(bool sftp, const QString &user, const QString &host, uint port)
+{
+    QUrl url;
+    url.setScheme(sftp ? QStringLiteral("sftp") : QStringLiteral("ftp"));
+    if (!user.isEmpty()) {
+        url.setUserName(user);
+    }
+    url.setHost(host);
+    url.setPort(int(port));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void UploadPasswordStore::read(const QString &key, QObject *context, const ReadCallback &done)
 {
     auto job = new QKeychain::ReadPasswordJob(serviceName(), this);
-    job->setKey(keyName());
+    job->setKey(key);
     job->setInsecureFallback(false);
     const QPointer<QObject> guard(context);
     connect(job, &QKeychain::Job::finished, this, [job, guard, done] {
@@ -53,8 +112,8 @@ void UploadPasswordStore::read(QObject *context, const ReadCallback &done)
             lookup.status = Status::NotFound;
             break;
         default:
-            qCInfo(VISTREL_SETTINGS) << "No keyring for the upload password:" << job->errorString();
-            lookup.status = Status::Unavailable;
+            lookup.status = failureStatus(job->error());
+            qCInfo(VISTREL_SETTINGS) << "The keyring gave no upload password:" << job->errorString();
             break;
         }
         if (guard) {
@@ -64,7 +123,7 @@ void UploadPasswordStore::read(QObject *context, const ReadCallback &done)
     job->start();
 }
 
-void UploadPasswordStore::write(const QString &password, QObject *context, const WriteCallback &done)
+void UploadPasswordStore::write(const QString &key, const QString &password, QObject *context, const WriteCallback &done)
 {
     QKeychain::Job *job = nullptr;
     if (password.isEmpty()) {
@@ -74,38 +133,53 @@ void UploadPasswordStore::write(const QString &password, QObject *context, const
         writeJob->setTextData(password);
         job = writeJob;
     }
-    job->setKey(keyName());
+    job->setKey(key);
     job->setInsecureFallback(false);
     const QPointer<QObject> guard(context);
+    const bool hasContext = context;
     const bool removing = password.isEmpty();
-    connect(job, &QKeychain::Job::finished, this, [job, guard, done, removing] {
+    connect(job, &QKeychain::Job::finished, this, [job, guard, hasContext, done, removing] {
         const bool stored = job->error() == QKeychain::NoError || (removing && job->error() == QKeychain::EntryNotFound);
         if (!stored) {
-            qCInfo(VISTREL_SETTINGS) << "The upload password could not be stored:" << job->errorString();
+            qCInfo(VISTREL_SETTINGS) << "The keyring did not store the upload password:" << job->errorString();
         }
-        if (guard && done) {
-            done(stored ? QString() : job->errorString());
+        if (done && (!hasContext || guard)) {
+            done(stored ? Status::Found : failureStatus(job->error()));
         }
     });
     job->start();
 }
 
-QString UploadPasswordStore::sessionPassword() const
+QString UploadPasswordStore::sessionPassword(const QString &key) const
 {
-    return runPassword;
+    return runPasswords.value(key);
 }
 
-void UploadPasswordStore::setSessionPassword(const QString &password)
+void UploadPasswordStore::setSessionPassword(const QString &key, const QString &password)
 {
-    runPassword = password;
+    if (password.isNull()) {
+        runPasswords.remove(key);
+    } else {
+        runPasswords.insert(key, password);
+    }
 }
 
 void UploadPasswordStore::migrateFromConfig(KConfig *config, QObject *context, const std::function<void(bool moved)> &done)
 {
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context;
+    const auto finished = [guard, hasContext, done](bool moved) {
+        if (done && (!hasContext || guard)) {
+            done(moved);
+        }
+    };
+    const QString key = configuredEntryKey(config);
     KConfigGroup group(config, passwordGroup);
     if (!group.hasKey(passwordKey)) {
-        if (done) {
-            done(false);
+        if (key.isEmpty()) {
+            finished(false);
+        } else {
+            moveLegacyEntry(key, finished);
         }
         return;
     }
@@ -120,23 +194,51 @@ void UploadPasswordStore::migrateFromConfig(KConfig *config, QObject *context, c
     };
     if (password.isEmpty()) {
         removeFromFile();
-        if (done) {
-            done(false);
-        }
+        finished(false);
         return;
     }
-    const QPointer<QObject> guard(context);
-    const bool hasContext = context;
-    write(password, this, [this, removeFromFile, password, guard, hasContext, done](const QString &errorText) {
-        const bool moved = errorText.isEmpty();
+    if (key.isEmpty()) {
+        // Without a server the password belongs to none yet: it waits in the file.
+        finished(false);
+        return;
+    }
+    write(key, password, this, [this, key, removeFromFile, password, finished](Status status) {
+        const bool moved = status == Status::Found;
         if (moved) {
             removeFromFile();
             qCInfo(VISTREL_SETTINGS) << "Moved the upload password from the configuration file into the keyring";
         } else {
-            setSessionPassword(password);
+            setSessionPassword(key, password);
         }
-        if (done && (!hasContext || guard)) {
-            done(moved);
-        }
+        finished(moved);
     });
+}
+
+void UploadPasswordStore::moveLegacyEntry(const QString &key, const std::function<void(bool moved)> &done)
+{
+    auto job = new QKeychain::ReadPasswordJob(serviceName(), this);
+    job->setKey(legacyKeyName());
+    job->setInsecureFallback(false);
+    connect(job, &QKeychain::Job::finished, this, [this, job, key, done] {
+        if (job->error() != QKeychain::NoError) {
+            done(false);
+            return;
+        }
+        const QString password = job->textData();
+        write(key, password, this, [this, done](Status status) {
+            if (status != Status::Found) {
+                done(false);
+                return;
+            }
+            auto removal = new QKeychain::DeletePasswordJob(serviceName(), this);
+            removal->setKey(legacyKeyName());
+            removal->setInsecureFallback(false);
+            connect(removal, &QKeychain::Job::finished, this, [done] {
+                qCInfo(VISTREL_SETTINGS) << "Moved the upload password to the entry of its server";
+                done(true);
+            });
+            removal->start();
+        });
+    });
+    job->start();
 }

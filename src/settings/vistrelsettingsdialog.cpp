@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QIcon>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -31,7 +32,12 @@ VistrelSettingsDialog::VistrelSettingsDialog(QWidget *parent, const QString &nam
 
     addPage(new GeneralSettingsPage(this), i18n("General"), QStringLiteral("system-run"), i18n("Configure general settings"), true);
     ftpUploadPage = new FtpUploadSettingsPage(this);
-    addPage(ftpUploadPage, i18n("FTP upload"), QStringLiteral("upload"), i18n("Configure FTP upload"), true);
+    KPageWidgetItem *ftpUploadItem = addPage(ftpUploadPage, i18n("FTP upload"), QStringLiteral("network-server"), ftpUploadPage->header(), true);
+    // Not every icon theme has the server icon.
+    ftpUploadItem->setIcon(QIcon::fromTheme(QStringLiteral("network-server"), QIcon::fromTheme(QStringLiteral("folder-remote"))));
+    connect(ftpUploadPage, &FtpUploadSettingsPage::headerChanged, this, [ftpUploadItem, this] {
+        ftpUploadItem->setHeader(ftpUploadPage->header());
+    });
     connect(ftpUploadPage, &FtpUploadSettingsPage::passwordModified, this, &VistrelSettingsDialog::updateButtons);
 }
 
