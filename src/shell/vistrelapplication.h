@@ -66,7 +66,7 @@ private:
     void finishSetup();
     void setupTrayIcon();
     void setupActions();
-    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile = QString());
     /// Builds the editor window, hidden, while the overlay waits for the
     /// user, so that a confirmed capture only hands it the picture.
     void prepareEditor();
