@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
+#include "handlegraphicsitem.h"
 #include "itemtext.h"
 #include "toolkitwindow.h"
 
@@ -303,6 +304,35 @@ private Q_SLOTS:
         QTRY_COMPARE(canvas->sceneRect(), picture400x300);
         QTest::qWait(50);
         QCOMPARE(canvasOnScreen(window), plainViewOf(window));
+    }
+
+    // The handles of a selected item at the picture's edge may stand beyond
+    // it: the view makes room to reach them, and veils nothing, as the item
+    // itself lies on the picture.
+    void handlesBeyondThePictureAreReachedUnveiled()
+    {
+        ToolkitWindow window;
+        window.snapshotCanvas->setPixmap(patternPicture(picture400x300.size().toSize()));
+        QVERIFY(window.showAndActivate());
+        SnapshotCanvas *canvas = window.snapshotCanvas;
+        VistrelGraphicsItem *box = window.draw(window.boxBtn, QPointF(4, 60), QPointF(120, 160));
+        QVERIFY(box);
+        QVERIFY(picture400x300.contains(box->sceneBoundingRect()));
+        window.input.click(QPointF(4, 110));
+        QVERIFY(box->isSelected());
+        QRectF handles;
+        for (const HandleGraphicsItem *handle : box->handles()) {
+            handles |= handle->sceneBoundingRect();
+        }
+        QVERIFY2(handles.left() < 0, "the handles lie on the picture");
+        QTRY_VERIFY(canvas->sceneRect().contains(handles));
+        QCOMPARE(window.scene()->sceneRect(), picture400x300);
+        QTest::qWait(50);
+        QCOMPARE(canvasOnScreen(window), plainViewOf(window));
+
+        // Deselected, the view is the picture's again.
+        window.input.key(Qt::Key_Escape);
+        QTRY_COMPARE(canvas->sceneRect(), picture400x300);
     }
 
     void maximumSizeFollowsTheImage()

@@ -53,14 +53,16 @@ constexpr QColor outsideVeil(180, 180, 180, 160);
 // Room beyond an annotation outside the picture, to grab its handles.
 constexpr int outsideMargin = 10;
 
-// What an annotation shows in the scene: its parts and the handles shown.
-QRectF extent(const QGraphicsItem *item)
+enum class Handles { Included, LeftOut };
+
+// What an annotation shows in the scene: its parts, with the handles shown or without them.
+QRectF extent(const QGraphicsItem *item, Handles handles = Handles::Included)
 {
     QRectF area = item->sceneBoundingRect();
     const QList<QGraphicsItem *> children = item->childItems();
     for (const QGraphicsItem *child : children) {
-        if (child->isVisible()) {
-            area |= extent(child);
+        if (child->isVisible() && (handles == Handles::Included || !dynamic_cast<const HandleGraphicsItem *>(child))) {
+            area |= extent(child, handles);
         }
     }
     return area;
@@ -234,7 +236,7 @@ bool SnapshotCanvas::hasAnnotationsOutsidePicture() const
     }
     const QRectF picture = graphicsScene->sceneRect();
     return std::any_of(zOrderList.cbegin(), zOrderList.cend(), [&picture](const QGraphicsItem *item) {
-        return item->isVisible() && !picture.contains(extent(item));
+        return item->isVisible() && !picture.contains(extent(item, Handles::LeftOut));
     });
 }
 

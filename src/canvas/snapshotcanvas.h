@@ -129,7 +129,7 @@ private:
     // once the event loop runs and no mouse gesture is under way.
     void scheduleViewAreaFit();
     void fitViewArea();
-    // Whether a part of an annotation or of its handles lies beyond the picture.
+    // Whether a part of an annotation lies beyond the picture; its handles are not saved anyway.
     bool hasAnnotationsOutsidePicture() const;
     void endTextEdit(BoxTextGraphicsItem *textBox);
 

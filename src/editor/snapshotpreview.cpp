@@ -11,6 +11,7 @@
 #include "imageuploader.h"
 #include "picturedragsource.h"
 #include "picturemimedata.h"
+#include "pictureorigin.h"
 #include "plainwindowtitle.h"
 #include "preparedimagefile.h"
 #include "snapshotcanvas.h"
@@ -197,29 +198,20 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
     writtenEditIndex = -1;
-    const QFileInfo source(sourceFile);
-    if (sourceFile.isEmpty()) {
-        // A capture is written in the format the user chose last, not in an opened file's.
-        if (formatBeforeOpening) {
-            form->formatCmbBox->setCurrentIndex(*formatBeforeOpening);
-            formatBeforeOpening.reset();
-        }
-        openedName.clear();
-        openedSuffix.clear();
-        saver->setOwnFolder(QUrl());
-        form->filenameLineEdit->setText(generateScreenFilename());
-    } else {
+    origin = sourceFile.isEmpty() ? PictureOrigin() : PictureOrigin::file(sourceFile);
+    saver->setOwnFolder(origin.folder());
+    if (origin.isFile()) {
         // Saved, it replaces its own file, in its own format where the format box has it.
         if (!formatBeforeOpening) {
             formatBeforeOpening = form->formatCmbBox->currentIndex();
         }
-        openedName = source.completeBaseName();
-        openedSuffix = source.suffix();
-        saver->setOwnFolder(QUrl::fromLocalFile(source.absolutePath()));
-        const int format = form->formatCmbBox->findData(ImageFileName::formatOfSuffix(openedSuffix));
-        form->formatCmbBox->setCurrentIndex(std::max(format, 0));
-        form->filenameLineEdit->setText(openedName.isEmpty() ? generateScreenFilename() : openedName);
+        form->formatCmbBox->setCurrentIndex(std::max(form->formatCmbBox->findData(origin.format()), 0));
+    } else if (formatBeforeOpening) {
+        // A capture is written in the format the user chose last, not in an opened file's.
+        form->formatCmbBox->setCurrentIndex(*formatBeforeOpening);
+        formatBeforeOpening.reset();
     }
+    form->filenameLineEdit->setText(origin.name().isEmpty() ? generateScreenFilename() : origin.name());
     fitNameField();
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
@@ -287,7 +279,7 @@ QMimeData *SnapshotPreview::dragData()
     const QImage picture = getFinalPixmap().toImage();
     const QByteArray png = PictureMimeData::encodedPng(picture);
     auto data = new PictureMimeData(picture, png);
-    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
+    QString name = origin.savedName(form->filenameLineEdit->text());
     if (name.isEmpty()) {
         name = generateScreenFilename();
     }
@@ -459,18 +451,14 @@ QString SnapshotPreview::generateScreenFilename() const
 QString SnapshotPreview::filenameFromLineEdit()
 {
     const QString typed = form->filenameLineEdit->text();
-    // An opened file's name is its own, dots and all.
-    QString name = !openedName.isEmpty() && typed == openedName ? typed : ImageFileName::sanitized(typed);
+    QString name = origin.savedName(typed);
     if (name.isEmpty()) {
         name = generateScreenFilename();
     }
     if (name != typed) {
         form->filenameLineEdit->setText(name);
     }
-    const QString format = chosenFormat();
-    // Saved in its own format, an opened file keeps its suffix as it is spelt (JPG, jpeg).
-    const bool ownSuffix = !openedSuffix.isEmpty() && ImageFileName::formatOfSuffix(openedSuffix) == format;
-    return name + QLatin1Char('.') + (ownSuffix ? openedSuffix : format);
+    return name + QLatin1Char('.') + origin.suffix(chosenFormat());
 }
 
 QString SnapshotPreview::chosenFormat() const

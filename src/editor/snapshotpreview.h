@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "pictureorigin.h"
+
 #include <QFrame>
 #include <QMargins>
 #include <QPixmap>
@@ -125,9 +127,7 @@ private:
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
-    /// The name and suffix of the file the picture was opened from; empty for a capture.
-    QString openedName;
-    QString openedSuffix;
+    PictureOrigin origin;
     /// The format chosen before a file was opened, for the next capture.
     std::optional<int> formatBeforeOpening;
     /// The undo stack's index when the picture was last written; a successful
