@@ -126,11 +126,12 @@ private Q_SLOTS:
             return label->screen()->grabWindow(0, origin.x(), origin.y(), label->width(), label->height()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         QCOMPARE(label->text(), QStringLiteral("5"));
-        const QImage five = shown();
-        // Dark pixels of the digit on the window's light grey.
-        QVERIFY(std::any_of(five.constBits(), five.constBits() + five.sizeInBytes(), [](uchar channel) {
-            return channel < 100;
-        }));
+        // The window's grey around the digit's dark pixels, once a compositing window manager shows the window.
+        const QRgb window = size.row.palette().color(QPalette::Window).rgb();
+        QImage five;
+        QTRY_VERIFY((five = shown()).pixel(0, 0) == window && std::any_of(five.constBits(), five.constBits() + five.sizeInBytes(), [](uchar channel) {
+                        return channel < 100;
+                    }));
 
         size.slider->setFocus();
         QTest::keyClick(size.slider, Qt::Key_End);
