@@ -1214,16 +1214,20 @@ private Q_SLOTS:
         const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(saved.size(), imageSize);
         QCOMPARE(saved.pixelColor(inside.toPoint()), QColor(Qt::white));
-        const QRect pictureShown = QRect(canvas()->mapFromScene(QPointF(0, 0)), imageSize) & canvas()->viewport()->rect();
-        QVERIFY(pictureShown.height() > 20);
-        const QPoint shownOrigin = canvas()->viewport()->mapToGlobal(pictureShown.topLeft());
-        const QRect inPicture(canvas()->mapToScene(pictureShown.topLeft()).toPoint(), pictureShown.size());
+        // The deselected box's handles give their room back: the view may scroll meanwhile.
         QString difference;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
+                         const QRect pictureShown = QRect(canvas()->mapFromScene(QPointF(0, 0)), imageSize) & canvas()->viewport()->rect();
+                         if (pictureShown.height() <= 20) {
+                             difference = QStringLiteral("%1 rows of the picture shown").arg(pictureShown.height());
+                             return false;
+                         }
+                         const QPoint origin = canvas()->viewport()->mapToGlobal(pictureShown.topLeft());
+                         const QRect inPicture(canvas()->mapToScene(pictureShown.topLeft()).toPoint(), pictureShown.size());
                          const QImage shown = canvas()
                                                   ->screen()
-                                                  ->grabWindow(0, shownOrigin.x(), shownOrigin.y(), pictureShown.width(), pictureShown.height())
+                                                  ->grabWindow(0, origin.x(), origin.y(), pictureShown.width(), pictureShown.height())
                                                   .toImage()
                                                   .convertToFormat(QImage::Format_RGB32);
                          difference = ShownPixels::firstDifference(shown, saved.copy(inPicture));
