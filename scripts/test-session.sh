@@ -13,7 +13,10 @@
 # VISTREL_TEST_WM picks the window manager: openbox (the default) or kwin
 # (KWin compositing with XRender, its settings in the fresh HOME).
 # VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
-# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
+# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray;
+# VISTREL_TEST_XEMBED_TRAY=1 puts a tray of the older XEmbed kind (trayer, 100x32
+# pixels at the top right corner) in its place, as on desktops whose tray
+# knows no status notifier items.
 # VISTREL_TEST_NO_SHM=1 starts the X server without the shared-memory extension.
 # VISTREL_TEST_DATA_DIRS=DIR makes DIR (an installed share/ folder) part of the
 # session, as for a program installed there: it goes first in XDG_DATA_DIRS,
@@ -95,6 +98,13 @@ start_window_manager
 
 tray_option=()
 [ "${VISTREL_TEST_NO_TRAY:-0}" = 1 ] && tray_option=(--no-tray)
+if [ "${VISTREL_TEST_XEMBED_TRAY:-0}" = 1 ]; then
+    tray_option=(--no-tray)
+    trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel --height 32 \
+        --transparent false --tint 0xdcdad5 >"$session/trayer.log" 2>&1 &
+    pids+=($!)
+    wait_for selection_owner "_NET_SYSTEM_TRAY_S0" || fail "trayer did not take the tray"
+fi
 /usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" "${tray_option[@]}" >"$session/services.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.freedesktop.Notifications || fail "the notification recorder did not register"

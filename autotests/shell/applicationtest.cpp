@@ -3,8 +3,12 @@
 
 // The real program in the test session: single instance, the capture roads
 // (--capture, Meta+Print, the tray item, the options of captures without the
-// overlay), Esc, the stored shortcut and Quit.
+// overlay), Esc, the stored shortcut and the one in force, a key held by
+// another program, the countdown of a delayed capture (also on a tray of the
+// older XEmbed kind), Quit from the tray and over D-Bus, and the answers a
+// second start gets while the program asks the user something.
 
+#include "notificationlog.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "plainxconnection.h"
@@ -16,9 +20,13 @@
 #include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QFile>
+#include <QJsonArray>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +44,8 @@ struct MenuEntry {
     QString type;
     QString label;
     bool submenu = false;
+    // As DBusMenu gives it: "Super+Print".
+    QString shortcut;
 };
 
 QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
@@ -58,6 +68,11 @@ QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
         entry.type = childProperties.value(QStringLiteral("type")).toString();
         entry.label = childProperties.value(QStringLiteral("label")).toString();
         entry.submenu = childProperties.value(QStringLiteral("children-display")).toString() == QLatin1String("submenu");
+        if (childProperties.contains(QStringLiteral("shortcut"))) {
+            QList<QStringList> keys;
+            childProperties.value(QStringLiteral("shortcut")).value<QDBusArgument>() >> keys;
+            entry.shortcut = keys.value(0).join(QLatin1Char('+'));
+        }
         entries << entry;
     }
     layout.endArray();
@@ -65,18 +80,45 @@ QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
     return entries;
 }
 
-// Whether the picture shows the part somewhere, pixel for pixel.
-bool contains(const QImage &picture, const QImage &part)
+// Where the picture shows the part, pixel for pixel; (-1, -1) when nowhere.
+QPoint locate(const QImage &picture, const QImage &part)
 {
     for (int y = 0; y + part.height() <= picture.height(); ++y) {
         for (int x = 0; x + part.width() <= picture.width(); ++x) {
             if (picture.pixel(x, y) == part.pixel(0, 0) && picture.copy(x, y, part.width(), part.height()) == part) {
-                return true;
+                return QPoint(x, y);
             }
         }
     }
-    return false;
+    return QPoint(-1, -1);
 }
+
+bool contains(const QImage &picture, const QImage &part)
+{
+    return locate(picture, part) != QPoint(-1, -1);
+}
+
+// The line of the tool tip's subtitle that tells the capture shortcut.
+QString shortcutLine(const QString &subTitle)
+{
+    return subTitle.section(QLatin1String("<br/>"), 1);
+}
+
+// A program of another vendor holding Meta+Print, as a screenshot tool of the
+// desktop does, registered with the shortcut daemon as any program registers.
+const QStringList competitorActionId{QStringLiteral("othershooter"),
+                                     QStringLiteral("take-picture"),
+                                     QStringLiteral("Other Screenshot Tool"),
+                                     QStringLiteral("Take a Picture")};
+constexpr int metaPrint = int(Qt::META | Qt::Key_Print);
+
+QDBusInterface shortcutDaemon()
+{
+    return QDBusInterface(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
+}
+
+// The daemon's flags of setShortcut: the action is there, its keys as given.
+constexpr uint presentAsGiven = 0x2 | 0x4;
 
 // The desktop as the overlay shows it outside the choice: in grey, the veil over it.
 QImage veiled(const QImage &desktop)
@@ -192,6 +234,18 @@ private Q_SLOTS:
     void captureIntoAFileLeavesTheRunningEditorAlone();
     void quitAsksFirstThenAboutAnUnsavedImage_data();
     void quitAsksFirstThenAboutAnUnsavedImage();
+    void quitOverDBusAsksAboutTheAnnotatedPicture_data();
+    void quitOverDBusAsksAboutTheAnnotatedPicture();
+    void secondStartIsAnsweredWhileTheEditorAsks();
+    void openDialogAskedForAgainComesToTheFront();
+    void trayShowsTheCaptureShortcutInForce_data();
+    void trayShowsTheCaptureShortcutInForce();
+    void shortcutHeldByAnotherProgramIsToldOnce();
+    void calledOffCaptureIsConfirmed_data();
+    void calledOffCaptureIsConfirmed();
+    // With VISTREL_TEST_XEMBED_TRAY=1 only.
+    void classicTrayShowsTheIconWithoutWarning();
+    void classicTrayCountsDownOnTheIcon();
 
 private:
     std::unique_ptr<VistrelProcess> startInstance(const QStringList &arguments = {});
@@ -208,6 +262,12 @@ private:
     QImage grabWindowNamed(qint64 pid, const QString &name);
     void keyToWindowNamed(qint64 pid, const QString &name, const QString &key);
     bool clickQuit();
+    // A capture of a part of a pattern window into the editor; the part's place on the screen.
+    QRect captureIntoEditor(VistrelProcess &instance, PatternWindow &window);
+    QList<WId> windowsOf(qint64 pid);
+    QRect dockedIconArea(qint64 pid);
+    QString itemServiceOf(qint64 pid);
+    static bool inClassicTraySession();
 
     // Inside the session folder, which the session removes at its end.
     QTemporaryDir logDir{qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/applicationtest-XXXXXX")};
@@ -499,22 +559,25 @@ void ApplicationTest::trayMenuHoldsTheEntries()
         if (entry.type == QLatin1String("separator")) {
             shape << QStringLiteral("-");
         } else {
-            shape << plainLabel(entry.label) + (entry.submenu ? QStringLiteral(">") : QString());
+            shape << plainLabel(entry.label) + (entry.submenu ? QStringLiteral(">") : QString())
+                    + (entry.shortcut.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(entry.shortcut));
         }
     }
-    // The item heads the menu with a section titled with the program's name.
+    // The item heads the menu with a section titled with the program's name;
+    // the capture entry shows the key in force.
     const QStringList expected{
         QStringLiteral("-"),
-        QStringLiteral("Open..."),
+        QStringLiteral("Open... [Control+O]"),
+        QStringLiteral("Capture Desktop [Super+Print]"),
         QStringLiteral("Capture Full Screen"),
         QStringLiteral("Capture Active Window"),
         QStringLiteral("-"),
-        QStringLiteral("Configure Vistrel..."),
-        QStringLiteral("Configure Keyboard Shortcuts..."),
+        QStringLiteral("Configure Vistrel... [Control+Shift+,]"),
+        QStringLiteral("Configure Keyboard Shortcuts... [Control+Alt+,]"),
         QStringLiteral("-"),
         QStringLiteral("Help>"),
         QStringLiteral("-"),
-        QStringLiteral("Quit"),
+        QStringLiteral("Quit [Control+Q]"),
     };
     QCOMPARE(shape.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
 }
@@ -610,12 +673,26 @@ void ApplicationTest::delayedSecondStartCountsDownInTheTray()
     QVERIFY(instance);
     const QString service = trayItemService();
     QVERIFY(!service.isEmpty());
+    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+    QCOMPARE(item.property("IconName").toString(), QStringLiteral("ksnapshot"));
     QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("--fullscreen")}), 0);
-    QTRY_COMPARE(trayToolTipSubTitle(service), QStringLiteral("Capturing in 2 seconds; left click to cancel"));
-    QTRY_COMPARE(trayToolTipSubTitle(service), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    // The seconds are in the title, which is all a tray of the older kind
+    // shows, and on the icon, which then is a picture of its own.
+    QTRY_COMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel: capturing in 2 seconds"));
+    QCOMPARE(trayToolTipOf(service).subTitle, QStringLiteral("Left click to cancel"));
+    QCOMPARE(item.property("IconName").toString(), QString());
+    const QImage twoSeconds = trayIconPixmap(service);
+    QVERIFY(!twoSeconds.isNull());
+    QTRY_COMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel: capturing in 1 second"));
+    const QImage oneSecond = trayIconPixmap(service);
+    QVERIFY(!oneSecond.isNull());
+    QVERIFY(oneSecond != twoSeconds);
     QVERIFY(windowsNamed(instance->process.processId(), QStringLiteral("Editor")).isEmpty());
     QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Editor"), 5000));
-    QCOMPARE(trayToolTipSubTitle(service), QStringLiteral("Left click to start grabbing the screen"));
+    const TrayToolTip idle = trayToolTipOf(service);
+    QCOMPARE(idle.title, QStringLiteral("Vistrel"));
+    QCOMPARE(idle.subTitle.section(QLatin1String("<br/>"), 0, 0), QStringLiteral("Left click to start grabbing the screen"));
+    QCOMPARE(item.property("IconName").toString(), QStringLiteral("ksnapshot"));
 }
 
 void ApplicationTest::captureIntoAFileLeavesTheRunningEditorAlone()
@@ -770,6 +847,496 @@ void ApplicationTest::quitAsksFirstThenAboutAnUnsavedImage()
             return contains(grabWindowNamed(pid, QStringLiteral("Editor")), part);
         },
         3000));
+}
+
+QRect ApplicationTest::captureIntoEditor(VistrelProcess &instance, PatternWindow &window)
+{
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    instance.start({QStringLiteral("--capture")});
+    if (!instance.waitRegistered() || !waitOverlay(true)) {
+        return QRect();
+    }
+    // The overlay takes the pointer and the keyboard right after it is mapped.
+    QTest::qWait(300);
+    const QRect region(origin + QPoint(40, 40), origin + QPoint(279, 219));
+    const QPoint from = region.topLeft();
+    const QPoint to = region.bottomRight() + QPoint(1, 1);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      QStringLiteral("mousemove %1 %2 mousedown 1 mousemove %3 %4 mousemove %5 %6 mouseup 1")
+                          .arg(from.x())
+                          .arg(from.y())
+                          .arg((from.x() + to.x()) / 2)
+                          .arg((from.y() + to.y()) / 2)
+                          .arg(to.x())
+                          .arg(to.y())
+                          .split(QLatin1Char(' ')));
+    if (!pressUntilOverlay(QStringLiteral("Return"), false, 3, 2000) || !waitWindowNamed(instance.process.processId(), QStringLiteral("Editor"))) {
+        return QRect();
+    }
+    return region;
+}
+
+// Every shown window of the process, dialogs and the docked tray icon, which has no name, included.
+QList<WId> ApplicationTest::windowsOf(qint64 pid)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    search.waitForFinished();
+    QList<WId> windows;
+    const QList<QByteArray> lines = search.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            windows << line.trimmed().toULong();
+        }
+    }
+    return windows;
+}
+
+// Where a tray of the older kind shows the program's icon.
+QRect ApplicationTest::dockedIconArea(qint64 pid)
+{
+    PlainXConnection x;
+    const auto windows = windowsOf(pid);
+    for (WId window : windows) {
+        const QRect area = x.clientArea(window);
+        if (area.isValid() && area.width() <= 64 && area.height() <= 64) {
+            return area;
+        }
+    }
+    return QRect();
+}
+
+// The item on the bus of a process whose tray knows nothing of the bus: its
+// connection's own name.
+QString ApplicationTest::itemServiceOf(qint64 pid)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QStringList names = bus->registeredServiceNames().value();
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1Char(':')) && qint64(bus->servicePid(name).value()) == pid) {
+            QDBusInterface item(name, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+            if (item.property("Id").isValid()) {
+                return name;
+            }
+        }
+    }
+    return QString();
+}
+
+bool ApplicationTest::inClassicTraySession()
+{
+    return qEnvironmentVariable("VISTREL_TEST_XEMBED_TRAY") == QLatin1String("1");
+}
+
+void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("cancel keeps the program and the picture") << QStringLiteral("Escape") << false;
+    QTest::newRow("discard ends") << QStringLiteral("alt+d") << true;
+}
+
+void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, quits);
+
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    VistrelProcess instance(logDir.path());
+    QVERIFY(!captureIntoEditor(instance, window).isNull());
+    const qint64 pid = instance.process.processId();
+    window.hide();
+
+    // An arrow dragged across the picture where the editor shows it.
+    QList<WId> editors;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            editors = windowsNamed(pid, QStringLiteral("Editor"));
+            return editors.size() == 1;
+        },
+        5000));
+    const QImage part = pattern(QSize(300, 240)).copy(QRect(QPoint(50, 50), QPoint(270, 210)));
+    QPoint partInEditor(-1, -1);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            partInEditor = locate(grabWindowNamed(pid, QStringLiteral("Editor")), part);
+            return partInEditor != QPoint(-1, -1);
+        },
+        3000));
+    PlainXConnection x;
+    const QPoint partOnScreen = x.clientArea(editors.first()).topLeft() + partInEditor;
+    const QImage plain = grabWindowNamed(pid, QStringLiteral("Editor"));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      QStringLiteral("mousemove %1 %2 mousedown 1 mousemove %3 %4 mousemove %5 %6 mouseup 1")
+                          .arg(partOnScreen.x() + 30)
+                          .arg(partOnScreen.y() + 30)
+                          .arg(partOnScreen.x() + 90)
+                          .arg(partOnScreen.y() + 80)
+                          .arg(partOnScreen.x() + 150)
+                          .arg(partOnScreen.y() + 130)
+                          .split(QLatin1Char(' ')));
+    // Away from the arrow, which would show its hover outline while the pointer is over it.
+    x.movePointer(x.rootRect().bottomRight());
+    QImage annotated;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            annotated = grabWindowNamed(pid, QStringLiteral("Editor"));
+            return !contains(annotated, part) && annotated.size() == plain.size();
+        },
+        3000));
+
+    QDBusInterface application(serviceName, QStringLiteral("/MainApplication"), QStringLiteral("org.qtproject.Qt.QCoreApplication"));
+    // Answered at once, while the question waits on the screen.
+    QCOMPARE(application.call(QStringLiteral("quit")).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Save image")));
+    QCOMPARE(instance.process.state(), QProcess::Running);
+    // Asked again while the question is up: still one question.
+    QCOMPARE(application.call(QStringLiteral("quit")).type(), QDBusMessage::ReplyMessage);
+    QTest::qWait(300);
+    QCOMPARE(windowsNamed(pid, QStringLiteral("Save image")).size(), 1);
+
+    keyToWindowNamed(pid, QStringLiteral("Save image"), answer);
+    if (quits) {
+        QVERIFY(instance.process.waitForFinished(10000));
+        QCOMPARE(instance.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(instance.process.exitCode(), 0);
+        return;
+    }
+    QVERIFY(!waitWindowNamed(pid, QStringLiteral("Save image"), 300));
+    QCOMPARE(instance.process.state(), QProcess::Running);
+    // The editor still shows the picture with its arrow (the rest of the
+    // window may show the focus elsewhere).
+    const QRect picture(partInEditor - QPoint(10, 10), QSize(240, 180));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return grabWindowNamed(pid, QStringLiteral("Editor")).copy(picture) == annotated.copy(picture);
+        },
+        3000));
+}
+
+void ApplicationTest::secondStartIsAnsweredWhileTheEditorAsks()
+{
+    auto instance = startInstance({QStringLiteral("--fullscreen")});
+    QVERIFY(instance);
+    const qint64 pid = instance->process.processId();
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    const QList<WId> before = windowsOf(pid);
+
+    // The editor holds a picture never saved: a new capture into it asks
+    // about that one first, and the start that asked for it ends meanwhile.
+    QCOMPARE(runSecondStart({QStringLiteral("--fullscreen")}), 0);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return windowsOf(pid).size() > before.size();
+        },
+        5000));
+    const QList<WId> asking = windowsOf(pid);
+    // Starts while the question waits for its answer.
+    QCOMPARE(runSecondStart({}), 0);
+    QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--fullscreen")}), 0);
+    QCOMPARE(windowsOf(pid), asking);
+    QCOMPARE(instance->process.state(), QProcess::Running);
+}
+
+void ApplicationTest::openDialogAskedForAgainComesToTheFront()
+{
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const qint64 pid = instance->process.processId();
+    const QList<WId> before = windowsOf(pid);
+    const QDBusMessage open = QDBusMessage::createMethodCall(serviceName,
+                                                             QStringLiteral("/MainApplication"),
+                                                             QStringLiteral("org.kde.vistrel.VistrelApplication"),
+                                                             QStringLiteral("slotOpenImageFileBrowser"));
+    // The call is answered once the dialog is closed.
+    QDBusConnection::sessionBus().asyncCall(open, 120000);
+    QList<WId> dialogs;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            dialogs = windowsOf(pid);
+            for (WId window : before) {
+                dialogs.removeAll(window);
+            }
+            return !dialogs.isEmpty();
+        },
+        5000));
+    QCOMPARE(dialogs.size(), 1);
+    PlainXConnection x;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return x.clientArea(dialogs.first()).isValid();
+        },
+        5000));
+    const QRect dialogArea = x.clientArea(dialogs.first());
+
+    // Another program's window comes over it, activated as a click on it would.
+    PatternWindow cover;
+    cover.resize(dialogArea.size() + QSize(100, 100));
+    QVERIFY(cover.showAt(dialogArea.topLeft() - QPoint(50, 50)));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(cover.winId())});
+    const QRect inside = dialogArea.adjusted(10, 10, -10, -10);
+    const QImage covered = pattern(cover.size()).copy(inside.translated(-cover.mapToGlobal(QPoint(0, 0))));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return x.read(inside) == covered;
+        },
+        5000));
+
+    const QDBusMessage again = QDBusConnection::sessionBus().call(open, QDBus::Block, 10000);
+    QCOMPARE(again.type(), QDBusMessage::ReplyMessage);
+    // The same dialog, in front of the other window.
+    QList<WId> after = windowsOf(pid);
+    for (WId window : before) {
+        after.removeAll(window);
+    }
+    QCOMPARE(after, dialogs);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return x.read(inside) != covered;
+        },
+        5000));
+    const QVector<quint32> stacking = x.property(screen->root, "_NET_CLIENT_LIST_STACKING");
+    QVERIFY(stacking.indexOf(quint32(dialogs.first())) > stacking.indexOf(quint32(cover.winId())));
+    QProcess::execute(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(dialogs.first()), QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !x.clientArea(dialogs.first()).isValid();
+        },
+        5000));
+}
+
+void ApplicationTest::trayShowsTheCaptureShortcutInForce_data()
+{
+    // Keys set in the daemon while the program runs, as the desktop's
+    // shortcut settings set them; none: the key the program registers.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("menuShortcut");
+    QTest::newRow("the default key") << QList<int>() << QStringLiteral("Capture shortcut: Meta+Print") << QStringLiteral("Super+Print");
+    QTest::newRow("another key set elsewhere") << QList<int>{int(Qt::META | Qt::SHIFT | Qt::Key_S)} << QStringLiteral("Capture shortcut: Meta+Shift+S")
+                                               << QStringLiteral("Super+Shift+S");
+    QTest::newRow("no key") << QList<int>{0} << QStringLiteral("No capture shortcut is set") << QString();
+}
+
+void ApplicationTest::trayShowsTheCaptureShortcutInForce()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, line);
+    QFETCH(QString, menuShortcut);
+    const NotificationLog notifications;
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const QString service = trayItemService();
+    QVERIFY(!service.isEmpty());
+    QDBusInterface daemon = shortcutDaemon();
+    if (!keys.isEmpty()) {
+        QTRY_COMPARE(shortcutLine(trayToolTipSubTitle(service)), QStringLiteral("Capture shortcut: Meta+Print"));
+        keys.removeAll(0);
+        QCOMPARE(daemon.call(QStringLiteral("setForeignShortcut"), captureActionId, QVariant::fromValue(keys)).type(), QDBusMessage::ReplyMessage);
+    }
+    QTRY_COMPARE(shortcutLine(trayToolTipSubTitle(service)), line);
+    QString menuService;
+    QString menuPath;
+    QString shown = QStringLiteral("no entry");
+    const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
+    for (const MenuEntry &entry : entries) {
+        if (plainLabel(entry.label) == QLatin1String("Capture Desktop")) {
+            shown = entry.shortcut;
+        }
+    }
+    QCOMPARE(shown, menuShortcut);
+    // Nothing held the key: nothing to tell.
+    for (const QJsonObject &record : notifications.received()) {
+        QVERIFY(record.value(QStringLiteral("hints")).toObject().value(QStringLiteral("x-kde-eventId")).toString() != QLatin1String("shortcuttaken"));
+    }
+    // Meta+Print for the other tests.
+    daemon.call(QStringLiteral("setForeignShortcut"), captureActionId, QVariant::fromValue(QList<int>{metaPrint}));
+}
+
+void ApplicationTest::shortcutHeldByAnotherProgramIsToldOnce()
+{
+    QDBusInterface daemon = shortcutDaemon();
+    // The earlier starts left the key with the program: it is given up, and
+    // the other program takes it.
+    daemon.call(QStringLiteral("unregister"), captureActionId.at(0), captureActionId.at(1));
+    QCOMPARE(daemon.call(QStringLiteral("doRegister"), competitorActionId).type(), QDBusMessage::ReplyMessage);
+    const QDBusReply<QList<int>> held =
+        daemon.call(QStringLiteral("setShortcut"), competitorActionId, QVariant::fromValue(QList<int>{metaPrint}), presentAsGiven);
+    QVERIFY2(held.isValid(), qPrintable(held.error().message()));
+    QCOMPARE(held.value(), QList<int>{metaPrint});
+    const auto release = qScopeGuard([&daemon] {
+        daemon.call(QStringLiteral("unregister"), competitorActionId.at(0), competitorActionId.at(1));
+        daemon.call(QStringLiteral("unregister"), captureActionId.at(0), captureActionId.at(1));
+    });
+    const QString told = QStringLiteral(
+        "Meta+Print does not start a capture: Other Screenshot Tool uses it for “Take a Picture”. Choose another capture "
+        "shortcut, or free Meta+Print in the settings of Other Screenshot Tool.");
+    const QString line = QStringLiteral("No capture shortcut: Meta+Print is used by Other Screenshot Tool (“Take a Picture”)");
+    {
+        const NotificationLog notifications;
+        auto instance = startInstance();
+        QVERIFY(instance);
+        const QJsonObject notification = notifications.waitFor(QStringLiteral("shortcuttaken"));
+        QCOMPARE(notification.value(QStringLiteral("body")).toString(), told);
+        const QJsonArray actions = notification.value(QStringLiteral("actions")).toArray();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(1).toString(), QStringLiteral("Configure Shortcuts…"));
+
+        const QString service = trayItemService();
+        QTRY_COMPARE(shortcutLine(trayToolTipSubTitle(service)), line);
+        QString menuService;
+        QString menuPath;
+        const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
+        const auto capture = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
+            return plainLabel(entry.label) == QLatin1String("Capture Desktop");
+        });
+        QVERIFY(capture != entries.cend());
+        QCOMPARE(capture->shortcut, QString());
+
+        // The notification's button opens the shortcuts dialog.
+        QDBusInterface server(QStringLiteral("org.freedesktop.Notifications"),
+                              QStringLiteral("/org/freedesktop/Notifications"),
+                              QStringLiteral("org.kde.VistrelTest.Notifications"));
+        QCOMPARE(server.call(QStringLiteral("InvokeAction"), uint(notification.value(QStringLiteral("id")).toInt()), actions.at(0).toString()).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Configure Keyboard Shortcuts")));
+    }
+    // The next start says it in the tray alone. A called-off capture's
+    // notification comes after whatever the start sent.
+    const NotificationLog notifications;
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const QString service = trayItemService();
+    QTRY_COMPARE(shortcutLine(trayToolTipSubTitle(service)), line);
+    QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--fullscreen")}), 0);
+    QTRY_COMPARE(trayToolTipOf(service).subTitle, QStringLiteral("Left click to cancel"));
+    QCOMPARE(runSecondStart({QStringLiteral("--fullscreen")}), 0);
+    QVERIFY(!notifications.waitFor(QStringLiteral("capturecancelled")).isEmpty());
+    QStringList events;
+    for (const QJsonObject &record : notifications.received()) {
+        events << record.value(QStringLiteral("hints")).toObject().value(QStringLiteral("x-kde-eventId")).toString();
+    }
+    QCOMPARE(events, QStringList{QStringLiteral("capturecancelled")});
+}
+
+void ApplicationTest::calledOffCaptureIsConfirmed_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("a click on the tray icon") << QStringLiteral("click");
+    QTest::newRow("another start") << QStringLiteral("start");
+}
+
+void ApplicationTest::calledOffCaptureIsConfirmed()
+{
+    QFETCH(QString, request);
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const QString service = trayItemService();
+    QVERIFY(!service.isEmpty());
+    const NotificationLog notifications;
+    QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--fullscreen")}), 0);
+    QTRY_COMPARE(trayToolTipOf(service).subTitle, QStringLiteral("Left click to cancel"));
+    if (request == QLatin1String("click")) {
+        QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
+        QCOMPARE(item.call(QStringLiteral("Activate"), 0, 0).type(), QDBusMessage::ReplyMessage);
+    } else {
+        QCOMPARE(runSecondStart({QStringLiteral("--active-window")}), 0);
+    }
+    const QJsonObject notification = notifications.waitFor(QStringLiteral("capturecancelled"));
+    QCOMPARE(notification.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
+    QCOMPARE(notification.value(QStringLiteral("body")).toString(), QStringLiteral("The delayed capture has been called off."));
+    QCOMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel"));
+    QVERIFY(!overlayMapped());
+    QVERIFY(windowsNamed(instance->process.processId(), QStringLiteral("Editor")).isEmpty());
+}
+
+void ApplicationTest::classicTrayShowsTheIconWithoutWarning()
+{
+    if (!inClassicTraySession()) {
+        QSKIP("needs the XEmbed tray of VISTREL_TEST_XEMBED_TRAY=1");
+    }
+    const QString errors = logDir.filePath(QStringLiteral("classic-tray.err"));
+    VistrelProcess instance(logDir.path());
+    instance.start({}, errors);
+    QVERIFY(instance.waitRegistered());
+    const qint64 pid = instance.process.processId();
+    QRect area;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            area = dockedIconArea(pid);
+            return area.isValid();
+        },
+        startTimeoutMs));
+    // The icon is drawn there: more colours than the tray's plain background.
+    PlainXConnection x;
+    QSet<QRgb> colours;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage shown = x.read(area);
+            colours.clear();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    colours.insert(shown.pixel(x, y));
+                }
+            }
+            return colours.size() > 20;
+        },
+        5000));
+    instance.stop();
+    QFile file(errors);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(!written.contains("QSystemTrayIcon"), written.constData());
+}
+
+void ApplicationTest::classicTrayCountsDownOnTheIcon()
+{
+    if (!inClassicTraySession()) {
+        QSKIP("needs the XEmbed tray of VISTREL_TEST_XEMBED_TRAY=1");
+    }
+    auto instance = startInstance();
+    QVERIFY(instance);
+    const qint64 pid = instance->process.processId();
+    QRect area;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            area = dockedIconArea(pid);
+            return area.isValid();
+        },
+        startTimeoutMs));
+    PlainXConnection x;
+    const QImage idle = x.readStill(area);
+    const QString service = itemServiceOf(pid);
+    QVERIFY(!service.isEmpty());
+
+    QCOMPARE(runSecondStart({QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("--fullscreen")}), 0);
+    // The title is what such a tray shows as the tool tip.
+    QTRY_COMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel: capturing in 2 seconds"));
+    QImage twoSeconds;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            twoSeconds = x.read(area);
+            return twoSeconds != idle;
+        },
+        3000));
+    QTRY_COMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel: capturing in 1 second"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage shown = x.read(area);
+            return shown != twoSeconds && shown != idle;
+        },
+        3000));
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor"), 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return x.read(area) == idle;
+        },
+        3000));
+    QCOMPARE(trayToolTipOf(service).title, QStringLiteral("Vistrel"));
 }
 
 QTEST_MAIN(ApplicationTest)

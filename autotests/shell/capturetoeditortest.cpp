@@ -35,7 +35,13 @@
 
 namespace
 {
+// The first line of the tool tip's subtitle, above the capture shortcut.
 const QString idleToolTip = QStringLiteral("Left click to start grabbing the screen");
+
+QString firstLine(const QString &subTitle)
+{
+    return subTitle.section(QLatin1String("<br/>"), 0, 0);
+}
 
 enum class Road { Option, TrayEntry, Shortcut };
 enum class Area { FullScreen, Screen, Frame, Client };
@@ -234,10 +240,11 @@ void CaptureToEditorTest::delayedCaptureCountsDownAndTakesTheLaterDesktop()
         app->newInstance(
             {QStringLiteral("vistrel"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--active-window"), QStringLiteral("--client-only")}),
         0);
-    QCOMPARE(app->tray()->toolTipSubTitle(), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    QCOMPARE(app->tray()->toolTipTitle(), QStringLiteral("Vistrel: capturing in 1 second"));
+    QCOMPARE(app->tray()->toolTipSubTitle(), QStringLiteral("Left click to cancel"));
     QTRY_VERIFY_WITH_TIMEOUT(ShownWindows::first<SnapshotPreview>(), 5000);
     QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(app->tray()->toolTipSubTitle(), idleToolTip);
+    QCOMPARE(firstLine(app->tray()->toolTipSubTitle()), idleToolTip);
 
     QImage red(rect.size(), QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -258,7 +265,7 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
 {
     QFETCH(QString, request);
     QCOMPARE(app->newInstance({QStringLiteral("vistrel"), QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("--fullscreen")}), 0);
-    QVERIFY(app->tray()->toolTipSubTitle().startsWith(QLatin1String("Capturing in 3 seconds")));
+    QCOMPARE(app->tray()->toolTipTitle(), QStringLiteral("Vistrel: capturing in 3 seconds"));
 
     if (request == QLatin1String("option")) {
         app->newInstance({QStringLiteral("vistrel"), QStringLiteral("--active-window")});
@@ -267,16 +274,16 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
     } else if (request.startsWith(QLatin1String("capture-"))) {
         QVERIFY(clickMenuEntry(app->tray()->contextMenu(), request));
     } else {
-        for (int attempt = 0; attempt < 5 && app->tray()->toolTipSubTitle() != idleToolTip; ++attempt) {
+        for (int attempt = 0; attempt < 5 && firstLine(app->tray()->toolTipSubTitle()) != idleToolTip; ++attempt) {
             xdotool({QStringLiteral("key"), request});
             (void)QTest::qWaitFor(
                 [this] {
-                    return app->tray()->toolTipSubTitle() == idleToolTip;
+                    return firstLine(app->tray()->toolTipSubTitle()) == idleToolTip;
                 },
                 400);
         }
     }
-    QTRY_COMPARE(app->tray()->toolTipSubTitle(), idleToolTip);
+    QTRY_COMPARE(firstLine(app->tray()->toolTipSubTitle()), idleToolTip);
     // Neither the waiting capture nor the one asked for comes.
     QTest::qWait(3500);
     QVERIFY(!ShownWindows::first<SnapshotPreview>());

@@ -101,7 +101,7 @@ void TranslationTest::trayToolTipIsTranslated()
             return !subTitle.isEmpty();
         },
         10000));
-    QCOMPARE(subTitle, QStringLiteral("xxLeft click to start grabbing the screenxx"));
+    QCOMPARE(subTitle, QStringLiteral("xxLeft click to start grabbing the screenxx<br/>xxCapture shortcut: Meta+Printxx"));
 }
 
 void TranslationTest::aboutDataIsTranslated()

@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+Q_DECLARE_METATYPE(CaptureShortcut)
+
 class TrayIconTest : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ class TrayIconTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void looksAsDeclared();
+    void toolTipAndMenuShowTheCaptureShortcut_data();
+    void toolTipAndMenuShowTheCaptureShortcut();
     void menuHoldsExactlyTheEntries();
     void clickedEntryGivesItsSignalAlone_data();
     void clickedEntryGivesItsSignalAlone();
@@ -45,8 +49,42 @@ void TrayIconTest::looksAsDeclared()
     QCOMPARE(tray->status(), KStatusNotifierItem::Active);
     QCOMPARE(tray->toolTipIconName(), QStringLiteral("ksnapshot"));
     QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel"));
-    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    QCOMPARE(tray->toolTipSubTitle().section(QLatin1String("<br/>"), 0, 0), QStringLiteral("Left click to start grabbing the screen"));
     QVERIFY(!tray->standardActionsEnabled());
+}
+
+void TrayIconTest::toolTipAndMenuShowTheCaptureShortcut_data()
+{
+    QTest::addColumn<CaptureShortcut>("shortcut");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QKeySequence>("entryKeys");
+    const QKeySequence metaPrint(Qt::META | Qt::Key_Print);
+    QTest::newRow("a key in force") << CaptureShortcut{metaPrint, {}, {}, {}} << QStringLiteral("Capture shortcut: Meta+Print") << metaPrint;
+    QTest::newRow("the key held by another program, whose names are no markup")
+        << CaptureShortcut{{}, metaPrint, QStringLiteral("<b>Shooter</b>"), QStringLiteral("Grab & Go")}
+        << QStringLiteral("No capture shortcut: Meta+Print is used by &lt;b&gt;Shooter&lt;/b&gt; (“Grab &amp; Go”)") << QKeySequence();
+    QTest::newRow("no key") << CaptureShortcut() << QStringLiteral("No capture shortcut is set") << QKeySequence();
+}
+
+void TrayIconTest::toolTipAndMenuShowTheCaptureShortcut()
+{
+    QFETCH(CaptureShortcut, shortcut);
+    QFETCH(QString, line);
+    QFETCH(QKeySequence, entryKeys);
+    tray->showCaptureShortcut(shortcut);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen<br/>") + line);
+    const QList<QAction *> entries = tray->contextMenu()->actions();
+    const auto capture = std::find_if(entries.cbegin(), entries.cend(), [](QAction *entry) {
+        return entry->objectName() == QLatin1String("capture");
+    });
+    QVERIFY(capture != entries.cend());
+    QCOMPARE((*capture)->shortcut(), entryKeys);
+    // A countdown shows its own texts, and the shortcut again once it is over.
+    tray->showCountdown(2);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to cancel"));
+    tray->showCountdown(0);
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen<br/>") + line);
+    tray->showCaptureShortcut(CaptureShortcut());
 }
 
 void TrayIconTest::menuHoldsExactlyTheEntries()
@@ -69,6 +107,7 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     }
     const QStringList expected{
         QStringLiteral("file_open"),
+        QStringLiteral("capture"),
         QStringLiteral("capture-fullscreen"),
         QStringLiteral("capture-active-window"),
         QStringLiteral("separator"),
@@ -81,7 +120,7 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     };
     QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
 
-    QMenu *help = entries.at(7)->menu();
+    QMenu *help = entries.at(8)->menu();
     QStringList helpEntries;
     for (QAction *entry : help->actions()) {
         if (entry->isVisible() && !entry->isSeparator()) {
@@ -108,6 +147,7 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone_data()
     QTest::newRow("Quit") << QStringLiteral("file_quit") << 3;
     QTest::newRow("Capture Full Screen") << QStringLiteral("capture-fullscreen") << 4;
     QTest::newRow("Capture Active Window") << QStringLiteral("capture-active-window") << 5;
+    QTest::newRow("Capture Desktop") << QStringLiteral("capture") << 6;
 }
 
 void TrayIconTest::clickedEntryGivesItsSignalAlone()
@@ -120,7 +160,8 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone()
     QSignalSpy quit(tray.get(), &TrayIcon::quitRequested);
     QSignalSpy fullScreen(tray.get(), &TrayIcon::captureFullScreenRequested);
     QSignalSpy activeWindow(tray.get(), &TrayIcon::captureActiveWindowRequested);
-    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow};
+    QSignalSpy capture(tray.get(), &TrayIcon::captureRequested);
+    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow, &capture};
 
     QVERIFY(clickMenuEntry(tray->contextMenu(), entry));
     // Some standard actions answer from the event loop.
@@ -139,15 +180,19 @@ void TrayIconTest::clickDuringCountdownCallsItOff()
     QSignalSpy cancel(tray.get(), &TrayIcon::countdownCancelRequested);
 
     tray->showCountdown(3);
-    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 3 seconds; left click to cancel"));
+    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel: capturing in 3 seconds"));
+    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to cancel"));
+    QVERIFY(tray->iconName().isEmpty());
     tray->showCountdown(1);
-    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Capturing in 1 second; left click to cancel"));
+    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel: capturing in 1 second"));
     tray->activate(QPoint(0, 0));
     QCOMPARE(cancel.count(), 1);
     QVERIFY(!associated.isVisible());
 
     tray->showCountdown(0);
-    QCOMPARE(tray->toolTipSubTitle(), QStringLiteral("Left click to start grabbing the screen"));
+    QCOMPARE(tray->toolTipTitle(), QStringLiteral("Vistrel"));
+    QVERIFY(tray->toolTipSubTitle().startsWith(QLatin1String("Left click to start grabbing the screen<br/>")));
+    QCOMPARE(tray->iconName(), QStringLiteral("ksnapshot"));
     tray->activate(QPoint(0, 0));
     QCOMPARE(cancel.count(), 1);
     QTRY_VERIFY(associated.isVisible());

@@ -4,7 +4,9 @@
 """The desktop services of the private test session, on its own bus.
 
 - org.freedesktop.Notifications: records every notification as one JSON line
-  in the file named by the first argument, for tests to read back.
+  in the file named by the first argument, for tests to read back; a test
+  clicks a notification's button through InvokeAction of
+  org.kde.VistrelTest.Notifications on the same object.
 - org.kde.StatusNotifierWatcher: lets tray items register, as a tray would,
   so that tests can find an item and activate it over D-Bus (left out with
   --no-tray, for a desktop without a tray).
@@ -21,6 +23,7 @@ from gi.repository import GLib
 NOTIFICATIONS_IFACE = "org.freedesktop.Notifications"
 WATCHER_IFACE = "org.kde.StatusNotifierWatcher"
 PROPERTIES_IFACE = "org.freedesktop.DBus.Properties"
+TEST_IFACE = "org.kde.VistrelTest.Notifications"
 
 
 def plain(value):
@@ -84,6 +87,11 @@ class Notifications(dbus.service.Object):
     @dbus.service.signal(NOTIFICATIONS_IFACE, signature="us")
     def ActionInvoked(self, notification_id, action_key):
         pass
+
+    @dbus.service.method(TEST_IFACE, in_signature="us", out_signature="")
+    def InvokeAction(self, notification_id, action_key):
+        """What a click on the notification's button makes a server say."""
+        self.ActionInvoked(dbus.UInt32(notification_id), action_key)
 
 
 class Watcher(dbus.service.Object):

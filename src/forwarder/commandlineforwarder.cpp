@@ -17,9 +17,9 @@ namespace
 const QString serviceName = QStringLiteral("org.kde.vistrel");
 const QString objectPath = QStringLiteral("/org/kde/vistrel");
 const QString interfaceName = QStringLiteral("org.kde.KDBusService");
-// An instance answers once the command line has been carried out, which may
-// take a while (a question on the screen).
-constexpr int replyTimeoutMs = 5 * 60 * 1000;
+// An instance answers as soon as it has taken the command line, before it
+// carries it out: no question on the screen holds the answer up.
+constexpr int replyTimeoutMs = 25 * 1000;
 }
 
 CommandLineForwarder::CommandLineForwarder(const QStringList &arguments, const QString &workingDirectory)

@@ -3,13 +3,16 @@
 
 #pragma once
 
+#include "captureshortcut.h"
+
 #include <KStatusNotifierItem>
 
 /**
  * The program's tray item. Its activation shows the associated window, the
- * current grabber; its context menu asks to open images, to capture the full
- * screen or the active window, for the settings and the shortcut dialog, or
- * to quit, through its signals.
+ * current grabber; its context menu asks to open images, to capture with the
+ * overlay, the full screen or the active window, for the settings and the
+ * shortcut dialog, or to quit, through its signals. Its tool tip and menu
+ * show the capture shortcut in force.
  */
 class TrayIcon : public KStatusNotifierItem
 {
@@ -18,9 +21,13 @@ class TrayIcon : public KStatusNotifierItem
 public:
     explicit TrayIcon(QObject *parent);
 
-    /// Shows the seconds left before a delayed capture in the tool tip; 0
-    /// shows the usual text again.
+    /// Shows the seconds left before a delayed capture in the tool tip's
+    /// title, which a tray without the status notifier protocol shows alone,
+    /// and on the icon; 0 shows the usual icon and texts again.
     void showCountdown(int seconds);
+    void showCaptureShortcut(const CaptureShortcut &shortcut);
+    /// The global keys in force of the menu entry named @p name.
+    void showEntryShortcut(const QString &name, const QKeySequence &keys);
 
 public Q_SLOTS:
     /// While a countdown shows, a click asks to call it off instead of
@@ -29,6 +36,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void openRequested();
+    void captureRequested();
     void captureFullScreenRequested();
     void captureActiveWindowRequested();
     void configureRequested();
@@ -38,6 +46,8 @@ Q_SIGNALS:
 
 private:
     void addEntry(const QString &name, const QString &iconName, const QString &text, void (TrayIcon::*requested)());
+    QString idleSubTitle() const;
 
     bool countingDown = false;
+    CaptureShortcut captureShortcut;
 };

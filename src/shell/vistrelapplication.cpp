@@ -4,6 +4,7 @@
 #include "vistrelapplication.h"
 
 #include "capturecountdown.h"
+#include "captureshortcut.h"
 #include "commandline.h"
 #include "directcapture.h"
 #include "displayfallback.h"
@@ -13,8 +14,11 @@
 #include "heaptrimmer.h"
 #include "imagefileloader.h"
 #include "programicon.h"
+#include "quitadaptor.h"
 #include "settings.h"
 #include "shell_debug.h"
+#include "shellnotification.h"
+#include "shortcuttakennotice.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
@@ -27,6 +31,8 @@
 #include <KLocalizedString>
 #include <KMessageBox>
 #include <KShortcutsDialog>
+#include <KWindowSystem>
+#include <KX11Extras>
 
 #include <QAction>
 #include <QCommandLineParser>
@@ -37,6 +43,7 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,22 +86,29 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
 
     // A second start hands its command line to the running instance and exits with 0 here.
     dbusService = new KDBusService(KDBusService::Unique, this);
+    // The starting process is answered as soon as the command line is taken:
+    // carrying it out may ask the user something (an unsaved picture), and
+    // the start would wait for the answer.
     connect(dbusService, &KDBusService::activateRequested, this, [this](const QStringList &arguments, const QString &) {
         if (ForwardedCommandLine::belongsToStartingProcess(arguments)) {
             dbusService->setExitValue(ForwardedCommandLine::answerInStartingProcess);
             return;
         }
-        dbusService->setExitValue(newInstance(arguments));
+        dbusService->setExitValue(0);
+        QTimer::singleShot(0, this, [this, arguments] {
+            newInstance(arguments);
+        });
     });
     // The desktop file's actions, and the global shortcut once the installed
     // registration owns it, arrive as D-Bus action activations.
     connect(dbusService, &KDBusService::activateActionRequested, this, [this](const QString &name, const QVariant &) {
         if (QAction *action = actionCollection ? actionCollection->action(name) : nullptr) {
-            action->trigger();
+            QTimer::singleShot(0, action, &QAction::trigger);
         } else {
             qCWarning(VISTREL_SHELL) << "Ignoring the activation of an unknown action" << name;
         }
     });
+    connect(new QuitAdaptor(this), &QuitAdaptor::quitRequested, this, &VistrelApplication::quitWhenEditorCloses, Qt::QueuedConnection);
 
     // From here on the program runs (the branches above end it).
     const bool overlayAtOnce = request.interactive && request.delay.count() == 0;
@@ -200,6 +214,9 @@ void VistrelApplication::cancelCountdown()
     if (trayIcon) {
         trayIcon->showCountdown(0);
     }
+    // The tray icon's countdown is gone; without this a click leaves no trace of what it did.
+    ShellNotification::make(QStringLiteral("capturecancelled"), i18n("The delayed capture has been called off."), KNotification::CloseOnTimeout, this)
+        ->sendEvent();
 }
 
 void VistrelApplication::captureNow(const CaptureRequest &request)
@@ -251,13 +268,24 @@ void VistrelApplication::slotQuitGrabber()
 // unsaved image, and cancelling that keeps both the program and the image.
 void VistrelApplication::slotQuit()
 {
-    if (!confirmQuit()) {
+    if (quitting || !confirmQuit()) {
         return;
     }
-    if (editorWindow && !editorWindow->close()) {
+    quitWhenEditorCloses();
+}
+
+void VistrelApplication::quitWhenEditorCloses()
+{
+    // A quit asked for again while the editor asks about its picture waits for that answer.
+    if (quitting) {
         return;
     }
-    quit();
+    quitting = true;
+    const bool closed = !editorWindow || editorWindow->close();
+    quitting = false;
+    if (closed) {
+        quit();
+    }
 }
 
 bool VistrelApplication::confirmQuit()
@@ -306,6 +334,9 @@ void VistrelApplication::setupTrayIcon()
 {
     trayIcon = new TrayIcon(this);
     connect(trayIcon, &TrayIcon::openRequested, this, &VistrelApplication::slotOpenImageFileBrowser);
+    connect(trayIcon, &TrayIcon::captureRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureScreen);
+    });
     // The menu that was clicked is still on the screen, and what it covered
     // not yet painted again: the capture waits for both.
     connect(trayIcon, &TrayIcon::captureFullScreenRequested, this, [this] {
@@ -359,6 +390,8 @@ void VistrelApplication::prepareEditor()
 
 void VistrelApplication::setupActions()
 {
+    shortcutTakenNotice = new ShortcutTakenNotice(this);
+    connect(shortcutTakenNotice, &ShortcutTakenNotice::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
     actionCollection = new KActionCollection(this);
     actionCollection->setObjectName(QStringLiteral("Vistrel-KActionCollection"));
 
@@ -384,6 +417,25 @@ void VistrelApplication::setupActions()
     // No default keys: nothing to clash with the desktop's own.
     addGlobalAction(QStringLiteral("capture-fullscreen"), i18n("Capture Full Screen"), {}, &VistrelApplication::captureFullScreen);
     addGlobalAction(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, &VistrelApplication::captureActiveWindow);
+
+    // The keys in force are the daemon's answer to the registration; changes
+    // made elsewhere (the desktop's settings) arrive by this signal.
+    connect(KGlobalAccel::self(), &KGlobalAccel::globalShortcutChanged, this, [this](QAction *action) {
+        if (actionCollection->actions().contains(action)) {
+            showShortcutsInForce();
+        }
+    });
+    showShortcutsInForce();
+    shortcutTakenNotice->tell(CaptureShortcut::of(actionCollection->action(QStringLiteral("capture"))));
+}
+
+void VistrelApplication::showShortcutsInForce()
+{
+    const auto actions = actionCollection->actions();
+    for (QAction *action : actions) {
+        trayIcon->showEntryShortcut(action->objectName(), KGlobalAccel::self()->shortcut(action).value(0));
+    }
+    trayIcon->showCaptureShortcut(CaptureShortcut::of(actionCollection->action(QStringLiteral("capture"))));
 }
 
 void VistrelApplication::slotConfigShortcuts()
@@ -394,6 +446,7 @@ void VistrelApplication::slotConfigShortcuts()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false); // shown, not run in a loop of its own
     dialog->addCollection(actionCollection);
+    connect(dialog, &KShortcutsDialog::saved, this, &VistrelApplication::showShortcutsInForce);
     dialog->configure(true);
 }
 
@@ -416,6 +469,11 @@ void VistrelApplication::slotConfigVistrel(const QString &page)
 
 void VistrelApplication::slotOpenImageFileBrowser()
 {
+    // Asked for again while it is open (over D-Bus, say), the dialog comes to the front.
+    if (openImageDialog) {
+        raiseOpenImageDialog();
+        return;
+    }
     QMimeDatabase mimeDatabase;
     QStringList patterns;
     const auto mimeTypes = QImageReader::supportedMimeTypes();
@@ -429,7 +487,7 @@ void VistrelApplication::slotOpenImageFileBrowser()
     }
     const QString filter = i18n("Images (%1)", patterns.join(QLatin1Char(' '))) + QLatin1String(";;") + i18n("All Files (*)");
 
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QDir::homePath(), filter);
+    const QString path = askForImageFile(filter);
     if (path.isEmpty()) {
         return;
     }
@@ -443,6 +501,35 @@ void VistrelApplication::slotOpenImageFileBrowser()
     }
     if (!message.isEmpty()) {
         KMessageBox::error(nullptr, message, QString());
+    }
+}
+
+QString VistrelApplication::askForImageFile(const QString &filter)
+{
+    QFileDialog dialog(nullptr, QString(), QDir::homePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    openImageDialog = &dialog;
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    return chosen ? dialog.selectedFiles().value(0) : QString();
+}
+
+void VistrelApplication::raiseOpenImageDialog()
+{
+    // The modal window in front: the dialog, the platform's own dialog shown
+    // for it, or a question that the dialog waits for.
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal) {
+        return;
+    }
+    // Asked for by the user through another program, with no time of the
+    // user's own input that a window manager (KWin) would let an activation
+    // of ours through with: it would keep the other program's window in front.
+    if (KWindowSystem::isPlatformX11()) {
+        KX11Extras::forceActiveWindow(modal->winId());
+    } else {
+        modal->raise();
+        modal->requestActivate();
     }
 }
 

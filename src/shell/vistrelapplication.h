@@ -16,7 +16,9 @@ class Grabber;
 class KActionCollection;
 class KDBusService;
 class HeapTrimmer;
+class QFileDialog;
 class QPixmap;
+class ShortcutTakenNotice;
 class SnapshotPreview;
 class TrayIcon;
 
@@ -66,6 +68,8 @@ private:
     void finishSetup();
     void setupTrayIcon();
     void setupActions();
+    /// The global keys the daemon has in force, in the tray's tool tip and menu.
+    void showShortcutsInForce();
     bool openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile = QString());
     /// Builds the editor window, hidden, while the overlay waits for the
     /// user, so that a confirmed capture only hands it the picture.
@@ -74,6 +78,12 @@ private:
     /// own, once: the first capture finds them ready or nearly so.
     void preloadFonts();
     bool confirmQuit();
+    /// Every quit ends here: the editor asks about an unsaved picture, and
+    /// the program ends unless the user keeps it.
+    void quitWhenEditorCloses();
+    /// The tray menu's Open dialog, run until it is answered.
+    QString askForImageFile(const QString &filter);
+    void raiseOpenImageDialog();
     /// Every capture request comes here: at once, after its delay, or as
     /// the end of a delayed one that is waiting.
     void requestCapture(const CaptureRequest &request);
@@ -89,8 +99,12 @@ private:
     // Built and never shown; it becomes the editor window when one is opened.
     QPointer<SnapshotPreview> preparedEditor;
     KActionCollection *actionCollection = nullptr;
+    ShortcutTakenNotice *shortcutTakenNotice = nullptr;
     CaptureCountdown *countdown = nullptr;
     CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
     bool fontsPreloaded = false;
+    bool quitting = false;
+    // While the Open dialog is shown.
+    QPointer<QFileDialog> openImageDialog;
 };
