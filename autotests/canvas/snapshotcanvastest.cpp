@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
+#include "handlegraphicsitem.h"
 #include "itemtext.h"
 #include "toolkitwindow.h"
 
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextCursor>
+
+#include <functional>
 
 namespace
 {
@@ -50,10 +53,11 @@ QImage canvasOnScreen(const ToolkitWindow &window)
     return viewport->screen()->grabWindow(0, origin.x(), origin.y(), viewport->width(), viewport->height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The canvas's scene painted whole by a plain view of the same size.
+// The canvas's scene painted whole by a plain view of the same size and area.
 QImage plainViewOf(const ToolkitWindow &window)
 {
     QGraphicsView view(window.scene());
+    view.setSceneRect(window.snapshotCanvas->sceneRect());
     view.setFrameShape(QFrame::NoFrame);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,6 +70,46 @@ QImage plainViewOf(const ToolkitWindow &window)
     }
     return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+}
+
+namespace
+{
+// Where the canvas shows its area outside the picture, the screen shows what a
+// plain view paints there veiled in the canvas's grey; on the picture, what
+// the plain view paints. The first pixel that is not so, as text.
+QString veiledOutside(const QImage &shown, const QImage &plain, const QRect &picture)
+{
+    if (shown.size() != plain.size()) {
+        return QStringLiteral("sizes differ");
+    }
+    const auto veiled = [](int channel) {
+        return (channel * (255 - 160) + 180 * 160) / 255;
+    };
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor seen(shown.pixel(x, y));
+            const QColor painted(plain.pixel(x, y));
+            const bool onPicture = picture.contains(x, y);
+            const QColor expected = onPicture ? painted : QColor(veiled(painted.red()), veiled(painted.green()), veiled(painted.blue()));
+            if (qAbs(seen.red() - expected.red()) > 2 || qAbs(seen.green() - expected.green()) > 2 || qAbs(seen.blue() - expected.blue()) > 2) {
+                return QStringLiteral("at %1, %2 (%3 the picture): %4 instead of %5")
+                    .arg(x)
+                    .arg(y)
+                    .arg(onPicture ? QStringLiteral("on") : QStringLiteral("outside"), seen.name(), expected.name());
+            }
+        }
+    }
+    return QString();
+}
+
+// Draws an annotation and edits it until a part of it lies beyond the picture; returns it.
+using BeyondThePicture = std::function<VistrelGraphicsItem *(ToolkitWindow &window)>;
+}
+Q_DECLARE_METATYPE(BeyondThePicture)
+
+namespace
+{
+const QRectF picture400x300(0, 0, 400, 300);
 }
 
 class SnapshotCanvasTest : public QObject
@@ -160,9 +204,135 @@ private Q_SLOTS:
         const QImage shown = canvasOnScreen(window);
         const QImage plain = plainViewOf(window);
         QVERIFY(!plain.isNull());
-        QCOMPARE(shown, plain);
+        // On the picture, what a plain view paints; beyond it, where the
+        // canvas veils what lies outside, what the canvas paints afresh.
+        const QRect picture(window.snapshotCanvas->mapFromScene(QPointF(0, 0)), QSize(400, 300));
+        const QImage repainted = window.snapshotCanvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, repainted);
+        QCOMPARE(shown.copy(picture), plain.copy(picture));
         // The grey around the picture is there.
         QCOMPARE(QColor(shown.pixel(2, 2)), QColor(180, 180, 180));
+    }
+
+    // An annotation beyond the picture widens the canvas's view to it, where
+    // it shows veiled; the final picture stays the picture's rectangle. Once
+    // the edit is undone the view is the picture's again.
+    void annotationBeyondThePictureIsShownVeiled_data()
+    {
+        QTest::addColumn<BeyondThePicture>("edit");
+        QTest::newRow("box moved beyond the right edge with the keys") << BeyondThePicture([](ToolkitWindow &window) {
+            VistrelGraphicsItem *box = window.draw(window.boxBtn, QPointF(300, 100), QPointF(390, 200));
+            window.input.click(QPointF(300, 150));
+            for (int i = 0; i < 20; ++i) {
+                window.input.key(Qt::Key_Right);
+            }
+            return box;
+        });
+        QTest::newRow("box dragged beyond the top") << BeyondThePicture([](ToolkitWindow &window) {
+            VistrelGraphicsItem *box = window.draw(window.boxBtn, QPointF(100, 10), QPointF(200, 80));
+            window.input.drag(QPointF(150, 10), QPointF(150, -25));
+            return box;
+        });
+        QTest::newRow("copy pasted beyond the left edge") << BeyondThePicture([](ToolkitWindow &window) {
+            window.draw(window.boxBtn, QPointF(5, 40), QPointF(80, 120));
+            window.input.click(QPointF(5, 80));
+            window.input.key(Qt::Key_C, Qt::ControlModifier);
+            window.input.key(Qt::Key_V, Qt::ControlModifier);
+            return qobject_cast<VistrelGraphicsItem *>(window.snapshotCanvas->stackingOrder().last()->toGraphicsObject());
+        });
+        QTest::newRow("text box grown by a larger font") << BeyondThePicture([](ToolkitWindow &window) {
+            VistrelGraphicsItem *text = window.draw(window.textBtn, QPointF(50, 230), QPointF(250, 280));
+            QTest::keyClicks(window.snapshotCanvas, QStringLiteral("one two"));
+            window.input.click(QPointF(50, 250));
+            QFont large = window.fontEditor->value().value<QFont>();
+            large.setPointSize(40);
+            window.snapshotCanvas->updateItemProperty(QStringLiteral("font"), large);
+            return text;
+        });
+        QTest::newRow("typing grows a text box beyond the bottom") << BeyondThePicture([](ToolkitWindow &window) {
+            VistrelGraphicsItem *text = window.draw(window.textBtn, QPointF(50, 240), QPointF(250, 280));
+            for (int line = 0; line < 6; ++line) {
+                QTest::keyClicks(window.snapshotCanvas, QStringLiteral("line"));
+                window.input.key(Qt::Key_Return);
+            }
+            return text;
+        });
+    }
+    void annotationBeyondThePictureIsShownVeiled()
+    {
+        QFETCH(BeyondThePicture, edit);
+        ToolkitWindow window;
+        window.snapshotCanvas->setPixmap(patternPicture(picture400x300.size().toSize()));
+        QVERIFY(window.showAndActivate());
+        SnapshotCanvas *canvas = window.snapshotCanvas;
+        QCOMPARE(canvas->sceneRect(), picture400x300);
+
+        VistrelGraphicsItem *item = edit(window);
+        QVERIFY(item);
+        QVERIFY2(!picture400x300.contains(item->sceneBoundingRect()), "the edit leaves the item inside the picture");
+        // The whole item and its handles, with room around.
+        QTRY_VERIFY(canvas->sceneRect().contains(item->sceneBoundingRect().adjusted(-8, -8, 8, 8)));
+        QCOMPARE(window.scene()->sceneRect(), picture400x300);
+
+        // The view is as large as its area: all of it shows, the part beyond the picture veiled.
+        QTRY_VERIFY(!canvas->horizontalScrollBar()->isVisible() && !canvas->verticalScrollBar()->isVisible());
+        QTest::qWait(50);
+        const QRect pictureShown(canvas->mapFromScene(QPointF(0, 0)), QSize(400, 300));
+        QString difference;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         difference = veiledOutside(canvasOnScreen(window), plainViewOf(window), pictureShown);
+                         return difference.isEmpty();
+                     },
+                     3000),
+                 qPrintable(difference));
+        // Outside the picture, the item shows (veiled) where a plain view would show it.
+        const QImage plain = plainViewOf(window);
+        const QRect itemShown = canvas->mapFromScene(item->sceneBoundingRect()).boundingRect() & plain.rect();
+        bool itemOutside = false;
+        for (int y = itemShown.top(); y <= itemShown.bottom() && !itemOutside; ++y) {
+            for (int x = itemShown.left(); x <= itemShown.right() && !itemOutside; ++x) {
+                itemOutside = !pictureShown.contains(x, y) && QColor(plain.pixel(x, y)) != QColor(180, 180, 180);
+            }
+        }
+        QVERIFY(itemOutside);
+        QCOMPARE(canvas->finalPixmap().size(), QSize(400, 300));
+
+        canvas->undo();
+        // Undoing selects what the edit had selected: its handles may stand out.
+        canvas->deselectItems();
+        QTRY_COMPARE(canvas->sceneRect(), picture400x300);
+        QTest::qWait(50);
+        QCOMPARE(canvasOnScreen(window), plainViewOf(window));
+    }
+
+    // The handles of a selected item at the picture's edge may stand beyond
+    // it: the view makes room to reach them, and veils nothing, as the item
+    // itself lies on the picture.
+    void handlesBeyondThePictureAreReachedUnveiled()
+    {
+        ToolkitWindow window;
+        window.snapshotCanvas->setPixmap(patternPicture(picture400x300.size().toSize()));
+        QVERIFY(window.showAndActivate());
+        SnapshotCanvas *canvas = window.snapshotCanvas;
+        VistrelGraphicsItem *box = window.draw(window.boxBtn, QPointF(4, 60), QPointF(120, 160));
+        QVERIFY(box);
+        QVERIFY(picture400x300.contains(box->sceneBoundingRect()));
+        window.input.click(QPointF(4, 110));
+        QVERIFY(box->isSelected());
+        QRectF handles;
+        for (const HandleGraphicsItem *handle : box->handles()) {
+            handles |= handle->sceneBoundingRect();
+        }
+        QVERIFY2(handles.left() < 0, "the handles lie on the picture");
+        QTRY_VERIFY(canvas->sceneRect().contains(handles));
+        QCOMPARE(window.scene()->sceneRect(), picture400x300);
+        QTest::qWait(50);
+        QCOMPARE(canvasOnScreen(window), plainViewOf(window));
+
+        // Deselected, the view is the picture's again.
+        window.input.key(Qt::Key_Escape);
+        QTRY_COMPARE(canvas->sceneRect(), picture400x300);
     }
 
     void maximumSizeFollowsTheImage()

@@ -6,6 +6,7 @@
 #include "drawingtools.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -37,13 +38,16 @@ ToolkitWindow::ToolkitWindow(const QSize &imageSize)
     colorBtn = new KColorButton(QColor(255, 0, 0), QColor(255, 0, 0), propertyToolbar);
     formatTextBtn = new QPushButton(propertyToolbar);
     sizeWidget = new QWidget(propertyToolbar);
-    auto sizeLayout = new QHBoxLayout(sizeWidget);
+    auto sizeLayout = new QVBoxLayout(sizeWidget);
+    sizeValueLabel = new QLabel(sizeWidget);
+    sizeValueLabel->setAlignment(Qt::AlignCenter);
+    sizeLayout->addWidget(sizeValueLabel);
     widthSlider = new QSlider(Qt::Vertical, sizeWidget);
     widthSlider->setRange(1, 9);
     widthSlider->setValue(5);
     widthSlider->setTickPosition(QSlider::TicksBothSides);
     widthSlider->setTickInterval(2);
-    sizeLayout->addWidget(widthSlider);
+    sizeLayout->addWidget(widthSlider, 0, Qt::AlignHCenter);
     toolbarLayout->addWidget(colorBtn);
     toolbarLayout->addWidget(formatTextBtn);
     toolbarLayout->addWidget(sizeWidget);
@@ -59,6 +63,7 @@ ToolkitWindow::ToolkitWindow(const QSize &imageSize)
     widgets.propertyToolbar = propertyToolbar;
     widgets.colorBtn = colorBtn;
     widgets.widthSlider = widthSlider;
+    widgets.sizeValueLabel = sizeValueLabel;
     widgets.formatTextBtn = formatTextBtn;
     widgets.snapshotCanvas = snapshotCanvas;
     const DrawingTools tools = wireDrawingTools(widgets, this);

@@ -20,6 +20,7 @@
 #include <KColorButton>
 
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -60,6 +61,7 @@ public:
     QPushButton *formatTextBtn = nullptr;
     QWidget *sizeWidget = nullptr;
     QSlider *widthSlider = nullptr;
+    QLabel *sizeValueLabel = nullptr;
     VistrelGraphicsToolkit *toolkit = nullptr;
     ColorPropertyToolEditor *colorEditor = nullptr;
     ScalePropertyToolEditor *sizeEditor = nullptr;

@@ -12,6 +12,7 @@
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "patternwindow.h"
+#include "saveimagedirselectdialog.h"
 #include "settings.h"
 #include "shownpixels.h"
 #include "shownwindows.h"
@@ -20,6 +21,7 @@
 
 #include <KAboutData>
 #include <KActionCollection>
+#include <KFileWidget>
 #include <KGlobalAccel>
 #include <KLineEdit>
 #include <KLocalizedString>
@@ -370,6 +372,106 @@ private Q_SLOTS:
         QCOMPARE(editor->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), picture);
         QTest::qWait(100);
         QCOMPARE(editor->geometry().topLeft(), placed);
+    }
+
+    // An opened file keeps its name, its format where the editor writes it,
+    // and its folder: Save offers to replace it, and writes nothing else.
+    void openedFileIsSavedUnderItsOwnName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("askFolder");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("png, with the default folder elsewhere") << "holiday.png" << QByteArray("png") << false << "holiday"
+                                                                << "holiday.png";
+        QTest::newRow("a camera's JPG") << "IMG_0001.JPG" << QByteArray("jpeg") << false << "IMG_0001"
+                                        << "IMG_0001.JPG";
+        QTest::newRow("jpeg suffix") << "scan.jpeg" << QByteArray("jpeg") << false << "scan"
+                                     << "scan.jpeg";
+        QTest::newRow("dots in its name") << "trip.2026.png" << QByteArray("png") << false << "trip.2026"
+                                          << "trip.2026.png";
+        QTest::newRow("the folder prompt starts in its folder") << "asked.png" << QByteArray("png") << true << "asked"
+                                                                << "asked.png";
+        QTest::newRow("a BMP is saved as a PNG beside it") << "old.bmp" << QByteArray("bmp") << false << "old"
+                                                           << "old.png";
+    }
+    void openedFileIsSavedUnderItsOwnName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, askFolder);
+        QFETCH(QString, shownName);
+        QFETCH(QString, savedAs);
+        QTemporaryDir folders;
+        const QString own = folders.filePath(QStringLiteral("own"));
+        const QString elsewhere = folders.filePath(QStringLiteral("default"));
+        QVERIFY(QDir().mkpath(own) && QDir().mkpath(elsewhere));
+        const QString path = own + QLatin1Char('/') + file;
+        const QByteArray original = encoded(pattern(QSize(220, 140)), format.constData());
+        QVERIFY(writeFile(path, original));
+        Settings::self()->setDontAskSaveLocation(!askFolder);
+        Settings::self()->setDefaultSaveLocationUrl(QUrl::fromLocalFile(elsewhere).toString());
+
+        answerer->expect([&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        SnapshotPreview *editor = ShownWindows::first<SnapshotPreview>();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QCOMPARE(editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->text(), shownName);
+        QCOMPARE(editor->chosenFormat(), format == "jpeg" ? QStringLiteral("jpg") : QStringLiteral("png"));
+
+        auto canvas = editor->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("boxBtn")), Qt::LeftButton);
+        InputDriver::forScene(canvas).drag(QPointF(30, 20), QPointF(150, 100));
+        QString startFolder;
+        if (askFolder) {
+            answerer->expect([&](QWidget *dialog) {
+                auto chooser = qobject_cast<SaveImageDirSelectDialog *>(dialog);
+                QVERIFY(chooser);
+                QTest::qWait(300);
+                startFolder = chooser->fileWidget()->baseUrl().toLocalFile();
+                chooser->accept();
+            });
+        }
+        const bool replaces = savedAs == file;
+        if (replaces) {
+            answerer->expectButton(QStringLiteral("Overwrite"));
+        }
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveBtn")), Qt::LeftButton);
+        QVERIFY(answerer->allAnswered());
+        if (askFolder) {
+            QCOMPARE(QDir(startFolder).canonicalPath(), QDir(own).canonicalPath());
+        }
+        if (replaces) {
+            QVERIFY2(answerer->seen.last().contains(QStringLiteral("<b>%1</b>").arg(path)), qPrintable(answerer->seen.last()));
+        }
+
+        QStringList expected{file, savedAs};
+        expected.removeDuplicates();
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(QDir(own).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(QDir(elsewhere).isEmpty());
+        const QString saved = own + QLatin1Char('/') + savedAs;
+        QCOMPARE(QImageReader(saved).format(), format == "jpeg" ? QByteArray("jpeg") : QByteArray("png"));
+        // The box is in the file written; a file that was not replaced is as it was.
+        const QColor onOutline = QImage(saved).pixelColor(30, 60);
+        QVERIFY2(onOutline.red() > 180 && onOutline.green() < 90, qPrintable(onOutline.name()));
+        if (!replaces) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(kept.readAll() == original);
+        }
+        QVERIFY(!editor->isImageModified());
+
+        // A capture given to the same editor gets a name of its own again.
+        regionGrabbed(pattern(QSize(200, 120)), QPoint(230, 170));
+        QVERIFY(editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->text().startsWith(QLatin1String("screen_")));
+        QCOMPARE(editor->chosenFormat(), QStringLiteral("png"));
     }
 
     void cancelledOpenDoesNothing()

@@ -36,6 +36,12 @@ private Q_SLOTS:
         QTest::newRow("parent folder reference") << QStringLiteral("../../etc/x") << QStringLiteral("______etc_x");
         QTest::newRow("non-ASCII letters are kept") << QStringLiteral("Größe") << QStringLiteral("Größe");
         QTest::newRow("blanks around are dropped") << QStringLiteral("  holiday photo \t") << QStringLiteral("holiday photo");
+        QTest::newRow("newline and tab inside") << QStringLiteral("two\nlines\tand a tab") << QStringLiteral("two_lines_and a tab");
+        QTest::newRow("other control characters") << QStringLiteral(
+            "a\x01"
+            "b\x1b[0mc\x7f") << QStringLiteral("a_b_[0mc_");
+        QTest::newRow("C1 control character") << QStringLiteral("a\u0085b") << QStringLiteral("a_b");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a_b_c");
         QTest::newRow("blanks only give no name") << QStringLiteral("   ") << QString();
     }
     void sanitizedReplacesForbiddenCharacters()
@@ -43,6 +49,25 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(ImageFileName::sanitized(name), expected);
+    }
+
+    void formatOfSuffix_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << QStringLiteral("png") << QStringLiteral("png");
+        QTest::newRow("upper-case PNG") << QStringLiteral("PNG") << QStringLiteral("png");
+        QTest::newRow("jpg") << QStringLiteral("jpg") << QStringLiteral("jpg");
+        QTest::newRow("a camera's JPG") << QStringLiteral("JPG") << QStringLiteral("jpg");
+        QTest::newRow("jpeg") << QStringLiteral("jpeg") << QStringLiteral("jpg");
+        QTest::newRow("another format") << QStringLiteral("gif") << QString();
+        QTest::newRow("no suffix") << QString() << QString();
+    }
+    void formatOfSuffix()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, format);
+        QCOMPARE(ImageFileName::formatOfSuffix(suffix), format);
     }
 };
 

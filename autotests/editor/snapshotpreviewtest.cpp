@@ -6,6 +6,7 @@
 
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
+#include "handlegraphicsitem.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "privatemounts.h"
@@ -17,10 +18,17 @@
 #include "xdotool.h"
 
 #include <KColorButton>
+#include <KColorScheme>
+#include <KFontChooser>
 #include <KLineEdit>
+#include <KLocalizedString>
+#include <KSharedConfig>
 #include <KWindowInfo>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -43,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -80,6 +89,22 @@ QStringList steps(std::initializer_list<const char *> names)
 }
 
 using Edit = std::function<void(SnapshotPreview *)>;
+
+/// The relative luminance of an sRGB colour.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
 }
 Q_DECLARE_METATYPE(Edit)
 
@@ -173,6 +198,97 @@ private Q_SLOTS:
         QCOMPARE(widget->toolTip(), toolTip);
     }
 
+    // What a screen reader says of each control: its name and its
+    // description, found in the window's accessibility tree.
+    void controlsHaveAccessibleNames_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("arrow tool") << "arrowBtn"
+                                    << "Arrow"
+                                    << "Draw an arrow";
+        QTest::newRow("box tool") << "boxBtn"
+                                  << "Box"
+                                  << "Draw a box";
+        QTest::newRow("ellipse tool") << "ellipseBtn"
+                                      << "Ellipse"
+                                      << "Draw an ellipse";
+        QTest::newRow("text tool") << "textBtn"
+                                   << "Text box"
+                                   << "Write a text";
+        QTest::newRow("number tool") << "numberedBtn"
+                                     << "Number"
+                                     << "Draw a number in a circle";
+        QTest::newRow("pixelate tool")
+            << "pixelateBtn"
+            << "Pixelate"
+            << "Pixelate an area\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
+        QTest::newRow("colour button") << "colorBtn"
+                                       << "Color"
+                                       << "Edit item color";
+        QTest::newRow("font button") << "formatTextBtn"
+                                     << "Font"
+                                     << "Edit item font";
+        QTest::newRow("size slider") << "widthSlider"
+                                     << "Size"
+                                     << "Edit item size";
+        QTest::newRow("number of the next item") << "numberSpinBox"
+                                                 << "Number"
+                                                 << "Edit item number";
+        QTest::newRow("file name field") << "filenameLineEdit"
+                                         << "File name"
+                                         << "Image filename";
+        // On X11 a combo box is named by its current entry.
+        QTest::newRow("format box") << "formatCmbBox"
+                                    << "png"
+                                    << "The format of the file saved or uploaded";
+        QTest::newRow("picture") << "snapshotCanvas"
+                                 << "Picture"
+                                 << "The picture with its annotations; draw on it with the chosen tool";
+        QTest::newRow("drag handle") << "dragHandle"
+                                     << "Picture to drag"
+                                     << "Drag the picture into another application";
+    }
+    void controlsHaveAccessibleNames()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        showPreview();
+        // The number tool shows every editor of the property bar.
+        clickButton(QStringLiteral("numberedBtn"));
+        QWidget *widget =
+            object == QLatin1String("numberSpinBox") ? preview->findChild<NumberSelector *>()->findChild<QSpinBox *>() : preview->findChild<QWidget *>(object);
+        QVERIFY(widget);
+        QTRY_VERIFY(widget->isVisible());
+
+        // As a screen reader walks the tree from the window down.
+        std::function<QAccessibleInterface *(QAccessibleInterface *)> find = [&](QAccessibleInterface *node) -> QAccessibleInterface * {
+            if (node->object() == widget) {
+                return node;
+            }
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (QAccessibleInterface *child = node->child(i)) {
+                    if (QAccessibleInterface *found = find(child)) {
+                        return found;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        QAccessibleInterface *control = find(QAccessible::queryAccessibleInterface(preview));
+        QVERIFY(control);
+        QCOMPARE(control->text(QAccessible::Name), name);
+        QCOMPARE(control->text(QAccessible::Description), description);
+        if (object == QLatin1String("filenameLineEdit")) {
+            // The "Name:" label before it is its label.
+            const auto labels = control->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Name:"));
+        }
+    }
+
     void formLooksAsDescribed()
     {
         preview = new SnapshotPreview();
@@ -218,6 +334,69 @@ private Q_SLOTS:
         }
     }
 
+    // Drawn in the scheme's text colour, each tool's icon stands out from
+    // its button as the screen shows it, in a light and in a dark scheme.
+    void toolIconsStandOutInTheColourScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("Breeze Light") << "BreezeLight" << false;
+        QTest::newRow("Breeze Dark") << "BreezeDark" << false;
+        QTest::newRow("Breeze Dark chosen while the editor is open") << "BreezeDark" << true;
+    }
+    void toolIconsStandOutInTheColourScheme()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(bool, whileOpen);
+        const QString file = QStringLiteral("/usr/share/color-schemes/%1.colors").arg(scheme);
+        QVERIFY2(QFileInfo::exists(file), "the colour schemes of kde-style-breeze");
+        // As KDE's platform theme applies the scheme of kdeglobals.
+        const QPalette desktopPalette = QApplication::palette();
+        const auto restorePalette = qScopeGuard([&] {
+            QApplication::setPalette(desktopPalette);
+        });
+        const QPalette schemePalette = KColorScheme::createApplicationPalette(KSharedConfig::openConfig(file, KConfig::SimpleConfig));
+        if (!whileOpen) {
+            QApplication::setPalette(schemePalette);
+        }
+        showPreview();
+        if (whileOpen) {
+            QApplication::setPalette(schemePalette);
+        }
+
+        const auto checkIcon = [this](const QString &name) {
+            auto button = preview->findChild<QPushButton *>(name);
+            QVERIFY(button->isEnabled() && !button->isChecked());
+            const QPoint iconAt = button->mapToGlobal(button->rect().center() - QPoint(8, 8));
+            const QImage shown = button->screen()->grabWindow(0, iconAt.x(), iconAt.y(), 16, 16).toImage();
+            const QColor background = button->palette().color(QPalette::Button);
+            const QColor window = button->palette().color(QPalette::Window);
+            int standingOut = 0;
+            double best = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const double against = std::min(contrast(shown.pixelColor(x, y), background), contrast(shown.pixelColor(x, y), window));
+                    best = std::max(best, against);
+                    standingOut += against >= 3.0 ? 1 : 0;
+                }
+            }
+            // What a user tells apart: non-text contrast of at least 3 to 1, over a good part of the icon.
+            QVERIFY2(standingOut >= 12, qPrintable(QStringLiteral("%1: %2 pixels of 3:1, at best %3:1").arg(name).arg(standingOut).arg(best, 0, 'f', 2)));
+        };
+        QTest::qWait(100);
+        for (const char *name : {"boxBtn", "ellipseBtn", "textBtn", "numberedBtn", "pixelateBtn"}) {
+            checkIcon(QString::fromLatin1(name));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        // The arrow, once another tool is the current one.
+        clickButton(QStringLiteral("boxBtn"));
+        QTRY_VERIFY(preview->findChild<QPushButton *>(QStringLiteral("arrowBtn"))->isEnabled());
+        QTest::qWait(100);
+        checkIcon(QStringLiteral("arrowBtn"));
+    }
+
     void numberToolShowsItsNumber()
     {
         showPreview();
@@ -229,6 +408,56 @@ private Q_SLOTS:
         // The tool bar is narrow: the number must still fit beside the arrows.
         QVERIFY2(spinBox->width() >= spinBox->minimumSizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(spinBox->width()).arg(spinBox->minimumSizeHint().width())));
+    }
+
+    // The colour button stays above the size row whatever tool came before,
+    // and the size row shows the slider's value, following it.
+    void propertyBarKeepsItsOrderAndShowsTheSize()
+    {
+        showPreview();
+        // Found while it is in the window: Pixelate takes it out.
+        QPointer<KColorButton> colour = preview->findChild<KColorButton *>(QStringLiteral("colorBtn"));
+        QVERIFY(colour);
+        clickButton(QStringLiteral("pixelateBtn"));
+        QTRY_VERIFY(!colour->isVisible());
+        clickButton(QStringLiteral("boxBtn"));
+        QTRY_VERIFY(colour->isVisible());
+        auto bar = preview->findChild<QWidget *>(QStringLiteral("propertyToolbar"));
+        auto sizeRow = preview->findChild<QWidget *>(QStringLiteral("sizeWidget"));
+        QTest::qWait(100);
+        const auto shownOf = [](QWidget *widget) {
+            const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+            return widget->screen()->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height()).toImage();
+        };
+        const QImage barShown = shownOf(bar);
+        int firstRed = -1;
+        for (int y = 0; y < barShown.height() && firstRed < 0; ++y) {
+            for (int x = 0; x < barShown.width(); ++x) {
+                const QColor pixel = barShown.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) {
+                    firstRed = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(firstRed >= 0, "no red colour button on the screen");
+        QVERIFY2(firstRed < sizeRow->mapTo(bar, QPoint(0, 0)).y(), qPrintable(QStringLiteral("the colour shows at %1, below the size row").arg(firstRed)));
+
+        auto value = preview->findChild<QLabel *>(QStringLiteral("sizeValueLabel"));
+        QVERIFY(value);
+        QVERIFY(value->isVisible());
+        QCOMPARE(value->text(), QStringLiteral("5"));
+        const QImage fiveShown = shownOf(value);
+        auto slider = preview->findChild<QSlider *>(QStringLiteral("widthSlider"));
+        QVERIFY(value->mapTo(bar, QPoint(0, value->height())).y() <= slider->mapTo(bar, QPoint(0, 0)).y());
+        // Clicked on its handle, the slider takes the keyboard; Up moves it on.
+        Xdotool::click(slider->mapToGlobal(slider->rect().center()));
+        QTRY_VERIFY(slider->hasFocus());
+        QCOMPARE(slider->value(), 5);
+        Xdotool::key(QStringLiteral("Up"));
+        QTRY_COMPARE(slider->value(), 6);
+        QCOMPARE(value->text(), QStringLiteral("6"));
+        QTRY_VERIFY(shownOf(value) != fiveShown);
     }
 
     // Clicks and keys through the X server, as a user gives them. The chosen
@@ -390,6 +619,47 @@ private Q_SLOTS:
         QVERIFY(!preview->isImageModified());
     }
 
+    // Under a translation the format box shows translated entries; the file
+    // still gets the entry's own suffix and format.
+    void formatIsTheEntrysNotItsText_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("readerFormat");
+        QTest::newRow("the first entry writes a PNG") << 0 << "png" << QByteArray("png");
+        QTest::newRow("the second entry writes a JPEG") << 1 << "jpg" << QByteArray("jpeg");
+    }
+    void formatIsTheEntrysNotItsText()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, readerFormat);
+        QVERIFY2(QFileInfo::exists(QStringLiteral(VISTREL_TEST_CATALOGUE "/share/locale/x-test/LC_MESSAGES/vistrel.mo")), "made by the catalogue fixture");
+        KLocalizedString::setLanguages({QStringLiteral("x-test")});
+        const auto english = qScopeGuard([] {
+            KLocalizedString::clearLanguages();
+        });
+        showPreview();
+        QCOMPARE(formatBox()->itemText(entry), QStringLiteral("xx%1xx").arg(suffix));
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("shot"));
+
+        // Chosen in the box's list, as a user does.
+        Xdotool::click(formatBox()->mapToGlobal(formatBox()->rect().center()));
+        QTRY_VERIFY(formatBox()->view()->isVisible());
+        Xdotool::key(QStringLiteral("Home"));
+        for (int i = 0; i < entry; ++i) {
+            Xdotool::key(QStringLiteral("Down"));
+        }
+        Xdotool::key(QStringLiteral("Return"));
+        QTRY_VERIFY(!formatBox()->view()->isVisible());
+        QTRY_COMPARE(formatBox()->currentIndex(), entry);
+
+        clickSave();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("shot.") + suffix});
+        QCOMPARE(QImageReader(dir->filePath(QStringLiteral("shot.") + suffix)).format(), readerFormat);
+    }
+
     void nameLineGivesTheFileName_data()
     {
         QTest::addColumn<QString>("typed");
@@ -404,6 +674,13 @@ private Q_SLOTS:
                                                            << "^screen_\\d{8}-\\d{6}$";
         QTest::newRow("blanks around the name are dropped") << "  holiday  "
                                                             << "^holiday$";
+        // Pasted, as typing them would move the focus or press a button.
+        QTest::newRow("a pasted newline and tab are replaced") << "paste:two\nlines\tand tab"
+                                                               << "^two_lines_and tab$";
+        QTest::newRow("pasted control characters are replaced") << "paste:bell\x07"
+                                                                   "escape\x1b"
+                                                                   "end"
+                                                                << "^bell_escape_end$";
     }
     void nameLineGivesTheFileName()
     {
@@ -414,7 +691,11 @@ private Q_SLOTS:
         Xdotool::click(nameLine()->mapToGlobal(nameLine()->rect().center()));
         QTRY_VERIFY(nameLine()->hasFocus());
         Xdotool::run({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
-        if (!typed.isEmpty()) {
+        if (typed.startsWith(QLatin1String("paste:"))) {
+            typed = typed.mid(6);
+            QGuiApplication::clipboard()->setText(typed);
+            Xdotool::run({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+        } else if (!typed.isEmpty()) {
             Xdotool::run({QStringLiteral("type"), typed});
         }
         QTRY_COMPARE(nameLine()->text(), typed);
@@ -821,7 +1102,12 @@ private Q_SLOTS:
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
         for (int i = dialogsBefore; i < answerer->seen.size(); ++i) {
             if (!answerer->seen.at(i).startsWith(QLatin1String("Save Image Into Folder"))) {
-                QCOMPARE(answerer->seen.at(i), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
+                // It says what each answer does to each picture.
+                QCOMPARE(answerer->seen.at(i),
+                         QStringLiteral("Save image | <qt><p>A new picture is to replace the current one, which is not saved.</p>"
+                                        "<p><b>Save</b> saves the current picture, then shows the new one.<br/>"
+                                        "<b>Discard</b> throws the current picture and its annotations away and shows the new one.<br/>"
+                                        "<b>Cancel</b> keeps the current picture and drops the new one.</p></qt>"));
             }
         }
         QCOMPARE(QFile::exists(dir->filePath(QStringLiteral("first.png"))), written);
@@ -841,6 +1127,127 @@ private Q_SLOTS:
             answerer->expectButton(QStringLiteral("Cancel"));
             QVERIFY(!preview->close());
         }
+    }
+
+    // A text box near the bottom grows beyond the picture with a larger font:
+    // the canvas lets the user scroll to it and reach its lower handles, shows
+    // the part outside veiled, and saves the picture as it shows on the picture.
+    void textGrownBeyondThePictureStaysReachable()
+    {
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("beyond"));
+        clickButton(QStringLiteral("textBtn"));
+        xdotoolDrag(QPointF(20, 120), QPointF(200, 170));
+        QTRY_COMPARE(annotations().size(), 1);
+        auto textBox = qobject_cast<BoxTextGraphicsItem *>(annotations().first());
+        QVERIFY(textBox);
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        for (const char *line : {"one", "two", "three"}) {
+            if (line[0] != 'o') {
+                Xdotool::key(QStringLiteral("Return"));
+            }
+            Xdotool::run({QStringLiteral("type"), QString::fromLatin1(line)});
+        }
+        QTRY_COMPARE(textBox->textItem()->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+        // The outline clicked selects the box; the font dialog gives it a larger font.
+        Xdotool::click(globalAt(QPointF(20, 145)));
+        QTRY_VERIFY(textBox->isSelected());
+        answerer->expect([](QWidget *dialog) {
+            auto chooser = dialog->findChild<KFontChooser *>();
+            QVERIFY(chooser);
+            QFont font = chooser->font();
+            font.setPointSize(30);
+            chooser->setFont(font);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        clickButton(QStringLiteral("formatTextBtn"));
+        QTRY_VERIFY(answerer->allAnswered());
+        QTRY_VERIFY(textBox->sceneBoundingRect().bottom() > imageSize.height() + 40);
+        QVERIFY(textBox->isSelected());
+
+        // The lower right handle lies beyond the picture; the canvas scrolls to it.
+        HandleGraphicsItem *corner = nullptr;
+        const auto handles = textBox->handles();
+        for (HandleGraphicsItem *handle : handles) {
+            const QPointF at = handle->sceneBoundingRect().center();
+            if (!corner || at.x() + at.y() > corner->sceneBoundingRect().center().x() + corner->sceneBoundingRect().center().y()) {
+                corner = handle;
+            }
+        }
+        QVERIFY(corner && corner->isVisible());
+        QVERIFY(corner->sceneBoundingRect().top() > imageSize.height());
+        const auto handleShown = [&] {
+            return canvas()->viewport()->rect().adjusted(4, 4, -4, -4).contains(canvas()->mapFromScene(corner->sceneBoundingRect().center()));
+        };
+        for (int i = 0; i < 40 && !handleShown(); ++i) {
+            Xdotool::run({QStringLiteral("mousemove"),
+                          QString::number(canvasCentre().x()),
+                          QString::number(canvasCentre().y()),
+                          QStringLiteral("click"),
+                          QStringLiteral("5")});
+            QTest::qWait(20);
+        }
+        QVERIFY(handleShown());
+        const QRectF before = textBox->sceneBoundingRect();
+        const QPointF grip = corner->sceneBoundingRect().center();
+        xdotoolDrag(grip, grip + QPointF(40, 0));
+        QTRY_VERIFY(qAbs(textBox->sceneBoundingRect().width() - before.width() - 40) <= 2);
+
+        // Beyond the picture the box's white shows veiled; on it, white.
+        const QRectF box = textBox->sceneBoundingRect();
+        const qreal fillX = box.right() - 12;
+        const QPointF outside(fillX, imageSize.height() + 10);
+        const QPointF inside(fillX, imageSize.height() - 10);
+        const auto shownAt = [this](const QPointF &scenePoint) {
+            const QPoint at = globalAt(scenePoint);
+            return QColor(canvas()->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0));
+        };
+        QTRY_VERIFY(qAbs(shownAt(outside).red() - 208) <= 3);
+        QCOMPARE(shownAt(outside).green(), shownAt(outside).red());
+        QCOMPARE(shownAt(inside), QColor(Qt::white));
+
+        // Saved: the picture's rectangle, as the picture shows it.
+        clickSave();
+        const QString path = dir->filePath(QStringLiteral("beyond.png"));
+        QVERIFY(QFile::exists(path));
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.size(), imageSize);
+        QCOMPARE(saved.pixelColor(inside.toPoint()), QColor(Qt::white));
+        // The deselected box's handles give their room back: the view may scroll meanwhile.
+        QString difference;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QRect pictureShown = QRect(canvas()->mapFromScene(QPointF(0, 0)), imageSize) & canvas()->viewport()->rect();
+                         if (pictureShown.height() <= 20) {
+                             difference = QStringLiteral("%1 rows of the picture shown").arg(pictureShown.height());
+                             return false;
+                         }
+                         const QPoint origin = canvas()->viewport()->mapToGlobal(pictureShown.topLeft());
+                         const QRect inPicture(canvas()->mapToScene(pictureShown.topLeft()).toPoint(), pictureShown.size());
+                         const QImage shown = canvas()
+                                                  ->screen()
+                                                  ->grabWindow(0, origin.x(), origin.y(), pictureShown.width(), pictureShown.height())
+                                                  .toImage()
+                                                  .convertToFormat(QImage::Format_RGB32);
+                         difference = ShownPixels::firstDifference(shown, saved.copy(inPicture));
+                         return difference.isEmpty();
+                     },
+                     3000),
+                 qPrintable(difference));
+
+        // Moved up by its outline, the box lies on the picture; the view is the picture's again.
+        const QPointF outline(box.left() + 2, box.top() + 40);
+        QVERIFY(canvas()->viewport()->rect().contains(canvas()->mapFromScene(outline)));
+        xdotoolDrag(outline, outline - QPointF(0, box.bottom() - imageSize.height() + 6));
+        QTRY_VERIFY(QRectF(QPointF(0, 0), imageSize).contains(textBox->sceneBoundingRect()));
+        canvas()->deselectItems();
+        QTRY_COMPARE(canvas()->sceneRect(), QRectF(QPointF(0, 0), imageSize));
+        answerer->expectButton(QStringLiteral("Overwrite"));
+        clickSave();
+        const QImage whole = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(whole != saved);
+        QCOMPARE(ShownPixels::waitForScene(canvas(), whole), QString());
     }
 
     void failedWriteKeepsTheOldFile_data()
@@ -1008,11 +1415,22 @@ private:
         QTest::qWait(50);
     }
 
+    /// The screen position of a scene point.
+    QPoint globalAt(const QPointF &scenePoint) const
+    {
+        return canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+    }
+
+    QPoint canvasCentre() const
+    {
+        return canvas()->viewport()->mapToGlobal(canvas()->viewport()->rect().center());
+    }
+
     /// A drag on the canvas between two scene points.
     void xdotoolDrag(const QPointF &from, const QPointF &to)
     {
         const auto global = [this](const QPointF &scenePoint) {
-            const QPoint at = canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+            const QPoint at = globalAt(scenePoint);
             return QStringList{QString::number(at.x()), QString::number(at.y())};
         };
         Xdotool::run(QStringList{QStringLiteral("mousemove")} + global(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -1049,6 +1467,9 @@ int main(int argc, char **argv)
 {
     // Before any thread exists.
     PrivateMounts::enter();
+    // The pseudo-translation's catalogue is found where the translations are.
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", VISTREL_TEST_CATALOGUE "/share:" + (dataDirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dataDirs));
     QApplication app(argc, argv);
     SnapshotPreviewTest test;
     return QTest::qExec(&test, argc, argv);

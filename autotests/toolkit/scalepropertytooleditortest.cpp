@@ -6,10 +6,14 @@
 #include "scale.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <algorithm>
 
 namespace
 {
@@ -103,6 +107,44 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         // The incoming value is kept as it came, not as the slider shows it.
         QCOMPARE(editor.value().value<Scale>(), incoming);
+    }
+
+    // The label beside the slider shows its position, moved by the user or
+    // set from a selection, as the screen shows it.
+    void valueLabelShowsThePosition()
+    {
+        SizeRow size;
+        auto label = new QLabel(&size.row);
+        size.row.layout()->addWidget(label);
+        ScalePropertyToolEditor editor(size.slider);
+        editor.showValueIn(label);
+        size.row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&size.row));
+        const auto shown = [label] {
+            QCoreApplication::processEvents();
+            const QPoint origin = label->mapToGlobal(QPoint(0, 0));
+            return label->screen()->grabWindow(0, origin.x(), origin.y(), label->width(), label->height()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(label->text(), QStringLiteral("5"));
+        // The window's grey around the digit's dark pixels, once a compositing window manager shows the window.
+        const QRgb window = size.row.palette().color(QPalette::Window).rgb();
+        QImage five;
+        QTRY_VERIFY((five = shown()).pixel(0, 0) == window && std::any_of(five.constBits(), five.constBits() + five.sizeInBytes(), [](uchar channel) {
+                        return channel < 100;
+                    }));
+
+        size.slider->setFocus();
+        QTest::keyClick(size.slider, Qt::Key_End);
+        QCOMPARE(label->text(), QStringLiteral("9"));
+        QTRY_VERIFY(shown() != five);
+        const QImage nine = shown();
+
+        // A value set from a selection moves the slider without a signal: the label follows all the same.
+        editor.setValue(QVariant::fromValue(scale(3, 12, 5, 8.5)));
+        QCOMPARE(label->text(), QStringLiteral("7"));
+        QTRY_VERIFY(shown() != nine && shown() != five);
+        editor.setValue(QVariant::fromValue(scale(1, 9, 5, 5)));
+        QTRY_COMPARE(shown(), five);
     }
 
     void valueWithoutScaleLeavesTheSlider_data()

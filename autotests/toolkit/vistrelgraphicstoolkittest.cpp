@@ -6,9 +6,13 @@
 #include "scale.h"
 #include "valueusedeventtype.h"
 
+#include <QLayout>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -39,6 +43,8 @@ public:
     int count = 0;
 };
 
+using ToolbarSteps = std::function<void(ToolkitWindow &window)>;
+
 void setNumber(ToolkitWindow &window, int number)
 {
     auto spinBox = window.numberSelector()->findChild<QSpinBox *>();
@@ -48,6 +54,8 @@ void setNumber(ToolkitWindow &window, int number)
     QCOMPARE(window.numberSelector()->number(), number);
 }
 }
+
+Q_DECLARE_METATYPE(ToolbarSteps)
 
 class VistrelGraphicsToolkitTest : public QObject
 {
@@ -149,6 +157,69 @@ private Q_SLOTS:
         QTest::mouseClick(buttons.value(tools.at(tools.size() - 2)), Qt::LeftButton);
         QCOMPARE(widgets.value(widget)->parentWidget(), window.propertyToolbar);
         QTRY_VERIFY(widgets.value(widget)->isVisible());
+    }
+
+    // The property bar shows its editors in one order, top to bottom,
+    // whatever tool or selection brought them there.
+    void toolbarKeepsOneOrder_data()
+    {
+        QTest::addColumn<ToolbarSteps>("steps");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList colourAndSize{QStringLiteral("color"), QStringLiteral("size")};
+        QTest::newRow("arrow after Pixelate") << ToolbarSteps([](ToolkitWindow &window) {
+            QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+            QTest::mouseClick(window.arrowBtn, Qt::LeftButton);
+        }) << colourAndSize;
+        QTest::newRow("a box selected after Pixelate") << ToolbarSteps([](ToolkitWindow &window) {
+            window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+            QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+            window.input.click(QPointF(100, 150));
+        }) << colourAndSize;
+        QTest::newRow("text after Pixelate") << ToolbarSteps([](ToolkitWindow &window) {
+            QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+            QTest::mouseClick(window.textBtn, Qt::LeftButton);
+        }) << QStringList{QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("font")};
+        QTest::newRow("number after Pixelate") << ToolbarSteps([](ToolkitWindow &window) {
+            QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+            QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+        }) << QStringList{QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("font"), QStringLiteral("number")};
+        QTest::newRow("a box and a Pixelate area selected") << ToolbarSteps([](ToolkitWindow &window) {
+            window.draw(window.boxBtn, QPointF(100, 100), QPointF(200, 200));
+            window.draw(window.pixelateBtn, QPointF(300, 100), QPointF(400, 200));
+            window.input.click(QPointF(350, 150));
+            window.input.click(QPointF(100, 150), Qt::LeftButton, Qt::ControlModifier);
+        }) << colourAndSize;
+        QTest::newRow("a text box selected after a number") << ToolbarSteps([](ToolkitWindow &window) {
+            window.draw(window.textBtn, QPointF(100, 100), QPointF(250, 200));
+            QTest::mouseClick(window.pixelateBtn, Qt::LeftButton);
+            QTest::mouseClick(window.numberedBtn, Qt::LeftButton);
+            window.input.click(QPointF(100, 150));
+        }) << QStringList{QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("font")};
+    }
+    void toolbarKeepsOneOrder()
+    {
+        QFETCH(ToolbarSteps, steps);
+        QFETCH(QStringList, shown);
+        ToolkitWindow window;
+        QVERIFY(window.showAndActivate());
+        steps(window);
+        const QHash<QString, QWidget *> widgets{{QStringLiteral("color"), window.colorBtn},
+                                                {QStringLiteral("size"), window.sizeWidget},
+                                                {QStringLiteral("font"), window.formatTextBtn},
+                                                {QStringLiteral("number"), window.numberSelector()}};
+        QList<QWidget *> expected;
+        for (const QString &name : shown) {
+            expected.append(widgets.value(name));
+        }
+        QCOMPARE(window.toolbarWidgets(), expected);
+        // And so they stand on the screen, one below the other.
+        QTRY_VERIFY(std::all_of(expected.cbegin(), expected.cend(), [](QWidget *widget) {
+            return widget->isVisible();
+        }));
+        window.propertyToolbar->layout()->activate();
+        for (int i = 1; i < expected.size(); ++i) {
+            QVERIFY2(expected.at(i - 1)->geometry().bottom() < expected.at(i)->geometry().top(), qPrintable(shown.at(i)));
+        }
     }
 
     void selectItemIgnoresCurrentAndUnknownClasses_data()

@@ -15,12 +15,14 @@
 #include "pixelategraphicsitem.h"
 #include "removeitemscommand.h"
 #include "restackcommand.h"
+#include "textgraphicsitem.h"
 #include "vistrelgraphicsitem.h"
 #include "wholepixels.h"
 
 #include <KLocalizedString>
 #include <KStandardAction>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -36,6 +38,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -45,6 +48,25 @@ namespace
 constexpr int arrowKeyStep = 2;
 constexpr QPointF pasteOffset(-10, 10);
 constexpr QColor backgroundColor(180, 180, 180, 255);
+// Over what lies outside the picture: it is not saved.
+constexpr QColor outsideVeil(180, 180, 180, 160);
+// Room beyond an annotation outside the picture, to grab its handles.
+constexpr int outsideMargin = 10;
+
+enum class Handles { Included, LeftOut };
+
+// What an annotation shows in the scene: its parts, with the handles shown or without them.
+QRectF extent(const QGraphicsItem *item, Handles handles = Handles::Included)
+{
+    QRectF area = item->sceneBoundingRect();
+    const QList<QGraphicsItem *> children = item->childItems();
+    for (const QGraphicsItem *child : children) {
+        if (child->isVisible() && (handles == Handles::Included || !dynamic_cast<const HandleGraphicsItem *>(child))) {
+            area |= extent(child, handles);
+        }
+    }
+    return area;
+}
 
 // A picture with transparent parts as it is saved: over the canvas's grey.
 // Shown as it is, the shadow behind it would darken what shows through.
@@ -79,6 +101,8 @@ SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     redoEntry->setEnabled(false);
     connect(history, &QUndoStack::canUndoChanged, undoEntry, &QAction::setEnabled);
     connect(history, &QUndoStack::canRedoChanged, redoEntry, &QAction::setEnabled);
+    // Every edit, undo and redo may move an annotation across the picture's edge.
+    connect(history, &QUndoStack::indexChanged, this, &SnapshotCanvas::scheduleViewAreaFit);
     contextMenu->addSeparator();
     contextMenu->addAction(undoEntry);
     contextMenu->addAction(redoEntry);
@@ -160,6 +184,8 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
 
     graphicsScene->setSceneRect(0, 0, pixmap.width(), pixmap.height());
     setScene(graphicsScene);
+    setSceneRect(graphicsScene->sceneRect());
+    outsideVeiled = false;
     // The scene's opaque background is painted under every exposed pixel:
     // the viewport's own fill before it would be one more pass over them.
     viewport()->setAutoFillBackground(false);
@@ -182,6 +208,100 @@ void SnapshotCanvas::drawBackground(QPainter *painter, const QRectF &rect)
         painter->fillRect(part, graphicsScene->backgroundBrush());
     }
     painter->setWorldTransform(world);
+}
+
+void SnapshotCanvas::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawForeground(painter, rect);
+    const bool veiled = hasAnnotationsOutsidePicture();
+    if (veiled != outsideVeiled) {
+        // The veil lies over the whole outside, also where nothing changed.
+        outsideVeiled = veiled;
+        viewport()->update();
+    }
+    if (!veiled) {
+        return;
+    }
+    const QRectF picture = graphicsScene->sceneRect();
+    const QRegion outside = QRegion(rect.toAlignedRect()) - QRegion(picture.toAlignedRect());
+    for (const QRect &part : outside) {
+        painter->fillRect(part, outsideVeil);
+    }
+}
+
+bool SnapshotCanvas::hasAnnotationsOutsidePicture() const
+{
+    if (!graphicsScene) {
+        return false;
+    }
+    const QRectF picture = graphicsScene->sceneRect();
+    return std::any_of(zOrderList.cbegin(), zOrderList.cend(), [&picture](const QGraphicsItem *item) {
+        return item->isVisible() && !picture.contains(extent(item, Handles::LeftOut));
+    });
+}
+
+void SnapshotCanvas::scheduleViewAreaFit()
+{
+    if (viewAreaFitScheduled) {
+        return;
+    }
+    viewAreaFitScheduled = true;
+    QMetaObject::invokeMethod(this, &SnapshotCanvas::fitViewArea, Qt::QueuedConnection);
+}
+
+void SnapshotCanvas::fitViewArea()
+{
+    viewAreaFitScheduled = false;
+    // Under a gesture the area stays: the items follow the pointer in the
+    // view, which would move under it. The release fits it again.
+    if (!graphicsScene || mousePressed || graphicsScene->mouseGrabberItem()) {
+        return;
+    }
+    const QRectF picture = graphicsScene->sceneRect();
+    QRectF area = picture;
+    for (const QGraphicsItem *item : zOrderList) {
+        if (item->isVisible()) {
+            area |= extent(item);
+        }
+    }
+    if (area.left() < picture.left()) {
+        area.setLeft(area.left() - outsideMargin);
+    }
+    if (area.top() < picture.top()) {
+        area.setTop(area.top() - outsideMargin);
+    }
+    if (area.right() > picture.right()) {
+        area.setRight(area.right() + outsideMargin);
+    }
+    if (area.bottom() > picture.bottom()) {
+        area.setBottom(area.bottom() + outsideMargin);
+    }
+    // Whole pixels, so that the picture stays on the screen's pixels.
+    area = QRectF(area.toAlignedRect()) | picture;
+    if (area == sceneRect()) {
+        return;
+    }
+    const bool grew = !sceneRect().contains(area);
+    setSceneRect(area);
+    adjustMaximumSize();
+    updateGeometry();
+    Q_EMIT viewAreaChanged();
+    if (!grew) {
+        return;
+    }
+    // Show what has just gone beyond the picture: the text being typed, or the selection.
+    QRectF changed;
+    if (QGraphicsItem *focus = graphicsScene->focusItem()) {
+        changed = extent(focus->topLevelItem());
+    } else {
+        const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+        for (const QGraphicsItem *item : selected) {
+            changed |= extent(item);
+        }
+    }
+    if (!changed.isEmpty()) {
+        ensureVisible(changed, outsideMargin, outsideMargin);
+    }
 }
 
 void SnapshotCanvas::adjustMaximumSize()
@@ -289,6 +409,8 @@ void SnapshotCanvas::slotSelectionChanged()
         return;
     }
     ++selectionChanges;
+    // The handles of the selection may stand beyond the picture.
+    scheduleViewAreaFit();
     const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
     if (toolkit) {
         toolkit->updateToolkitState(items);
@@ -347,6 +469,8 @@ void SnapshotCanvas::tryToConnectTextItem(VistrelGraphicsItem *item)
     connect(textItem, &BoxTextGraphicsItem::editingFinished, this, [this, textItem] {
         endTextEdit(textItem);
     });
+    // Typing grows the box, maybe beyond the picture.
+    connect(textItem->textItem()->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &SnapshotCanvas::scheduleViewAreaFit);
 }
 
 void SnapshotCanvas::beginTextEdit(BoxTextGraphicsItem *textBox)
@@ -457,6 +581,7 @@ void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
     if (mouseGesture.isTracking() && event->buttons() == Qt::NoButton) {
         record(mouseGesture.finish(this, reshaping ? i18n("Reshape") : i18n("Move")));
     }
+    scheduleViewAreaFit();
 }
 
 void SnapshotCanvas::focusInEvent(QFocusEvent *event)

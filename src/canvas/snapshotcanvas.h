@@ -32,6 +32,11 @@ class VistrelGraphicsItem;
 // Shows the image with its annotation items, creates new items from mouse
 // gestures on the bare image and edits the selected items. Every change of
 // the annotations is recorded as one command of its undo stack.
+//
+// The view's area covers the picture and whatever part of an annotation lies
+// beyond it, so that such a part can be seen and its handles reached; it is
+// shown veiled, as it is not in the final picture, which is the picture's
+// rectangle (the scene's).
 class SnapshotCanvas : public QGraphicsView, private AnnotationStore
 {
     Q_OBJECT
@@ -75,6 +80,10 @@ public:
     // when the editing began; it becomes a command when the editing ends.
     bool hasUnrecordedEdit() const;
 
+Q_SIGNALS:
+    // The view's area changed: its size hint and maximum size follow it.
+    void viewAreaChanged();
+
 public Q_SLOTS:
     void deselectItems();
     void slotSelectionChanged();
@@ -96,6 +105,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
     void addItemToScene(VistrelGraphicsItem *item);
     void tryToConnectTextItem(VistrelGraphicsItem *item);
@@ -115,6 +125,12 @@ private:
     // Pushes an edit the canvas has already made; null is ignored.
     void record(QUndoCommand *command);
     void beginTextEdit(BoxTextGraphicsItem *textBox);
+    // Fits the view's area to the picture and the annotations beyond it
+    // once the event loop runs and no mouse gesture is under way.
+    void scheduleViewAreaFit();
+    void fitViewArea();
+    // Whether a part of an annotation lies beyond the picture; its handles are not saved anyway.
+    bool hasAnnotationsOutsidePicture() const;
     void endTextEdit(BoxTextGraphicsItem *textBox);
 
     QList<VistrelGraphicsItem *> annotationOrder() const override;
@@ -150,4 +166,7 @@ private:
     bool restoring = false;
     // Counts selection changes; arrow-key moves merge only within one selection.
     int selectionChanges = 0;
+    bool viewAreaFitScheduled = false;
+    // Whether the last paint veiled the area outside the picture.
+    bool outsideVeiled = false;
 };

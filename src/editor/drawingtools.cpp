@@ -55,6 +55,9 @@ DrawingTools wireDrawingTools(const DrawingToolWidgets &widgets, QObject *owner)
 
     tools.colorEditor = new ColorPropertyToolEditor(widgets.colorBtn, owner);
     tools.sizeEditor = new ScalePropertyToolEditor(widgets.widthSlider, owner);
+    if (widgets.sizeValueLabel) {
+        tools.sizeEditor->showValueIn(widgets.sizeValueLabel);
+    }
     tools.fontEditor = new FontPropertyToolEditor(widgets.formatTextBtn, owner);
     tools.numberEditor = new NumberPropertyToolEditor(owner);
     tools.toolkit->bindPropertyTool(tools.colorEditor, QStringLiteral("color"));

@@ -6,6 +6,7 @@
 class ColorPropertyToolEditor;
 class FontPropertyToolEditor;
 class KColorButton;
+class QLabel;
 class NumberPropertyToolEditor;
 class QObject;
 class QPushButton;
@@ -27,6 +28,8 @@ struct DrawingToolWidgets {
     QWidget *propertyToolbar = nullptr;
     KColorButton *colorBtn = nullptr;
     QSlider *widthSlider = nullptr;
+    // Shows the slider's value; may be none.
+    QLabel *sizeValueLabel = nullptr;
     QPushButton *formatTextBtn = nullptr;
     SnapshotCanvas *snapshotCanvas = nullptr;
 };

@@ -15,6 +15,11 @@ QString screenFilename(const QDateTime &when);
 
 /// @p name without blanks around it and with every character that cannot
 /// stand in a plain file name (path separators, wildcards, the extension
-/// dot...) replaced by '_'. Empty for a name of blanks only.
+/// dot, control characters and line breaks) replaced by '_'. Empty for a
+/// name of blanks only.
 QString sanitized(const QString &name);
+
+/// The editor's format ("png" or "jpg") a file's suffix stands for, whatever
+/// its case ("JPG", "jpeg"); empty for any other suffix.
+QString formatOfSuffix(const QString &suffix);
 }

@@ -76,6 +76,11 @@ ImageSaver::ImageSaver(QWidget *window, const PictureSource &finalPicture, const
 
 ImageSaver::~ImageSaver() = default;
 
+void ImageSaver::setOwnFolder(const QUrl &folder)
+{
+    ownFolder = folder;
+}
+
 QString ImageSaver::lastErrorString() const
 {
     return lastError;
@@ -139,7 +144,11 @@ bool ImageSaver::saveToChosenLocation()
     Settings *settings = Settings::self();
 
     QUrl directory;
-    if (settings->dontAskSaveLocation()) {
+    // An opened file is saved beside itself, under its own name, unless its folder takes no files.
+    const bool ownFolderWritable = ownFolder.isLocalFile() && QFileInfo(ownFolder.toLocalFile()).isWritable();
+    if (settings->dontAskSaveLocation() && ownFolderWritable) {
+        directory = ownFolder;
+    } else if (settings->dontAskSaveLocation()) {
         const QString location = settings->defaultSaveLocationUrl();
         directory = urlFromSetting(location);
         // A path that is not absolute (~/shots) names no folder: the file
@@ -156,7 +165,7 @@ bool ImageSaver::saveToChosenLocation()
             return false;
         }
     } else {
-        QString start = settings->lastSaveLocationUrl();
+        QString start = ownFolder.isEmpty() ? settings->lastSaveLocationUrl() : ownFolder.toString();
         if (start.isEmpty()) {
             start = QDir::homePath();
         }

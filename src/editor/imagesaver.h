@@ -5,12 +5,12 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QUrl>
 
 #include <functional>
 
 class PreparedImageFile;
 class QIODevice;
-class QUrl;
 
 /**
  * Writes the editor's picture: the save flow of the Save button (where to,
@@ -51,6 +51,11 @@ public:
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
 
+    /// The folder of the file the picture was opened from, empty for a
+    /// capture. Save writes there when it asks for no folder and the folder
+    /// is writable, and the folder prompt starts there.
+    void setOwnFolder(const QUrl &folder);
+
     QString lastErrorString() const;
     /// The picture of the latest saveImage().
     QPixmap lastWrittenImage() const;
@@ -66,5 +71,6 @@ private:
     PreparedImageFile *files;
     QString lastError;
     QPixmap lastWritten;
+    QUrl ownFolder;
     bool saving = false;
 };

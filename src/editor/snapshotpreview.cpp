@@ -11,6 +11,7 @@
 #include "imageuploader.h"
 #include "picturedragsource.h"
 #include "picturemimedata.h"
+#include "pictureorigin.h"
 #include "plainwindowtitle.h"
 #include "preparedimagefile.h"
 #include "snapshotcanvas.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUndoStack>
+#include <QUrl>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -51,18 +53,25 @@ namespace
 /// The name field's width in the form, kept for short names.
 constexpr int minimumNameFieldWidth = 200;
 
+/// The formats of the format box: the file's suffix and format, whatever the text shown.
+constexpr const char *fileFormats[] = {"png", "jpg"};
+
 QIcon toolIcon(const QString &name)
 {
-    const QPixmap themed = KIconLoader::global()->loadIcon(name, KIconLoader::Small, 0, KIconLoader::DefaultState, QStringList(), nullptr, true);
-    if (!themed.isNull()) {
-        return QIcon(themed);
+    // Through the icon loader, which draws icons made for it in the colours
+    // of the current scheme, as it does Breeze's own.
+    const auto load = [](const QString &nameOrPath) {
+        return KIconLoader::global()->loadIcon(nameOrPath, KIconLoader::Small, 0, KIconLoader::DefaultState, QStringList(), nullptr, true);
+    };
+    QPixmap icon = load(name);
+    if (icon.isNull()) {
+        // An uninstalled build carries the program's own icons as resources.
+        const QString resource = QStringLiteral(":/icons/hicolor/16x16/actions/%1.svg").arg(name);
+        if (QFileInfo::exists(resource)) {
+            icon = load(resource);
+        }
     }
-    // An uninstalled build carries the program's own icons as resources.
-    const QString resource = QStringLiteral(":/icons/hicolor/16x16/actions/%1.svg").arg(name);
-    if (QFileInfo::exists(resource)) {
-        return QIcon(resource);
-    }
-    return QIcon::fromTheme(name);
+    return icon.isNull() ? QIcon::fromTheme(name) : QIcon(icon);
 }
 
 }
@@ -89,19 +98,10 @@ void SnapshotPreview::init()
 
     form = std::make_unique<Ui_SnapshotPreview>();
     form->setupUi(this);
-
-    form->arrowBtn->setIcon(toolIcon(QStringLiteral("toolbox_arrow")));
-    form->boxBtn->setIcon(toolIcon(QStringLiteral("toolbox_box")));
-    form->ellipseBtn->setIcon(toolIcon(QStringLiteral("toolbox_ellipse")));
-    form->textBtn->setIcon(toolIcon(QStringLiteral("toolbox_text")));
-    form->numberedBtn->setIcon(toolIcon(QStringLiteral("toolbox_number")));
-    form->pixelateBtn->setIcon(toolIcon(QStringLiteral("toolbox_pixelate")));
-    form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
-    form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
-    form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
-    form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
-    form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
-    form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
+    loadIcons();
+    // The format goes with each entry: a translation changes only the text shown.
+    form->formatCmbBox->addItem(i18nc("@item:inlistbox file format", "png"), QString::fromLatin1(fileFormats[0]));
+    form->formatCmbBox->addItem(i18nc("@item:inlistbox file format", "jpg"), QString::fromLatin1(fileFormats[1]));
 
     DrawingToolWidgets toolWidgets;
     toolWidgets.arrowBtn = form->arrowBtn;
@@ -113,19 +113,26 @@ void SnapshotPreview::init()
     toolWidgets.propertyToolbar = form->propertyToolbar;
     toolWidgets.colorBtn = form->colorBtn;
     toolWidgets.widthSlider = form->widthSlider;
+    toolWidgets.sizeValueLabel = form->sizeValueLabel;
     toolWidgets.formatTextBtn = form->formatTextBtn;
     toolWidgets.snapshotCanvas = form->snapshotCanvas;
     toolkit = wireDrawingTools(toolWidgets, this).toolkit;
+    // An annotation beyond the picture widens the canvas's limits.
+    connect(form->snapshotCanvas, &SnapshotCanvas::viewAreaChanged, this, &SnapshotPreview::setToolbarsMaxSize);
 
     preparedFile = new PreparedImageFile(
         form->snapshotCanvas,
         [this] {
-            return form->formatCmbBox->currentText();
+            return chosenFormat();
         },
         this);
     // Every edit, undo and redo; text typed is one when its editing ends.
     connect(form->snapshotCanvas->undoStack(), &QUndoStack::indexChanged, preparedFile, &PreparedImageFile::schedule);
-    connect(form->formatCmbBox, &QComboBox::currentTextChanged, preparedFile, &PreparedImageFile::schedule);
+    connect(form->formatCmbBox, qOverload<int>(&QComboBox::currentIndexChanged), preparedFile, &PreparedImageFile::schedule);
+    // A format the user chooses is the one of the next captures too.
+    connect(form->formatCmbBox, qOverload<int>(&QComboBox::activated), this, [this] {
+        formatBeforeOpening.reset();
+    });
     saver = new ImageSaver(
         this,
         [this] {
@@ -165,7 +172,23 @@ void SnapshotPreview::init()
     });
 }
 
-bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
+void SnapshotPreview::loadIcons()
+{
+    form->arrowBtn->setIcon(toolIcon(QStringLiteral("toolbox_arrow")));
+    form->boxBtn->setIcon(toolIcon(QStringLiteral("toolbox_box")));
+    form->ellipseBtn->setIcon(toolIcon(QStringLiteral("toolbox_ellipse")));
+    form->textBtn->setIcon(toolIcon(QStringLiteral("toolbox_text")));
+    form->numberedBtn->setIcon(toolIcon(QStringLiteral("toolbox_number")));
+    form->pixelateBtn->setIcon(toolIcon(QStringLiteral("toolbox_pixelate")));
+    form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
+    form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
+    form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
+    form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
+    form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
+}
+
+bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile)
 {
     if (!saveAndContinueAction(ReplaceImage)) {
         return false;
@@ -175,7 +198,20 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap)
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
     writtenEditIndex = -1;
-    form->filenameLineEdit->setText(generateScreenFilename());
+    origin = sourceFile.isEmpty() ? PictureOrigin() : PictureOrigin::file(sourceFile);
+    saver->setOwnFolder(origin.folder());
+    if (origin.isFile()) {
+        // Saved, it replaces its own file, in its own format where the format box has it.
+        if (!formatBeforeOpening) {
+            formatBeforeOpening = form->formatCmbBox->currentIndex();
+        }
+        form->formatCmbBox->setCurrentIndex(std::max(form->formatCmbBox->findData(origin.format()), 0));
+    } else if (formatBeforeOpening) {
+        // A capture is written in the format the user chose last, not in an opened file's.
+        form->formatCmbBox->setCurrentIndex(*formatBeforeOpening);
+        formatBeforeOpening.reset();
+    }
+    form->filenameLineEdit->setText(origin.name().isEmpty() ? generateScreenFilename() : origin.name());
     fitNameField();
     setToolbarsMaxSize();
     // The window's size limits follow the new picture now, not at the next
@@ -243,7 +279,7 @@ QMimeData *SnapshotPreview::dragData()
     const QImage picture = getFinalPixmap().toImage();
     const QByteArray png = PictureMimeData::encodedPng(picture);
     auto data = new PictureMimeData(picture, png);
-    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
+    QString name = origin.savedName(form->filenameLineEdit->text());
     if (name.isEmpty()) {
         name = generateScreenFilename();
     }
@@ -269,7 +305,12 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
         return true;
     }
     const QString caption = i18n("Save image");
-    const QString text = i18n("The current image is unsaved, do you want to save or discard it?");
+    const QString text = reason == ReplaceImage ? i18nc("@info the buttons of the question are Save, Discard and Cancel",
+                                                        "<qt><p>A new picture is to replace the current one, which is not saved.</p>"
+                                                        "<p><b>Save</b> saves the current picture, then shows the new one.<br/>"
+                                                        "<b>Discard</b> throws the current picture and its annotations away and shows the new one.<br/>"
+                                                        "<b>Cancel</b> keeps the current picture and drops the new one.</p></qt>")
+                                                : i18n("The current image is unsaved, do you want to save or discard it?");
 
     // Closing has Cancel as the default button; replacing has Save, so that
     // neither Enter nor Esc throws the picture away. A cancelled or failed
@@ -396,6 +437,10 @@ void SnapshotPreview::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowTitleChange) {
         showPlainWindowTitle(this);
     }
+    // The tool icons are drawn in the colours of the scheme.
+    if (event->type() == QEvent::PaletteChange && form) {
+        loadIcons();
+    }
 }
 
 QString SnapshotPreview::generateScreenFilename() const
@@ -405,14 +450,21 @@ QString SnapshotPreview::generateScreenFilename() const
 
 QString SnapshotPreview::filenameFromLineEdit()
 {
-    QString name = ImageFileName::sanitized(form->filenameLineEdit->text());
+    const QString typed = form->filenameLineEdit->text();
+    QString name = origin.savedName(typed);
     if (name.isEmpty()) {
         name = generateScreenFilename();
     }
-    if (name != form->filenameLineEdit->text()) {
+    if (name != typed) {
         form->filenameLineEdit->setText(name);
     }
-    return name + QLatin1Char('.') + form->formatCmbBox->currentText();
+    return name + QLatin1Char('.') + origin.suffix(chosenFormat());
+}
+
+QString SnapshotPreview::chosenFormat() const
+{
+    const QString format = form->formatCmbBox->currentData().toString();
+    return format.isEmpty() ? QString::fromLatin1(fileFormats[0]) : format;
 }
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)

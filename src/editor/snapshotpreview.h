@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "pictureorigin.h"
+
 #include <QFrame>
 #include <QMargins>
 #include <QPixmap>
@@ -42,8 +44,10 @@ public:
     ~SnapshotPreview() override;
 
     /// Shows a new image, after asking what to do with an unsaved one;
-    /// false when the user chose to keep the current one.
-    bool setPixmap(const QPixmap &pixmap);
+    /// false when the user chose to keep the current one. A picture opened
+    /// from @p sourceFile is saved under that file's name, in its format and
+    /// folder, unless the user chooses otherwise.
+    bool setPixmap(const QPixmap &pixmap, const QString &sourceFile = QString());
 
     /// The image with its annotations flattened in, at the scene's size.
     QPixmap getFinalPixmap() const;
@@ -71,6 +75,8 @@ public:
     /// The cleaned name of the name line with the chosen format as extension;
     /// the line is corrected to show the name used.
     QString filenameFromLineEdit();
+    /// The format chosen in the format box: "png" or "jpg".
+    QString chosenFormat() const;
 
     /// Whether the edits are not where the last successful save or upload
     /// left them: no save yet, or edits made, undone or redone since. It
@@ -101,6 +107,7 @@ private Q_SLOTS:
 
 private:
     void init();
+    void loadIcons();
     QMargins windowManagerFrame() const;
     /// Fits the window again while the window manager's frame around it changes.
     void refitToFrame();
@@ -120,6 +127,9 @@ private:
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
+    PictureOrigin origin;
+    /// The format chosen before a file was opened, for the next capture.
+    std::optional<int> formatBeforeOpening;
     /// The undo stack's index when the picture was last written; a successful
     /// save or upload makes it the stack's clean state.
     int writtenEditIndex = -1;

@@ -496,7 +496,7 @@ void VistrelApplication::slotOpenImageFileBrowser()
     QString message;
     if (!loader.load()) {
         message = loader.errorMessage();
-    } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint())) {
+    } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint(), path)) {
         message = i18n("<b>%1</b> is not a valid image file", path.toHtmlEscaped());
     }
     if (!message.isEmpty()) {
@@ -533,7 +533,7 @@ void VistrelApplication::raiseOpenImageDialog()
     }
 }
 
-bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft)
+bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile)
 {
     if (pixmap.isNull()) {
         return false;
@@ -547,7 +547,7 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
         preparedEditor.clear();
         created = true;
     }
-    if (!editorWindow->setPixmap(pixmap)) {
+    if (!editorWindow->setPixmap(pixmap, sourceFile)) {
         // The user keeps the picture the editor holds; the new one is dropped.
         return true;
     }

@@ -70,7 +70,7 @@ private:
     void setupActions();
     /// The global keys the daemon has in force, in the tray's tool tip and menu.
     void showShortcutsInForce();
-    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft);
+    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile = QString());
     /// Builds the editor window, hidden, while the overlay waits for the
     /// user, so that a confirmed capture only hands it the picture.
     void prepareEditor();

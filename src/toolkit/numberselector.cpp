@@ -13,6 +13,7 @@ NumberSelector::NumberSelector(QWidget *parent)
     , spinBox(new QSpinBox(this))
 {
     spinBox->setToolTip(i18n("Edit item number"));
+    spinBox->setAccessibleName(i18n("Number"));
     spinBox->setMinimum(1);
     spinBox->setMaximum(99);
     spinBox->setFrame(false);

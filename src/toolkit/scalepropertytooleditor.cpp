@@ -5,10 +5,11 @@
 
 #include "scale.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QtGlobal>
 
-#include <QSlider>
 #include <cmath>
 
 namespace
@@ -43,8 +44,22 @@ int ScalePropertyToolEditor::changeGesture() const
     return slider && slider->isSliderDown() ? sliderDrags : 0;
 }
 
+void ScalePropertyToolEditor::showValueIn(QLabel *label)
+{
+    valueLabel = label;
+    showValue();
+}
+
+void ScalePropertyToolEditor::showValue()
+{
+    if (valueLabel && slider) {
+        valueLabel->setNum(slider->sliderPosition());
+    }
+}
+
 void ScalePropertyToolEditor::changeScale(int value)
 {
+    showValue();
     announceValue(QVariant::fromValue(sliderScale(slider, value)));
 }
 
@@ -67,6 +82,9 @@ void ScalePropertyToolEditor::setSliderValue(const QVariant &variant)
     // Bounded before the cast so that far-off values stay defined; the slider
     // clamps them to its range anyway.
     const double bounded = qBound(minimum - 1.0, position, maximum + 1.0);
-    const QSignalBlocker blocker(slider);
-    slider->setSliderPosition(static_cast<int>(bounded));
+    {
+        const QSignalBlocker blocker(slider);
+        slider->setSliderPosition(static_cast<int>(bounded));
+    }
+    showValue();
 }

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QLabel;
 class QSlider;
 
 // Edits the "size" property through a slider; the value is a Scale in the
@@ -20,11 +21,17 @@ public:
     // One gesture per drag of the slider's handle.
     int changeGesture() const override;
 
+    // Shows the slider's position in @p label, also when it is set from a selection.
+    void showValueIn(QLabel *label);
+
 private Q_SLOTS:
     void changeScale(int value);
     void setSliderValue(const QVariant &variant);
 
 private:
+    void showValue();
+
     QPointer<QSlider> slider;
+    QPointer<QLabel> valueLabel;
     int sliderDrags = 0;
 };

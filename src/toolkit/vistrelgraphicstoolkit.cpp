@@ -8,8 +8,8 @@
 #include "valueusedeventtype.h"
 #include "vistrelgraphicsitem.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
-#include <QLayout>
 #include <QMetaProperty>
 #include <QSet>
 
@@ -41,6 +41,9 @@ void VistrelGraphicsToolkit::bindPropertyTool(PropertyToolEditor *editor, const 
         return;
     }
     propertyEditors.insert(name, editor);
+    if (!propertyOrder.contains(name)) {
+        propertyOrder.append(name);
+    }
     propertyMapper->setMapping(editor, name);
     connect(editor, &PropertyToolEditor::valueChanged, propertyMapper, qOverload<>(&QSignalMapper::map));
 }
@@ -240,27 +243,38 @@ void VistrelGraphicsToolkit::updatePropertyToolbar(const QList<VistrelGraphicsIt
 
 void VistrelGraphicsToolkit::populatePropertyToolbar(QList<QWidget *> widgets)
 {
-    QLayout *layout = propertyToolbar->layout();
+    auto layout = qobject_cast<QBoxLayout *>(propertyToolbar->layout());
     if (!layout) {
         return;
+    }
+    // One order for every tool and selection: the order in which the editors were bound.
+    QList<QWidget *> shown;
+    for (const QString &name : qAsConst(propertyOrder)) {
+        QWidget *widget = propertyEditors.value(name)->widget();
+        if (widget && widgets.contains(widget) && !shown.contains(widget)) {
+            shown.append(widget);
+        }
     }
     QList<QWidget *> toRemove;
     for (int i = 0; i < layout->count(); ++i) {
         QWidget *widget = layout->itemAt(i)->widget();
-        if (!widget) {
-            continue;
-        }
-        if (widgets.contains(widget)) {
-            widgets.removeAll(widget);
-        } else {
+        if (widget && !shown.contains(widget)) {
             toRemove.append(widget);
         }
     }
     // The layout would show an added widget only later, by then perhaps detached
     // again and a window of its own: show and hide explicitly instead.
-    for (QWidget *widget : qAsConst(widgets)) {
-        layout->addWidget(widget);
+    int place = 0;
+    for (QWidget *widget : qAsConst(shown)) {
+        const int index = layout->indexOf(widget);
+        if (index != place) {
+            if (index >= 0) {
+                layout->removeWidget(widget);
+            }
+            layout->insertWidget(place, widget);
+        }
         widget->show();
+        place = layout->indexOf(widget) + 1;
     }
     for (QWidget *widget : qAsConst(toRemove)) {
         layout->removeWidget(widget);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalMapper>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class PropertyToolEditor;
@@ -61,7 +62,7 @@ private:
     void registerButton(const QString &name, QPushButton *button);
     void setupItem(VistrelGraphicsItem *item) const;
     void updatePropertyToolbar(const QList<VistrelGraphicsItem *> &items);
-    // Widgets in the order in which new ones are appended.
+    // Makes the tool bar show exactly these widgets, in the editors' binding order.
     void populatePropertyToolbar(QList<QWidget *> widgets);
 
     GraphicsItemFactory factory;
@@ -69,6 +70,8 @@ private:
     QSignalMapper *propertyMapper;
     QMap<QString, QPushButton *> itemButtons;
     QMap<QString, PropertyToolEditor *> propertyEditors;
+    // The property names in the order their editors were bound.
+    QStringList propertyOrder;
     QString currentClass;
     int propertyOffset;
     QWidget *propertyToolbar;
