@@ -12,6 +12,7 @@
 
 class KAboutData;
 class CaptureCountdown;
+class DirectCapture;
 class Grabber;
 class KActionCollection;
 class KDBusService;
@@ -90,6 +91,8 @@ private:
     QPointer<SnapshotPreview> preparedEditor;
     KActionCollection *actionCollection = nullptr;
     CaptureCountdown *countdown = nullptr;
+    // A capture without the overlay that the window system has not answered yet.
+    QPointer<DirectCapture> directCapture;
     CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
     bool fontsPreloaded = false;

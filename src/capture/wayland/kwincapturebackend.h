@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "capturebackend.h"
+
+class KWinCaptureBackend : public CaptureBackend
+{
+public:
+    QString unavailableReason() override;
+    MonitorList monitors() override;
+    DirectCapture *capture(CaptureArea area, QObject *parent) override;
+    DirectCapture *captureDesktop(QObject *parent) override;
+    QImage cut(const QPixmap &desktop, const QRect &pixels) override;
+    QImage screenPixels(const QRect &pixels) override;
+    bool compositorShowsChangesLater() override;
+    HiddenWindowWait *hiddenWindowWait(QObject *parent) override;
+    WindowList pickableWindows() override;
+    bool windowExists(WId window) override;
+    void raiseWindow(WId window) override;
+    QPixmap windowIcon(WId window, int size) override;
+};
