@@ -45,8 +45,9 @@ public:
 
     /// A capture of @p area as the desktop is at start(); owned by @p parent.
     virtual DirectCapture *capture(CaptureArea area, QObject *parent) = 0;
-    /// The whole desktop for the overlay, as it is at start(); owned by @p parent.
-    virtual DirectCapture *captureDesktop(QObject *parent) = 0;
+    /// The whole desktop for the overlay, as it is at start(), with the
+    /// windows it can pick when @p withWindows; owned by @p parent.
+    virtual DirectCapture *captureDesktop(QObject *parent, bool withWindows) = 0;
     /// The part inside @p pixels of a picture from captureDesktop(), opaque,
     /// at a device pixel ratio of 1. For a picture that is not shown again:
     /// the part may share its memory.

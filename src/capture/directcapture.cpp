@@ -66,6 +66,16 @@ QString DirectCapture::errorString() const
     return error;
 }
 
+WindowList DirectCapture::takeWindows()
+{
+    return std::exchange(pickable, WindowList());
+}
+
+void DirectCapture::setWindows(WindowList windows)
+{
+    pickable = std::move(windows);
+}
+
 void DirectCapture::succeed(QImage picture, const QRect &deviceRect, qreal overlayRatio)
 {
     grabbed = std::move(picture);

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "pickablewindow.h"
+
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -41,6 +43,9 @@ public:
     /// The picture's top-left corner in the overlay's coordinates, as the grabber hands it on.
     QPoint topLeft() const;
     QString errorString() const;
+    /// Of the whole desktop for the overlay: the windows it can pick, as
+    /// they were when the picture was taken.
+    WindowList takeWindows();
 
 Q_SIGNALS:
     void finished(bool captured);
@@ -52,11 +57,13 @@ protected:
     /// @p overlayRatio: device pixels per overlay pixel where the picture lies.
     void succeed(QImage picture, const QRect &deviceRect, qreal overlayRatio);
     void fail(const QString &error);
+    void setWindows(WindowList windows);
 
 private:
     void finish(bool captured);
 
     QImage grabbed;
+    WindowList pickable;
     QRect rect;
     qreal ratio = 1.0;
     QString error;

@@ -130,11 +130,12 @@ void Grabber::resetGrabberState()
 void Grabber::init()
 {
     resetGrabberState();
-    windows = WindowPicking::pickableWindows();
+    // The pointers into the list are null now.
+    windows.clear();
     initializing = true;
 
     dropDesktopCapture();
-    desktopCapture = CaptureBackend::instance()->captureDesktop(this);
+    desktopCapture = CaptureBackend::instance()->captureDesktop(this, true);
     connect(desktopCapture, &DirectCapture::finished, this, [this, capture = desktopCapture.data()] {
         showDesktop(capture);
     });
@@ -154,6 +155,7 @@ void Grabber::dropDesktopCapture()
 void Grabber::showDesktop(DirectCapture *capture)
 {
     dropDesktopCapture();
+    windows = capture->takeWindows();
     desktopPixmap = QPixmap::fromImage(capture->takePicture());
     if (desktopPixmap.isNull()) {
         qCWarning(VISTREL_GRABBER) << "the desktop could not be read:" << capture->errorString();
@@ -438,7 +440,7 @@ void Grabber::grabWindowOnceShown()
 void Grabber::grabWindow()
 {
     dropDesktopCapture();
-    desktopCapture = CaptureBackend::instance()->captureDesktop(this);
+    desktopCapture = CaptureBackend::instance()->captureDesktop(this, false);
     connect(desktopCapture, &DirectCapture::finished, this, [this, capture = desktopCapture.data()] {
         dropDesktopCapture();
         QPixmap desktop = QPixmap::fromImage(capture->takePicture());

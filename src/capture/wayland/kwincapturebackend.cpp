@@ -3,50 +3,126 @@
 
 #include "kwincapturebackend.h"
 
+#include "kwindirectcapture.h"
+#include "kwinhiddenwindowwait.h"
+#include "kwinscreenshot.h"
+#include "waylanddesktop.h"
+
+#include <cmath>
+
+namespace
+{
+QRect devicePixels(const QRect &logical, const QRect &desktop, qreal scale)
+{
+    return QRectF(QPointF(logical.topLeft() - desktop.topLeft()) * scale, QSizeF(logical.size()) * scale).toAlignedRect();
+}
+}
+
 QString KWinCaptureBackend::unavailableReason()
 {
-    return QStringLiteral("todo");
+    return KWinScreenshot::unavailableReason();
 }
+
 MonitorList KWinCaptureBackend::monitors()
 {
-    return {};
+    WaylandDesktop desktop;
+    return desktop.read() ? desktop.monitors() : MonitorList();
 }
-DirectCapture *KWinCaptureBackend::capture(CaptureArea, QObject *)
+
+DirectCapture *KWinCaptureBackend::capture(CaptureArea area, QObject *parent)
 {
-    return nullptr;
+    return new KWinDirectCapture(this, area, false, parent);
 }
-DirectCapture *KWinCaptureBackend::captureDesktop(QObject *)
+
+DirectCapture *KWinCaptureBackend::captureDesktop(QObject *parent, bool withWindows)
 {
-    return nullptr;
+    return new KWinDirectCapture(this, std::nullopt, withWindows, parent);
 }
-QImage KWinCaptureBackend::cut(const QPixmap &, const QRect &)
+
+QImage KWinCaptureBackend::cut(const QPixmap &desktop, const QRect &pixels)
 {
-    return {};
+    // KWin's pictures are opaque already.
+    QImage part = desktop.toImage().copy(pixels.intersected(QRect(QPoint(0, 0), desktop.size())));
+    part.setDevicePixelRatio(1.0);
+    return part;
 }
+
 QImage KWinCaptureBackend::screenPixels(const QRect &)
 {
-    return {};
+    return QImage();
 }
+
 bool KWinCaptureBackend::compositorShowsChangesLater()
-{
-    return true;
-}
-HiddenWindowWait *KWinCaptureBackend::hiddenWindowWait(QObject *)
-{
-    return nullptr;
-}
-WindowList KWinCaptureBackend::pickableWindows()
-{
-    return {};
-}
-bool KWinCaptureBackend::windowExists(WId)
 {
     return false;
 }
-void KWinCaptureBackend::raiseWindow(WId)
+
+HiddenWindowWait *KWinCaptureBackend::hiddenWindowWait(QObject *parent)
 {
+    return new KWinHiddenWindowWait(parent);
 }
-QPixmap KWinCaptureBackend::windowIcon(WId, int)
+
+WindowList KWinCaptureBackend::pickableWindows()
 {
-    return {};
+    WaylandDesktop desktop;
+    return desktop.read() ? pickable(desktop) : WindowList();
+}
+
+WindowList KWinCaptureBackend::pickable(const WaylandDesktop &desktop)
+{
+    WindowList windows;
+    const QRect logical = desktop.logicalDesktop();
+    const qreal scale = desktop.desktopScale();
+    const QVector<WaylandDesktop::Window> all = desktop.windows();
+    for (const WaylandDesktop::Window &window : all) {
+        if (window.minimized || !window.onCurrentDesktop) {
+            continue;
+        }
+        // The protocol tells no client area apart from the frame.
+        const QRect frame = devicePixels(window.geometry, logical, scale);
+        windows.emplace_back(handleOf(window.uuid), window.title, frame, frame);
+    }
+    return windows;
+}
+
+bool KWinCaptureBackend::windowExists(WId window)
+{
+    const QByteArray uuid = uuids.value(window);
+    WaylandDesktop desktop;
+    if (uuid.isEmpty() || !desktop.read()) {
+        return false;
+    }
+    const QVector<WaylandDesktop::Window> all = desktop.windows();
+    return std::any_of(all.cbegin(), all.cend(), [&uuid](const WaylandDesktop::Window &known) {
+        return known.uuid == uuid;
+    });
+}
+
+void KWinCaptureBackend::raiseWindow(WId window)
+{
+    WaylandDesktop desktop;
+    if (uuids.contains(window) && desktop.read()) {
+        desktop.activate(uuids.value(window));
+    }
+}
+
+QPixmap KWinCaptureBackend::windowIcon(WId window, int size)
+{
+    WaylandDesktop desktop;
+    if (!uuids.contains(window) || !desktop.read()) {
+        return QPixmap();
+    }
+    return desktop.icon(uuids.value(window), size);
+}
+
+WId KWinCaptureBackend::handleOf(const QByteArray &uuid)
+{
+    const auto known = handles.constFind(uuid);
+    if (known != handles.cend()) {
+        return *known;
+    }
+    const WId handle = WId(handles.size() + 1);
+    handles.insert(uuid, handle);
+    uuids.insert(handle, uuid);
+    return handle;
 }

@@ -39,9 +39,11 @@ DirectCapture *X11CaptureBackend::capture(CaptureArea area, QObject *parent)
     return new X11DirectCapture(area, parent);
 }
 
-DirectCapture *X11CaptureBackend::captureDesktop(QObject *parent)
+DirectCapture *X11CaptureBackend::captureDesktop(QObject *parent, bool withWindows)
 {
-    return new X11DirectCapture(std::nullopt, parent);
+    auto capture = new X11DirectCapture(std::nullopt, parent);
+    capture->setWindowsWanted(withWindows);
+    return capture;
 }
 
 QImage X11CaptureBackend::cut(const QPixmap &desktop, const QRect &pixels)

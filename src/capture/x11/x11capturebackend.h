@@ -18,7 +18,7 @@ public:
     MonitorList monitors() override;
     void prepare() override;
     DirectCapture *capture(CaptureArea area, QObject *parent) override;
-    DirectCapture *captureDesktop(QObject *parent) override;
+    DirectCapture *captureDesktop(QObject *parent, bool withWindows) override;
     QImage cut(const QPixmap &desktop, const QRect &pixels) override;
     QImage screenPixels(const QRect &pixels) override;
     bool compositorShowsChangesLater() override;

@@ -51,6 +51,11 @@ X11DirectCapture::X11DirectCapture(std::optional<CaptureArea> area, QObject *par
 {
 }
 
+void X11DirectCapture::setWindowsWanted(bool wanted)
+{
+    windowsWanted = wanted;
+}
+
 void X11DirectCapture::begin()
 {
     if (area) {
@@ -62,6 +67,10 @@ void X11DirectCapture::begin()
 
 void X11DirectCapture::captureDesktop()
 {
+    // The windows before the picture, which they cannot change.
+    if (windowsWanted) {
+        setWindows(X11Windows::pickableWindows());
+    }
     QPixmap desktop = DesktopGrab::grabDesktop();
     if (desktop.isNull()) {
         fail(i18n("The desktop could not be read."));

@@ -20,6 +20,8 @@ class X11DirectCapture : public DirectCapture
 public:
     /// An area; without one, the whole desktop for the overlay.
     X11DirectCapture(std::optional<CaptureArea> area, QObject *parent);
+    /// Of the whole desktop: whether the windows it can pick are listed too.
+    void setWindowsWanted(bool wanted);
 
 protected:
     void begin() override;
@@ -30,4 +32,5 @@ private:
     bool findArea(CaptureArea area, const QRect &desktop, QRect *rect);
 
     std::optional<CaptureArea> area;
+    bool windowsWanted = false;
 };
