@@ -16,7 +16,7 @@ namespace
 QString windowListMissing()
 {
     return i18n(
-        "KWin does not tell Vistrel which window is active: the desktop file org.kde.vistrel.desktop that allows Plasma's window list "
+        "KWin does not tell Vistrel which window is active: the desktop file org.kde.vistrel.program.desktop that allows Plasma's window list "
         "(org_kde_plasma_window_management in X-KDE-Wayland-Interfaces) is not installed.");
 }
 }

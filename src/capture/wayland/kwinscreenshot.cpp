@@ -132,8 +132,9 @@ void KWinScreenshot::replied(QDBusPendingCallWatcher *call)
         if (dbusError.name() == notAuthorized) {
             const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
             done(
-                i18n("KWin does not let Vistrel read the screen: the desktop file org.kde.vistrel.desktop that allows it is not installed (KWin looks "
-                     "for one whose Exec is %1 and lists %2 in X-KDE-DBUS-Restricted-Interfaces).",
+                i18n("KWin does not let Vistrel read the screen: the desktop file org.kde.vistrel.program.desktop that allows it is not installed "
+                     "(KWin looks in the applications folders of XDG_DATA_DIRS for an entry whose Exec is %1 and whose "
+                     "X-KDE-DBUS-Restricted-Interfaces lists %2).",
                      program,
                      interfaceName));
         } else if (dbusError.type() == QDBusError::ServiceUnknown || dbusError.type() == QDBusError::UnknownObject
