@@ -184,9 +184,11 @@ answer(true);
 bool KWinTestDesktop::activate(QWidget *window)
 {
     const std::optional<Window> mine = own(window);
-    if (!mine) {
-        return false;
-    }
+    return mine && activate(mine->id);
+}
+
+bool KWinTestDesktop::activate(const QString &id)
+{
     KWinScript::run(QStringLiteral(R"(
 for (const c of workspace.clientList()) {
     if (c.internalId.toString() === %1) {
@@ -195,10 +197,10 @@ for (const c of workspace.clientList()) {
 }
 answer(true);
 )")
-                        .arg(quoted(mine->id)));
+                        .arg(quoted(id)));
     const bool active = QTest::qWaitFor([&] {
         const std::optional<Window> now = activeWindow();
-        return now && now->id == mine->id;
+        return now && now->id == id;
     });
     // The compositor draws the active window's decoration a frame later.
     QTest::qWait(100);

@@ -23,6 +23,8 @@ public:
 
     /// Every window KWin manages.
     QVector<Window> windows();
+    /// Activates the window with KWin's id @p id and waits until it is active.
+    bool activate(const QString &id);
 
 private:
     // The KWin window of this process with the widget's title.
