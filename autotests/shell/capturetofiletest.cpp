@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -356,7 +358,7 @@ void CaptureToFileTest::waylandSessionWithoutKWinSaysWhatIsMissing_data()
 void CaptureToFileTest::waylandSessionWithoutKWinSaysWhatIsMissing()
 {
     QFETCH(QStringList, arguments);
-    if (TestDesktop::isWaylandSession()) {
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.KWin.ScreenShot2")).value()) {
         QSKIP("KWin offers its screenshot interface in this session");
     }
     // Qt on the X server, whose root holds none of a Wayland session's windows.

@@ -142,7 +142,7 @@ void KWinDirectCapture::captureActiveWindow(bool withFrame)
             captureLogicalRect(frame);
             return;
         }
-        const QVariantMap options{{QStringLiteral("include-decoration"), false}};
+        const QVariantMap options{{QStringLiteral("include-decoration"), false}, {QStringLiteral("include-shadow"), false}};
         ask(QStringLiteral("CaptureWindow"), {QString::fromLatin1(active->uuid)}, options, false, [this, frame](KWinScreenshot *shot) {
             const QVariantMap answer = shot->results();
             const QSize client(answer.value(QStringLiteral("width")).toInt(), answer.value(QStringLiteral("height")).toInt());
