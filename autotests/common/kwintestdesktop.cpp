@@ -90,13 +90,12 @@ QImage KWinTestDesktop::read(const QRect &rect)
     // once KWin has drawn the last frame of what changed: a decoration's
     // shadow follows an activation for a few frames.
     QImage before = KWinScreen::workspace();
-    int unchanged = 0;
     (void)QTest::qWaitFor([&] {
         QTest::qWait(100);
         QImage now = KWinScreen::workspace();
-        unchanged = now == before ? unchanged + 1 : 0;
+        const bool still = now == before;
         before = std::move(now);
-        return unchanged == 2;
+        return still;
     });
     return before.copy(rect);
 }
