@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # Sets up a fresh Debian 12 machine, builds Vistrel and runs every test inside
-# a private desktop session under openbox, and the tests of what the window
-# manager changes once more under KWin; prints the results and exits with 1
-# when any failed.
+# a private desktop session under openbox, the tests of what the window
+# manager changes once more under KWin, and the capture, command-line and
+# application tests in KWin's Wayland session; prints the results and exits
+# with 1 when any failed.
 #
 #   scripts/run-tests.sh [--sanitize] [CTEST_ARGS...]
 #
@@ -21,15 +22,20 @@ root=$(cd "$here/.." && pwd)
 "$here/install-deps.sh"
 
 # Every test under the first window manager of VISTREL_TEST_WMS (default
-# "openbox kwin"), then those labelled windowmanager (window picking, the
-# grabber, the editor's windows, the application) again under each other one.
+# "openbox kwin kwin-wayland"), then those labelled windowmanager (window
+# picking, the grabber, the editor's windows, the application) again under
+# each other X11 one; kwin-wayland runs those labelled wayland, first or not.
 run_suite() {
     local build=$1 timeout=$2 status=0 first=1 wm
     shift 2
-    for wm in ${VISTREL_TEST_WMS:-openbox kwin}; do
+    for wm in ${VISTREL_TEST_WMS:-openbox kwin kwin-wayland}; do
         local only=()
-        [ $first = 1 ] || only=(-L windowmanager)
-        echo "=== Tests under $wm${only:+ (label windowmanager)}"
+        if [ "$wm" = kwin-wayland ]; then
+            only=(-L wayland)
+        elif [ $first = 0 ]; then
+            only=(-L windowmanager)
+        fi
+        echo "=== Tests under $wm${only:+ (label ${only[1]})}"
         VISTREL_TEST_WM=$wm "$here/test-session.sh" ctest --test-dir "$build" --output-on-failure --timeout "$timeout" "${only[@]}" "$@" \
             || status=1
         first=0

@@ -10,10 +10,15 @@
 #
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
-# VISTREL_TEST_WM picks the window manager: openbox (the default) or kwin
-# (KWin compositing with XRender, its settings in the fresh HOME).
-# VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
-# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray;
+# VISTREL_TEST_WM picks the window manager: openbox (the default), kwin
+# (KWin X11 compositing, its settings in the fresh HOME) or kwin-wayland
+# (KWin's own Wayland session on virtual monitors, with XWayland: DISPLAY
+# names XWayland, QT_QPA_PLATFORM is wayland, KWin hosts the shortcut
+# daemon; VISTREL_TEST_OUTPUTS monitors side by side, default 1, at
+# VISTREL_TEST_SCALE, default 1; KWin's permission checks are off unless
+# VISTREL_TEST_PERMISSION_CHECKS=1).
+# VISTREL_TEST_SCREEN sets the screen, or each monitor (default 1920x1080x24);
+# VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
 # VISTREL_TEST_XEMBED_TRAY=1 puts a tray of the older XEmbed kind (trayer, 100x32
 # pixels at the top right corner) in its place, as on desktops whose tray
 # knows no status notifier items.
@@ -54,17 +59,23 @@ export VISTREL_TEST_SESSION=$session
 export VISTREL_TEST_NOTIFICATIONS=$session/notifications.jsonl
 : >"$VISTREL_TEST_NOTIFICATIONS"
 
-# The X server picks a free display and tells its number.
-xvfb_options=()
-if [ "${VISTREL_TEST_NO_SHM:-}" = 1 ]; then
-    xvfb_options+=(-extension MIT-SHM)
+wayland=0
+[ "${VISTREL_TEST_WM:-openbox}" = kwin-wayland ] && wayland=1
+
+# The X server picks a free display and tells its number; KWin's Wayland
+# session brings XWayland instead.
+if [ $wayland = 0 ]; then
+    xvfb_options=()
+    if [ "${VISTREL_TEST_NO_SHM:-}" = 1 ]; then
+        xvfb_options+=(-extension MIT-SHM)
+    fi
+    Xvfb -displayfd 3 -screen 0 "${VISTREL_TEST_SCREEN:-1920x1080x24}" "${xvfb_options[@]}" -nolisten tcp -noreset \
+        3>"$session/display" >"$session/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_for test -s "$session/display" || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n 1 "$session/display")
+    wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 fi
-Xvfb -displayfd 3 -screen 0 "${VISTREL_TEST_SCREEN:-1920x1080x24}" "${xvfb_options[@]}" -nolisten tcp -noreset \
-    3>"$session/display" >"$session/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for test -s "$session/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$session/display")
-wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 
 data_dirs=$session/no-data
 if [ -n "${VISTREL_TEST_DATA_DIRS:-}" ]; then
@@ -88,11 +99,13 @@ has_owner() {
         | grep -q 'boolean true'
 }
 
-# Only an empty (or the installed) data folder: other programs' shortcut files stay out of the daemon.
-# It comes before the window manager, which may register shortcuts of its own.
-XDG_DATA_DIRS=$data_dirs kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
-pids+=($!)
-wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
+if [ $wayland = 0 ]; then
+    # Only an empty (or the installed) data folder: other programs' shortcut files stay out of the daemon.
+    # It comes before the window manager, which may register shortcuts of its own.
+    XDG_DATA_DIRS=$data_dirs kglobalaccel5 >"$session/kglobalaccel.log" 2>&1 &
+    pids+=($!)
+    wait_for has_owner org.kde.kglobalaccel || fail "kglobalaccel5 did not register"
+fi
 
 start_window_manager
 

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 QRgb patternAt(int x, int y)
 {
@@ -39,8 +40,20 @@ bool PatternWindow::showAt(const QPoint &topLeft)
     return true;
 }
 
+void PatternWindow::coverLater(const QColor &color, int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [this, color] {
+        cover = color;
+        update();
+    });
+}
+
 void PatternWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (cover.isValid()) {
+        painter.fillRect(rect(), cover);
+        return;
+    }
     painter.drawImage(0, 0, pattern(size()));
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -18,7 +19,13 @@ public:
 
     /// Shows the window there and waits until it is painted.
     bool showAt(const QPoint &topLeft);
+    /// After @p delayMs the window shows @p color all over instead of the
+    /// pattern; an invalid colour brings the pattern back.
+    void coverLater(const QColor &color, int delayMs);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor cover;
 };

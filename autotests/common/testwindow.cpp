@@ -4,7 +4,7 @@
 #include "testwindow.h"
 
 #include "grabbertestutil.h"
-#include "windowpicking.h"
+#include "x11windows.h"
 
 #include <KWindowSystem>
 #include <KX11Extras>
@@ -66,7 +66,7 @@ bool TestWindow::raiseOnTop()
 
 KWindowInfo TestWindow::info() const
 {
-    return KWindowInfo(winId(), WindowPicking::windowProperties());
+    return KWindowInfo(winId(), X11Windows::windowProperties());
 }
 
 QRect TestWindow::clientRect() const

@@ -6,12 +6,16 @@
 // overlay), Esc, the stored shortcut and the one in force, a key held by
 // another program, the countdown of a delayed capture (also on a tray of the
 // older XEmbed kind), Quit from the tray and over D-Bus, and the answers a
-// second start gets while the program asks the user something.
+// second start gets while the program asks the user something. In KWin's
+// Wayland session the cases without the overlay run, with the windows as KWin
+// has them.
 
+#include "kwintestdesktop.h"
 #include "notificationlog.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "plainxconnection.h"
+#include "testdesktop.h"
 #include "traytooltip.h"
 
 #include <QDBusArgument>
@@ -228,6 +232,7 @@ private Q_SLOTS:
     void storedShortcutWins();
     void quitAsksAndEnds();
     void secondStartWithAnAreaOpensTheEditor();
+    void activeWindowCaptureShowsTheWindowInTheEditor();
     void secondStartWithAMistakeSaysSoAndChangesNothing_data();
     void secondStartWithAMistakeSaysSoAndChangesNothing();
     void delayedSecondStartCountsDownInTheTray();
@@ -268,11 +273,20 @@ private:
     QRect dockedIconArea(qint64 pid);
     QString itemServiceOf(qint64 pid);
     static bool inClassicTraySession();
+    // The shown top-level windows, as ids that compare.
+    QStringList shownWindows();
+    QSize desktopSize();
+    // The overlay is not shown in a Wayland session.
+    bool overlayOffered() const;
+    // In a Wayland session, KWin's windows of pid whose caption holds name.
+    QVector<TestDesktop::Window> waylandWindowsNamed(qint64 pid, const QString &name);
 
     // Inside the session folder, which the session removes at its end.
     QTemporaryDir logDir{qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/applicationtest-XXXXXX")};
     xcb_connection_t *connection = nullptr;
     xcb_screen_t *screen = nullptr;
+    // Set in KWin's Wayland session only.
+    std::unique_ptr<KWinTestDesktop> wayland;
 };
 
 void ApplicationTest::initTestCase()
@@ -284,6 +298,53 @@ void ApplicationTest::initTestCase()
     QVERIFY(!xcb_connection_has_error(connection));
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).value());
+    if (TestDesktop::isWaylandSession()) {
+        wayland = std::make_unique<KWinTestDesktop>();
+        QVERIFY(wayland->isValid());
+    }
+}
+
+bool ApplicationTest::overlayOffered() const
+{
+    return !wayland;
+}
+
+QVector<TestDesktop::Window> ApplicationTest::waylandWindowsNamed(qint64 pid, const QString &name)
+{
+    QVector<TestDesktop::Window> named = wayland->windowsOf(pid);
+    named.erase(std::remove_if(named.begin(),
+                               named.end(),
+                               [&name](const TestDesktop::Window &window) {
+                                   return !window.caption.contains(name);
+                               }),
+                named.end());
+    return named;
+}
+
+QStringList ApplicationTest::shownWindows()
+{
+    QStringList ids;
+    if (wayland) {
+        const QVector<TestDesktop::Window> all = wayland->windows();
+        for (const TestDesktop::Window &window : all) {
+            ids << window.id;
+        }
+        ids.sort();
+        return ids;
+    }
+    const QList<xcb_window_t> windows = viewableTopLevels();
+    for (xcb_window_t window : windows) {
+        ids << QString::number(window);
+    }
+    return ids;
+}
+
+QSize ApplicationTest::desktopSize()
+{
+    if (wayland) {
+        return wayland->rect().size();
+    }
+    return QSize(screen->width_in_pixels, screen->height_in_pixels);
 }
 
 void ApplicationTest::cleanup()
@@ -345,6 +406,13 @@ QList<xcb_window_t> ApplicationTest::viewableTopLevels()
 
 bool ApplicationTest::overlayMapped()
 {
+    if (wayland) {
+        // A window of the program over the whole desktop.
+        const QVector<TestDesktop::Window> all = wayland->windows();
+        return std::any_of(all.cbegin(), all.cend(), [this](const TestDesktop::Window &window) {
+            return window.frame == QRect(QPoint(0, 0), desktopSize());
+        });
+    }
     for (xcb_window_t window : viewableTopLevels()) {
         xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
@@ -370,6 +438,12 @@ bool ApplicationTest::waitOverlay(bool mapped, int timeoutMs)
 
 void ApplicationTest::sendKeys(const QStringList &keys)
 {
+    if (wayland) {
+        for (const QString &key : keys) {
+            wayland->input().key(key);
+        }
+        return;
+    }
     QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
 }
 
@@ -421,6 +495,9 @@ QList<MenuEntry> ApplicationTest::trayMenu(QString *service, QString *menuPath)
 
 void ApplicationTest::firstStartWithCaptureShowsOverlay()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     PatternWindow window;
     QVERIFY(window.showAt(QPoint(150, 150)));
     PlainXConnection x;
@@ -464,6 +541,9 @@ void ApplicationTest::firstStartWithCaptureShowsOverlay()
 
 void ApplicationTest::firstStartWithCaptureComesUpInTheTray()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     auto instance = startInstance({QStringLiteral("--capture")});
     QVERIFY(instance);
     QVERIFY(waitOverlay(true));
@@ -488,16 +568,19 @@ void ApplicationTest::secondStartWithoutOptionsChangesNothing()
     auto instance = startInstance();
     QVERIFY(instance);
     QTest::qWait(300);
-    const QList<xcb_window_t> before = viewableTopLevels();
+    const QStringList before = shownWindows();
     QCOMPARE(runSecondStart({}), 0);
     QTest::qWait(500);
     QVERIFY(!overlayMapped());
-    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(shownWindows(), before);
     QCOMPARE(instance->process.state(), QProcess::Running);
 }
 
 void ApplicationTest::secondStartWithCaptureShowsOverlay()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     auto instance = startInstance();
     QVERIFY(instance);
     QCOMPARE(runSecondStart({QStringLiteral("--capture")}), 0);
@@ -508,6 +591,9 @@ void ApplicationTest::secondStartWithCaptureShowsOverlay()
 
 void ApplicationTest::escapeEndsCaptureAndNextRequestWorks()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     auto instance = startInstance({QStringLiteral("--capture")});
     QVERIFY(instance);
     for (int round = 0; round < 3; ++round) {
@@ -522,6 +608,9 @@ void ApplicationTest::escapeEndsCaptureAndNextRequestWorks()
 
 void ApplicationTest::metaPrintShowsOverlay()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     auto instance = startInstance();
     QVERIFY(instance);
     // The daemon may miss a press that comes right after the shortcut was registered.
@@ -532,6 +621,9 @@ void ApplicationTest::metaPrintShowsOverlay()
 
 void ApplicationTest::trayActivationShowsOverlay()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     auto instance = startInstance();
     QVERIFY(instance);
     const QString service = trayItemService();
@@ -584,6 +676,9 @@ void ApplicationTest::trayMenuHoldsTheEntries()
 
 void ApplicationTest::storedShortcutWins()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     const int metaShiftS = int(Qt::META | Qt::SHIFT | Qt::Key_S);
     QDBusInterface daemon(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"));
     {
@@ -614,13 +709,13 @@ void ApplicationTest::quitAsksAndEnds()
 {
     auto instance = startInstance();
     QVERIFY(instance);
-    const QList<xcb_window_t> before = viewableTopLevels();
+    const QStringList before = shownWindows();
     QVERIFY(clickQuit());
 
     // A confirmation comes up and the program waits for it.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return viewableTopLevels().size() > before.size();
+            return shownWindows().size() > before.size();
         },
         5000));
     QVERIFY(!instance->process.waitForFinished(500));
@@ -638,6 +733,26 @@ void ApplicationTest::secondStartWithAnAreaOpensTheEditor()
     QCOMPARE(runSecondStart({QStringLiteral("--fullscreen")}), 0);
     QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Editor")));
     QVERIFY(!overlayMapped());
+}
+
+void ApplicationTest::activeWindowCaptureShowsTheWindowInTheEditor()
+{
+    auto desktop = TestDesktop::create();
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    auto instance = startInstance();
+    QVERIFY(instance);
+    QVERIFY(desktop->activate(&window));
+    QCOMPARE(runSecondStart({QStringLiteral("--active-window"), QStringLiteral("--client-only")}), 0);
+    const qint64 pid = instance->process.processId();
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    // The editor shows the window's pixels, its whole picture at this size.
+    const QImage part = pattern(window.size()).copy(QRect(QPoint(10, 10), QPoint(window.width() - 11, window.height() - 11)));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return contains(grabWindowNamed(pid, QStringLiteral("Editor")), part);
+        },
+        5000));
 }
 
 void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing_data()
@@ -658,12 +773,12 @@ void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing()
     auto instance = startInstance();
     QVERIFY(instance);
     QTest::qWait(300);
-    const QList<xcb_window_t> before = viewableTopLevels();
+    const QStringList before = shownWindows();
     QString errors;
     QCOMPARE(runSecondStart(arguments, &errors), 1);
     QVERIFY2(errors.contains(message), qPrintable(errors));
     QTest::qWait(500);
-    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(shownWindows(), before);
     QCOMPARE(instance->process.state(), QProcess::Running);
 }
 
@@ -704,19 +819,27 @@ void ApplicationTest::captureIntoAFileLeavesTheRunningEditorAlone()
     QTest::qWait(500);
     const QImage editorBefore = grabWindowNamed(pid, QStringLiteral("Editor"));
     QVERIFY(!editorBefore.isNull());
-    const QList<xcb_window_t> before = viewableTopLevels();
+    const QStringList before = shownWindows();
 
     const QString file = logDir.filePath(QStringLiteral("into-file.png"));
     QCOMPARE(runSecondStart({QStringLiteral("--fullscreen"), QStringLiteral("--output"), file}), 0);
-    QVERIFY(QImage(file).size() == QSize(screen->width_in_pixels, screen->height_in_pixels));
+    QVERIFY(QImage(file).size() == desktopSize());
     QTest::qWait(500);
-    QCOMPARE(viewableTopLevels(), before);
+    QCOMPARE(shownWindows(), before);
     QCOMPARE(grabWindowNamed(pid, QStringLiteral("Editor")), editorBefore);
     QCOMPARE(instance->process.state(), QProcess::Running);
 }
 
 QList<WId> ApplicationTest::windowsNamed(qint64 pid, const QString &name)
 {
+    if (wayland) {
+        // Only counted: KWin's ids are no X window ids.
+        QList<WId> counted;
+        for (int i = 0; i < waylandWindowsNamed(pid, name).size(); ++i) {
+            counted << WId(i + 1);
+        }
+        return counted;
+    }
     QProcess search;
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"),
@@ -749,6 +872,10 @@ bool ApplicationTest::waitWindowNamed(qint64 pid, const QString &name, int timeo
 // What the window shows on the screen now.
 QImage ApplicationTest::grabWindowNamed(qint64 pid, const QString &name)
 {
+    if (wayland) {
+        const QVector<TestDesktop::Window> windows = waylandWindowsNamed(pid, name);
+        return windows.size() == 1 ? wayland->read(windows.first().client) : QImage();
+    }
     const QList<WId> windows = windowsNamed(pid, name);
     if (windows.size() != 1) {
         return QImage();
@@ -758,6 +885,15 @@ QImage ApplicationTest::grabWindowNamed(qint64 pid, const QString &name)
 
 void ApplicationTest::keyToWindowNamed(qint64 pid, const QString &name, const QString &key)
 {
+    if (wayland) {
+        const QVector<TestDesktop::Window> windows = waylandWindowsNamed(pid, name);
+        for (const TestDesktop::Window &window : windows) {
+            if (wayland->activate(window.id)) {
+                wayland->input().key(key);
+            }
+        }
+        return;
+    }
     const QList<WId> windows = windowsNamed(pid, name);
     for (WId window : windows) {
         QProcess::execute(QStringLiteral("xdotool"),
@@ -797,6 +933,9 @@ void ApplicationTest::quitAsksFirstThenAboutAnUnsavedImage()
     QFETCH(QString, quitAnswer);
     QFETCH(QString, saveAnswer);
     QFETCH(bool, quits);
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
 
     PatternWindow window;
     QVERIFY(window.showAt(QPoint(150, 150)));

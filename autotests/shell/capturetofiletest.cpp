@@ -2,20 +2,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The real program with --output: each area's picture against the desktop
-// read from the X server just before, at device pixel ratios 1 and 2 and on
-// every monitor; and what a failed write says and leaves behind.
+// read back just before (from the X server, or from KWin in its Wayland
+// session), at device pixel ratios 1 and 2 and on every monitor, and in a
+// Wayland session through XWayland too; what a failed write says and leaves
+// behind; and what a Wayland session without KWin's screenshot interface gets.
 //
-// Runs in the test session and on two monitors (scripts/grabber-xserver.sh
-// two-monitors), where no instance, tray or shortcut daemon runs.
+// Runs in the test session, on two monitors (scripts/grabber-xserver.sh
+// two-monitors), where no instance, tray or shortcut daemon runs, and in
+// KWin's Wayland session, also on two monitors at scale 2.
 
 #include "patternwindow.h"
 #include "picturecompare.h"
-#include "plainxconnection.h"
 #include "privatemounts.h"
+#include "testdesktop.h"
 #include "testfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,13 +73,18 @@ private Q_SLOTS:
     void delayedCaptureShowsTheDesktopAfterTheDelay();
     void failedWriteSaysWhyAndLeavesNothing_data();
     void failedWriteSaysWhyAndLeavesNothing();
+    void waylandSessionWithoutKWinSaysWhatIsMissing_data();
+    void waylandSessionWithoutKWinSaysWhatIsMissing();
 
 private:
-    Run vistrel(const QStringList &arguments, const QString &scaleFactor = QString(), const QString &standardOutputFile = QString());
+    Run vistrel(const QStringList &arguments,
+                const QString &scaleFactor = QString(),
+                const QString &standardOutputFile = QString(),
+                const QMap<QString, QString> &environment = {});
     bool activatePatternWindow();
     QRect expectedRect(Area area, int screenIndex);
 
-    PlainXConnection x;
+    std::unique_ptr<TestDesktop> desktop = TestDesktop::create();
     QTemporaryDir dir;
     PatternWindow window;
     QString mounted;
@@ -82,11 +92,17 @@ private:
 
 void CaptureToFileTest::initTestCase()
 {
-    QVERIFY(x.isValid());
+    QVERIFY(desktop->isValid());
     QVERIFY(dir.isValid());
     // Across the two monitors where there are two.
-    const QRect desktop = x.rootRect();
-    QVERIFY(window.showAt(QPoint(desktop.width() / 2 - 300, 150)));
+    QRect placement;
+    const auto monitors = desktop->monitors();
+    for (const TestDesktop::Monitor &monitor : monitors) {
+        placement |= monitor.geometry;
+    }
+    const QPoint topLeft(placement.width() / 2 - 300, 150);
+    QVERIFY(window.showAt(topLeft));
+    QVERIFY(desktop->place(&window, topLeft));
     QVERIFY(activatePatternWindow());
 }
 
@@ -98,12 +114,18 @@ void CaptureToFileTest::cleanup()
     }
 }
 
-Run CaptureToFileTest::vistrel(const QStringList &arguments, const QString &scaleFactor, const QString &standardOutputFile)
+Run CaptureToFileTest::vistrel(const QStringList &arguments,
+                               const QString &scaleFactor,
+                               const QString &standardOutputFile,
+                               const QMap<QString, QString> &variables)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!scaleFactor.isEmpty()) {
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+    }
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+        environment.insert(it.key(), it.value());
     }
     process.setProcessEnvironment(environment);
     if (!standardOutputFile.isEmpty()) {
@@ -139,27 +161,21 @@ Run CaptureToFileTest::vistrel(const QStringList &arguments, const QString &scal
 
 bool CaptureToFileTest::activatePatternWindow()
 {
-    const auto id = xcb_window_t(window.winId());
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
-    // The window manager's frame is the active window's top-level.
-    const bool active = QTest::qWaitFor([&] {
-        return x.activeWindow() == id;
-    });
-    QTest::qWait(100);
-    return active;
+    return desktop->activate(&window);
 }
 
 QRect CaptureToFileTest::expectedRect(Area area, int screenIndex)
 {
     switch (area) {
     case Area::FullScreen:
-        return x.rootRect();
+        return desktop->rect();
     case Area::Screen:
-        // This process runs at ratio 1: Qt's screens are the device's.
-        return QGuiApplication::screens().at(screenIndex)->geometry();
+        return desktop->monitors().at(screenIndex).deviceRect;
     case Area::Frame:
-    case Area::Client:
-        return x.windowRect(x.activeWindow(), area == Area::Frame);
+    case Area::Client: {
+        const std::optional<TestDesktop::Window> active = desktop->activeWindow();
+        return !active ? QRect() : area == Area::Frame ? active->frame : active->client;
+    }
     }
     return {};
 }
@@ -171,21 +187,33 @@ void CaptureToFileTest::pictureIsTheDesktopAsItWas_data()
     QTest::addColumn<int>("screenIndex");
     QTest::addColumn<QString>("scaleFactor");
     QTest::addColumn<bool>("standardOutput");
+    QTest::addColumn<QString>("platform");
 
     const int screens = QGuiApplication::screens().size();
-    for (const QString &scale : {QStringLiteral("1"), QStringLiteral("2")}) {
-        const auto row = [&](const QString &name) {
-            return &QTest::newRow(qPrintable(QStringLiteral("%1 at ratio %2").arg(name, scale)));
-        };
-        *row(QStringLiteral("full screen")) << QStringList{QStringLiteral("--fullscreen")} << Area::FullScreen << 0 << scale << false;
-        *row(QStringLiteral("full screen on standard output")) << QStringList{QStringLiteral("--fullscreen")} << Area::FullScreen << 0 << scale << true;
-        for (int screen = 0; screen < screens; ++screen) {
-            *row(QStringLiteral("monitor %1 under the pointer").arg(screen + 1))
-                << QStringList{QStringLiteral("--current-screen")} << Area::Screen << screen << scale << false;
+    // In a Wayland session the program may run on XWayland, whose X root
+    // holds none of the Wayland windows: it reads the screen from KWin all the same.
+    QStringList platforms{QString()};
+    if (TestDesktop::isWaylandSession()) {
+        platforms << QStringLiteral("xcb");
+    }
+    for (const QString &platform : std::as_const(platforms)) {
+        for (const QString &scale : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const auto row = [&](const QString &name) {
+                const QString through = platform.isEmpty() ? QString() : QStringLiteral(" through XWayland");
+                return &QTest::newRow(qPrintable(QStringLiteral("%1 at ratio %2%3").arg(name, scale, through)));
+            };
+            *row(QStringLiteral("full screen")) << QStringList{QStringLiteral("--fullscreen")} << Area::FullScreen << 0 << scale << false << platform;
+            *row(QStringLiteral("full screen on standard output"))
+                << QStringList{QStringLiteral("--fullscreen")} << Area::FullScreen << 0 << scale << true << platform;
+            for (int screen = 0; screen < screens; ++screen) {
+                *row(QStringLiteral("monitor %1 under the pointer").arg(screen + 1))
+                    << QStringList{QStringLiteral("--current-screen")} << Area::Screen << screen << scale << false << platform;
+            }
+            *row(QStringLiteral("active window with its frame"))
+                << QStringList{QStringLiteral("--active-window")} << Area::Frame << 0 << scale << false << platform;
+            *row(QStringLiteral("active window without its frame"))
+                << QStringList{QStringLiteral("--active-window"), QStringLiteral("--client-only")} << Area::Client << 0 << scale << false << platform;
         }
-        *row(QStringLiteral("active window with its frame")) << QStringList{QStringLiteral("--active-window")} << Area::Frame << 0 << scale << false;
-        *row(QStringLiteral("active window without its frame"))
-            << QStringList{QStringLiteral("--active-window"), QStringLiteral("--client-only")} << Area::Client << 0 << scale << false;
     }
 }
 
@@ -196,18 +224,23 @@ void CaptureToFileTest::pictureIsTheDesktopAsItWas()
     QFETCH(int, screenIndex);
     QFETCH(QString, scaleFactor);
     QFETCH(bool, standardOutput);
+    QFETCH(QString, platform);
 
-    const QPoint pointer = QGuiApplication::screens().at(screenIndex)->geometry().center();
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+    desktop->input().movePointer(desktop->monitors().at(screenIndex).geometry.center());
     QVERIFY(activatePatternWindow());
     const QRect rect = expectedRect(area, screenIndex);
     QVERIFY(rect.isValid());
-    const QImage frozen = x.read(rect);
+    const QImage frozen = desktop->read(rect);
     QVERIFY(!frozen.isNull());
 
     const QString file = dir.filePath(QStringLiteral("shot.png"));
     QFile::remove(file);
-    const Run run = vistrel(arguments + QStringList{QStringLiteral("--output"), standardOutput ? QStringLiteral("-") : file}, scaleFactor);
+    QMap<QString, QString> environment;
+    if (!platform.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    const Run run =
+        vistrel(arguments + QStringList{QStringLiteral("--output"), standardOutput ? QStringLiteral("-") : file}, scaleFactor, QString(), environment);
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     QByteArray format;
     const QImage picture = decoded(standardOutput ? run.standardOutput : readFile(file), &format);
@@ -221,7 +254,7 @@ void CaptureToFileTest::jpegIsTheDesktopAtQuality100()
 {
     QVERIFY(activatePatternWindow());
     const QRect rect = expectedRect(Area::Client, 0);
-    const QImage frozen = x.read(rect);
+    const QImage frozen = desktop->read(rect);
     QBuffer reference;
     reference.open(QIODevice::WriteOnly);
     QImageWriter writer(&reference, "jpeg");
@@ -240,7 +273,7 @@ void CaptureToFileTest::delayedCaptureShowsTheDesktopAfterTheDelay()
     QVERIFY(activatePatternWindow());
     const QRect rect = expectedRect(Area::Client, 0);
     // The window turns red while the program waits.
-    const auto cover = redCoverLater(rect, 400);
+    window.coverLater(Qt::red, 400);
 
     const QString file = dir.filePath(QStringLiteral("late.png"));
     const Run run = vistrel(
@@ -252,6 +285,8 @@ void CaptureToFileTest::delayedCaptureShowsTheDesktopAfterTheDelay()
     QCOMPARE(picture.size(), rect.size());
     QCOMPARE(QColor(picture.pixel(rect.width() / 2, rect.height() / 2)), QColor(Qt::red));
     QVERIFY(QFile::remove(file));
+    window.coverLater(QColor(), 0);
+    QTest::qWait(100);
 }
 
 void CaptureToFileTest::failedWriteSaysWhyAndLeavesNothing_data()
@@ -311,6 +346,30 @@ void CaptureToFileTest::failedWriteSaysWhyAndLeavesNothing()
         QVERIFY(readFile(file) == old);
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void CaptureToFileTest::waylandSessionWithoutKWinSaysWhatIsMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("full screen") << QStringList{QStringLiteral("--fullscreen")};
+    QTest::newRow("active window after a delay") << QStringList{QStringLiteral("--active-window"), QStringLiteral("--delay"), QStringLiteral("0.1")};
+}
+
+void CaptureToFileTest::waylandSessionWithoutKWinSaysWhatIsMissing()
+{
+    QFETCH(QStringList, arguments);
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.KWin.ScreenShot2")).value()) {
+        QSKIP("KWin offers its screenshot interface in this session");
+    }
+    // Qt on the X server, whose root holds none of a Wayland session's windows.
+    const QString file = dir.filePath(QStringLiteral("black.png"));
+    const Run run = vistrel(arguments + QStringList{QStringLiteral("--output"), file},
+                            QString(),
+                            QString(),
+                            {{QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.standardError.contains(QLatin1String("org.kde.KWin.ScreenShot2")), qPrintable(run.standardError));
+    QVERIFY(!QFile::exists(file));
 }
 
 int main(int argc, char **argv)

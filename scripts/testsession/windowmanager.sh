@@ -1,10 +1,13 @@
 # SPDX-FileCopyrightText: 2026 Vistrel contributors
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
-# Starts the window manager named by VISTREL_TEST_WM (openbox, the default, or
-# kwin) on DISPLAY and waits until it has taken the screen. Source it after
-# processes.sh; the logs go to `work`. KWin's settings are written into
-# XDG_CONFIG_HOME, which must be the session's own.
+# Starts the window manager named by VISTREL_TEST_WM (openbox, the default,
+# kwin or kwin-wayland) and waits until it has taken the screen: openbox and
+# kwin on DISPLAY; kwin-wayland is a Wayland compositor of its own, with
+# XWayland, and exports WAYLAND_DISPLAY and DISPLAY. Source it after
+# processes.sh, with the session bus running and has_owner defined; the logs
+# go to `work`. KWin's settings are written into XDG_CONFIG_HOME, which must
+# be the session's own.
 
 # Prints the id of the window owning the selection named $1, or fails.
 selection_owner() {
@@ -109,6 +112,61 @@ wait_long_for() {
     return 1
 }
 
+# The packaged kwin_wayland carries a file capability, which a sandbox may
+# refuse to execute; a copy carries none.
+runnable_kwin_wayland() {
+    local packaged
+    packaged=$(command -v kwin_wayland) || return 1
+    if "$packaged" --version >/dev/null 2>&1; then
+        echo "$packaged"
+        return 0
+    fi
+    cp "$packaged" "$work/kwin_wayland" && "$work/kwin_wayland" --version >/dev/null 2>&1 || return 1
+    echo "$work/kwin_wayland"
+}
+
+kwin_owns_its_names() {
+    has_owner org.kde.KWin && has_owner org.kde.KWin.ScreenShot2 && has_owner org.kde.kglobalaccel
+}
+
+start_kwin_wayland() {
+    local kwin size width height socket=vistrel-test
+    kwin=$(runnable_kwin_wayland) || fail "kwin_wayland cannot be run"
+    size=${VISTREL_TEST_SCREEN:-1920x1080x24}
+    width=${size%%x*}
+    height=${size#*x}
+    height=${height%%x*}
+    write_kwin_settings
+    # KWin starts this once XWayland is there, with DISPLAY set, and ends
+    # when it ends: it tells the display and its own id.
+    cat >"$work/session-started.sh" <<EOF
+#!/bin/sh
+echo "\$DISPLAY \$\$" >"$work/xwayland.part" && mv "$work/xwayland.part" "$work/xwayland"
+exec sleep 2147483647
+EOF
+    chmod +x "$work/session-started.sh"
+    local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    if [ "${VISTREL_TEST_PERMISSION_CHECKS:-0}" = 1 ]; then
+        environment+=(-u KWIN_SCREENSHOT_NO_PERMISSION_CHECKS -u KWIN_WAYLAND_NO_PERMISSION_CHECKS)
+    else
+        environment+=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
+    fi
+    # From the root folder: KWin takes a relative Exec of a desktop file as
+    # relative to its own working folder.
+    (cd / && exec "${environment[@]}" "$kwin" --virtual --xwayland --socket "$socket" --no-lockscreen \
+        --width "$width" --height "$height" --output-count "${VISTREL_TEST_OUTPUTS:-1}" --scale "${VISTREL_TEST_SCALE:-1}" \
+        --exit-with-session "$work/session-started.sh") >"$work/kwin.log" 2>&1 &
+    pids+=($!)
+    wait_long_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "kwin_wayland made no Wayland socket"
+    wait_long_for kwin_owns_its_names || fail "kwin_wayland did not take its names on the session bus"
+    wait_long_for test -s "$work/xwayland" || fail "kwin_wayland did not start XWayland"
+    export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
+    export DISPLAY
+    DISPLAY=$(cut -d ' ' -f 1 "$work/xwayland")
+    pids+=("$(cut -d ' ' -f 2 "$work/xwayland")")
+    wait_long_for xdpyinfo || fail "XWayland does not answer on $DISPLAY"
+}
+
 start_window_manager() {
     case ${VISTREL_TEST_WM:-openbox} in
     openbox)
@@ -125,8 +183,11 @@ start_window_manager() {
         wait_long_for selection_owner _NET_WM_CM_S0 || fail "kwin_x11 took no compositing selection"
         wait_long_for kwin_composites || fail "kwin_x11 does not composite"
         ;;
+    kwin-wayland)
+        start_kwin_wayland
+        ;;
     *)
-        fail "unknown window manager VISTREL_TEST_WM=$VISTREL_TEST_WM (openbox or kwin)"
+        fail "unknown window manager VISTREL_TEST_WM=$VISTREL_TEST_WM (openbox, kwin or kwin-wayland)"
         ;;
     esac
 }

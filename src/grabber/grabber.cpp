@@ -3,12 +3,10 @@
 
 #include "grabber.h"
 
-#include "desktopgrab.h"
+#include "capturebackend.h"
 #include "devicepixels.h"
+#include "directcapture.h"
 #include "grabber_debug.h"
-
-#include <KWindowSystem>
-#include <KX11Extras>
 
 #include <QApplication>
 #include <QBackingStore>
@@ -47,8 +45,9 @@ Grabber::Grabber(QWidget *parent)
 {
     magnifier.setFont(font());
     resetGrabberState();
-    unmapWait.setOwnWidget(this);
-    connect(&unmapWait, &UnmapWait::finished, this, &Grabber::init);
+    unmapWait = CaptureBackend::instance()->hiddenWindowWait(this);
+    unmapWait->setOwnWidget(this);
+    connect(unmapWait, &HiddenWindowWait::finished, this, &Grabber::init);
     paintMemoryRelease.setSingleShot(true);
     paintMemoryRelease.setInterval(paintMemoryReleaseDelayMs);
     connect(&paintMemoryRelease, &QTimer::timeout, this, &Grabber::releasePaintMemory);
@@ -58,7 +57,7 @@ Grabber::Grabber(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     resize(0, 0);
-    DesktopGrab::prepare();
+    CaptureBackend::instance()->prepare();
 }
 
 Grabber::~Grabber() = default;
@@ -71,7 +70,8 @@ QList<QFont> Grabber::fonts()
 
 void Grabber::reset()
 {
-    unmapWait.cancel();
+    unmapWait->cancel();
+    dropDesktopCapture();
     hide();
     paintMemoryRelease.start();
     firstPaintPending = false;
@@ -130,12 +130,35 @@ void Grabber::resetGrabberState()
 void Grabber::init()
 {
     resetGrabberState();
-    windows = WindowPicking::pickableWindows();
+    // The pointers into the list are null now.
+    windows.clear();
     initializing = true;
 
-    desktopPixmap = DesktopGrab::grabDesktop();
+    dropDesktopCapture();
+    desktopCapture = CaptureBackend::instance()->captureDesktop(this, true);
+    connect(desktopCapture, &DirectCapture::finished, this, [this, capture = desktopCapture.data()] {
+        showDesktop(capture);
+    });
+    desktopCapture->start();
+}
+
+void Grabber::dropDesktopCapture()
+{
+    // Possibly the sender of the signal being handled.
+    if (desktopCapture) {
+        disconnect(desktopCapture, nullptr, this, nullptr);
+        desktopCapture->deleteLater();
+        desktopCapture.clear();
+    }
+}
+
+void Grabber::showDesktop(DirectCapture *capture)
+{
+    dropDesktopCapture();
+    windows = capture->takeWindows();
+    desktopPixmap = QPixmap::fromImage(capture->takePicture());
     if (desktopPixmap.isNull()) {
-        qCWarning(VISTREL_GRABBER) << "the desktop could not be read";
+        qCWarning(VISTREL_GRABBER) << "the desktop could not be read:" << capture->errorString();
         initializing = false;
         Q_EMIT quitRequested();
         return;
@@ -354,7 +377,7 @@ void Grabber::showEvent(QShowEvent *event)
         // while the desktop is read.
         setAttribute(Qt::WA_DontShowOnScreen);
         hide();
-        unmapWait.start();
+        unmapWait->start();
         Q_EMIT captureStarted();
     }
     QWidget::showEvent(event);
@@ -378,19 +401,20 @@ void Grabber::grabRect()
     if (!selectedWindow) {
         return;
     }
+    CaptureBackend *backend = CaptureBackend::instance();
     const WId window = selectedWindow->win();
-    if (KX11Extras::hasWId(window)) {
+    if (backend->windowExists(window)) {
         overlayShown.clear();
         shownSinceOverlay = QImage();
-        if (UnmapWait::compositorRuns()) {
+        if (backend->compositorShowsChangesLater()) {
             // A compositor shows the overlay until its next frame: what it
             // shows of it now, and what the overlay paints there.
             const QRect covering = DevicePixels::toDeviceRect(pointedWindowRect, pictureRatio());
             const QImage painted = grab(pointedWindowRect).toImage().convertToFormat(QImage::Format_RGB32);
-            overlayShown = {UnmapWait::screenPixels(pointedWindowPixels), painted.copy(pointedWindowPixels.translated(-covering.topLeft()))};
+            overlayShown = {backend->screenPixels(pointedWindowPixels), painted.copy(pointedWindowPixels.translated(-covering.topLeft()))};
         }
         hide();
-        KWindowSystem::raiseWindow(window);
+        backend->raiseWindow(window);
         overlayGone.start();
         QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindowOnceShown);
     } else {
@@ -401,7 +425,7 @@ void Grabber::grabRect()
 void Grabber::grabWindowOnceShown()
 {
     if (!overlayShown.empty() && overlayGone.elapsed() < overlayBoundMs) {
-        QImage screen = UnmapWait::screenPixels(pointedWindowPixels);
+        QImage screen = CaptureBackend::instance()->screenPixels(pointedWindowPixels);
         const bool overlay = std::find(overlayShown.cbegin(), overlayShown.cend(), screen) != overlayShown.cend();
         // The compositor may show the raised window a frame after the overlay went.
         if (overlay || screen != shownSinceOverlay) {
@@ -415,12 +439,18 @@ void Grabber::grabWindowOnceShown()
 
 void Grabber::grabWindow()
 {
-    QPixmap desktop = DesktopGrab::grabDesktop();
-    if (desktop.isNull()) {
-        qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture";
-        desktop = desktopPixmap;
-    }
-    Q_EMIT regionGrabbed(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft());
+    dropDesktopCapture();
+    desktopCapture = CaptureBackend::instance()->captureDesktop(this, false);
+    connect(desktopCapture, &DirectCapture::finished, this, [this, capture = desktopCapture.data()] {
+        dropDesktopCapture();
+        QPixmap desktop = QPixmap::fromImage(capture->takePicture());
+        if (desktop.isNull()) {
+            qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture:" << capture->errorString();
+            desktop = desktopPixmap;
+        }
+        Q_EMIT regionGrabbed(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft());
+    });
+    desktopCapture->start();
 }
 
 QPixmap Grabber::cut(const QPixmap &picture, const QRect &pixels) const
@@ -430,7 +460,7 @@ QPixmap Grabber::cut(const QPixmap &picture, const QRect &pixels) const
     }
     // The caller gets every device pixel the user chose, as a plain picture;
     // the overlay is not shown again, and its picture may be given away.
-    return QPixmap::fromImage(DesktopGrab::opaqueCut(picture, pixels));
+    return QPixmap::fromImage(CaptureBackend::instance()->cut(picture, pixels));
 }
 
 qreal Grabber::pictureRatio() const
@@ -520,7 +550,7 @@ void Grabber::updatePointedWindow(const QPoint &pixel)
         return;
     }
     if (pointed.window != pointedWindow) {
-        pointedWindowIcon = KX11Extras::icon(pointed.window->win(), windowIconSize, windowIconSize, true);
+        pointedWindowIcon = CaptureBackend::instance()->windowIcon(pointed.window->win(), windowIconSize);
     }
     pointedWindowPixels = pointed.rect;
     pointedWindowRect = DevicePixels::toOverlayRect(pointed.rect, pictureRatio());

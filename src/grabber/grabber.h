@@ -3,19 +3,22 @@
 
 #pragma once
 
+#include "hiddenwindowwait.h"
 #include "overlaylayout.h"
 #include "overlaymagnifier.h"
 #include "overlaypainter.h"
 #include "selectiongeometry.h"
-#include "unmapwait.h"
 #include "windowpicking.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <vector>
+
+class DirectCapture;
 
 /**
  * The full-screen selection overlay.
@@ -75,11 +78,14 @@ protected:
 
 private Q_SLOTS:
     void grabWindow();
+    // The rest of init() once the desktop has been read.
+    void showDesktop(DirectCapture *capture);
     // grabWindow() once the screen shows the overlay no more.
     void grabWindowOnceShown();
 
 private:
     void resetGrabberState();
+    void dropDesktopCapture();
     // The memory Qt paints the window in, at the window's size or at the least.
     void keepPaintMemory();
     void releasePaintMemory();
@@ -132,7 +138,9 @@ private:
     // Between showing the overlay and its first paint.
     bool firstPaintPending = false;
     // Between the hide on show and init().
-    UnmapWait unmapWait;
+    HiddenWindowWait *unmapWait = nullptr;
+    // The picture of the desktop under way, for the overlay or a live window capture.
+    QPointer<DirectCapture> desktopCapture;
     // From a reset to the release of the paint memory.
     QTimer paintMemoryRelease;
     // Before a live window capture, while a compositor runs: the overlay's pixels on the window.

@@ -3,14 +3,12 @@
 
 #include "overlaymagnifier.h"
 
+#include "capturebackend.h"
 #include "devicepixels.h"
-#include "directcapture.h"
 #include "overlaypainter.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <array>
@@ -113,9 +111,9 @@ void OverlayMagnifier::setPicture(const QImage &picture, const QVector<QRect> &s
 QVector<QRect> OverlayMagnifier::monitors()
 {
     QVector<QRect> rects;
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        rects.append(DirectCapture::deviceGeometry(screen));
+    const MonitorList monitors = CaptureBackend::instance()->monitors();
+    for (const Monitor &monitor : monitors) {
+        rects.append(monitor.deviceRect);
     }
     return rects;
 }

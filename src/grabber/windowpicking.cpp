@@ -3,30 +3,13 @@
 
 #include "windowpicking.h"
 
-#include <KX11Extras>
+#include "capturebackend.h"
 
 namespace WindowPicking
 {
-NET::Properties windowProperties()
-{
-    // NET::WMIconName is what KWindowInfo::iconName() reads.
-    return NET::WMName | NET::WMDesktop | NET::WMState | NET::XAWMState | NET::WMFrameExtents | NET::WMVisibleIconName | NET::WMIconName | NET::WMGeometry;
-}
-
 WindowList pickableWindows()
 {
-    WindowList windows;
-    const auto order = KX11Extras::stackingOrder();
-    for (WId id : order) {
-        if (!KX11Extras::hasWId(id)) {
-            continue;
-        }
-        const KWindowInfo info(id, windowProperties());
-        if (!info.isMinimized() && info.isOnCurrentDesktop()) {
-            windows.emplace_back(info, PickableWindow::readShadow(id));
-        }
-    }
-    return windows;
+    return CaptureBackend::instance()->pickableWindows();
 }
 
 PointedWindow windowAt(const WindowList &windows, const QPoint &pixel, const QRect &bounds)

@@ -7,23 +7,16 @@
 
 #include <QRect>
 
-#include <list>
-
 /**
  * The windows a capture can pick, and the one under a point.
  *
- * Window geometry comes from the window system in device pixels, and so are
+ * Window geometry comes from the capture backend in device pixels, and so are
  * the rectangles handed out here (DevicePixels converts them to the overlay's
  * coordinates).
  */
 namespace WindowPicking
 {
-// A list whose element addresses stay valid while it is not rebuilt.
-using WindowList = std::list<PickableWindow>;
-
-// What is read from each window: minimised, desktop, frame and client
-// geometry, id and icon name.
-NET::Properties windowProperties();
+using WindowList = ::WindowList;
 
 // The windows of the stacking order, bottom first, that are neither minimised
 // nor on another desktop.

@@ -5,6 +5,7 @@
 
 #include "aboutdata.h"
 #include "atomicfilewriter.h"
+#include "capturebackend.h"
 #include "commandline.h"
 #include "directcapture.h"
 #include "displayfallback.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace
@@ -80,20 +82,25 @@ int captureAndWrite(const CaptureRequest &request, const QString &displayError)
         return fail(displayError);
     }
 
+    CaptureBackend *backend = CaptureBackend::instance();
+    const QString unavailable = backend->unavailableReason();
+    if (!unavailable.isEmpty()) {
+        return fail(unavailable);
+    }
     std::this_thread::sleep_for(request.delay);
-    DirectCapture capture(*request.area);
-    if (!capture.capture()) {
-        return fail(capture.errorString());
+    const std::unique_ptr<DirectCapture> capture(backend->capture(*request.area, nullptr));
+    if (!capture->run()) {
+        return fail(capture->errorString());
     }
 
     QString error;
     if (request.outputFile == QLatin1String("-")) {
-        if (!writeToStandardOutput(capture.picture(), &error)) {
+        if (!writeToStandardOutput(capture->picture(), &error)) {
             return fail(i18n("Cannot write the picture to standard output: %1", error));
         }
         return 0;
     }
-    if (!writeToFile(request.outputFile, capture.picture(), &error)) {
+    if (!writeToFile(request.outputFile, capture->picture(), &error)) {
         return fail(i18n("Cannot write %1: %2", QDir::toNativeSeparators(request.outputFile), error));
     }
     return 0;

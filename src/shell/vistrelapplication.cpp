@@ -3,6 +3,7 @@
 
 #include "vistrelapplication.h"
 
+#include "capturebackend.h"
 #include "capturecountdown.h"
 #include "captureshortcut.h"
 #include "commandline.h"
@@ -233,16 +234,28 @@ void VistrelApplication::captureNow(const CaptureRequest &request)
     if (!request.area) {
         return;
     }
-    // The overlay itself is not what anyone wants captured.
-    if (grabber && grabber->isVisible()) {
+    // The overlay itself is not what anyone wants captured; nor is a second
+    // picture while the window system still sends the first.
+    if ((grabber && grabber->isVisible()) || directCapture) {
         return;
     }
-    DirectCapture capture(*request.area);
-    if (!capture.capture()) {
-        KMessageBox::error(nullptr, capture.errorString(), QString());
+    CaptureBackend *backend = CaptureBackend::instance();
+    const QString unavailable = backend->unavailableReason();
+    if (!unavailable.isEmpty()) {
+        KMessageBox::error(nullptr, unavailable, QString());
         return;
     }
-    openEditor(QPixmap::fromImage(capture.picture()), capture.topLeft());
+    directCapture = backend->capture(*request.area, this);
+    connect(directCapture, &DirectCapture::finished, this, [this, capture = directCapture.data()](bool captured) {
+        capture->deleteLater();
+        directCapture.clear();
+        if (!captured) {
+            KMessageBox::error(nullptr, capture->errorString(), QString());
+            return;
+        }
+        openEditor(QPixmap::fromImage(capture->takePicture()), capture->topLeft());
+    });
+    directCapture->start();
 }
 
 void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft)

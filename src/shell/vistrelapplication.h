@@ -12,6 +12,7 @@
 
 class KAboutData;
 class CaptureCountdown;
+class DirectCapture;
 class Grabber;
 class KActionCollection;
 class KDBusService;
@@ -101,6 +102,8 @@ private:
     KActionCollection *actionCollection = nullptr;
     ShortcutTakenNotice *shortcutTakenNotice = nullptr;
     CaptureCountdown *countdown = nullptr;
+    // A capture without the overlay that the window system has not answered yet.
+    QPointer<DirectCapture> directCapture;
     CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
     bool fontsPreloaded = false;

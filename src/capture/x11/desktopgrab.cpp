@@ -3,7 +3,7 @@
 
 #include "desktopgrab.h"
 
-#include "grabber_debug.h"
+#include "capture_debug.h"
 #include "largeimage.h"
 
 #include <QGuiApplication>
@@ -86,13 +86,13 @@ std::unique_ptr<Segment> createSegment(xcb_connection_t *connection, size_t size
 {
     const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0) {
-        qCDebug(VISTREL_GRABBER) << "shmget failed";
+        qCDebug(VISTREL_CAPTURE) << "shmget failed";
         return nullptr;
     }
     void *address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void *>(-1)) {
         shmctl(id, IPC_RMID, nullptr);
-        qCDebug(VISTREL_GRABBER) << "shmat failed";
+        qCDebug(VISTREL_CAPTURE) << "shmat failed";
         return nullptr;
     }
     const xcb_shm_seg_t xcbSegment = xcb_generate_id(connection);
@@ -101,7 +101,7 @@ std::unique_ptr<Segment> createSegment(xcb_connection_t *connection, size_t size
     shmctl(id, IPC_RMID, nullptr);
     if (error) {
         shmdt(address);
-        qCDebug(VISTREL_GRABBER) << "the X server cannot attach the segment (a remote display?)";
+        qCDebug(VISTREL_CAPTURE) << "the X server cannot attach the segment (a remote display?)";
         return nullptr;
     }
     auto segment = std::make_unique<Segment>();
@@ -187,12 +187,12 @@ bool shmReadableRoot(RootWindow *root)
     root->window = QX11Info::appRootWindow();
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(root->connection, &xcb_shm_id);
     if (!extension || !extension->present) {
-        qCDebug(VISTREL_GRABBER) << "no MIT-SHM extension";
+        qCDebug(VISTREL_CAPTURE) << "no MIT-SHM extension";
         return false;
     }
     const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(root->connection, xcb_get_geometry(root->connection, root->window), nullptr));
     if (!geometry || !rootIsRgb32(root->connection, geometry->depth)) {
-        qCDebug(VISTREL_GRABBER) << "root window not readable as 32-bit pixels";
+        qCDebug(VISTREL_CAPTURE) << "root window not readable as 32-bit pixels";
         return false;
     }
     root->width = geometry->width;
@@ -269,7 +269,7 @@ QImage grabRootWindowShm()
     }
     if (!readRoot(root, segment)) {
         releaseSegment(segment);
-        qCDebug(VISTREL_GRABBER) << "shared-memory get of the root window failed";
+        qCDebug(VISTREL_CAPTURE) << "shared-memory get of the root window failed";
         return {};
     }
     // The segment stays taken until the last QImage or QPixmap sharing it is gone.

@@ -5,7 +5,7 @@
 
 /// The parts of the desktop a capture without the overlay can take.
 enum class CaptureArea {
-    /// The whole X screen, every monitor.
+    /// The whole desktop, every monitor.
     FullScreen,
     /// The monitor under the pointer.
     CurrentScreen,

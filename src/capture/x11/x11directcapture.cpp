@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Vistrel contributors
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#include "directcapture.h"
+#include "x11directcapture.h"
 
 #include "desktopgrab.h"
-#include "devicepixels.h"
-#include "pickablewindow.h"
-#include "windowpicking.h"
+#include "x11capturebackend.h"
+#include "x11windows.h"
 
 #include <KLocalizedString>
 #include <KX11Extras>
@@ -19,7 +18,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace
@@ -47,93 +45,96 @@ qreal desktopRatio()
 }
 }
 
-DirectCapture::DirectCapture(CaptureArea area)
-    : area(area)
+X11DirectCapture::X11DirectCapture(std::optional<CaptureArea> area, QObject *parent)
+    : DirectCapture(parent)
+    , area(area)
 {
 }
 
-bool DirectCapture::capture()
+void X11DirectCapture::setWindowsWanted(bool wanted)
 {
-    error.clear();
+    windowsWanted = wanted;
+}
+
+void X11DirectCapture::begin()
+{
+    if (area) {
+        captureArea(*area);
+    } else {
+        captureDesktop();
+    }
+}
+
+void X11DirectCapture::captureDesktop()
+{
+    // The windows before the picture, which they cannot change.
+    if (windowsWanted) {
+        setWindows(X11Windows::pickableWindows());
+    }
+    QPixmap desktop = DesktopGrab::grabDesktop();
+    if (desktop.isNull()) {
+        fail(i18n("The desktop could not be read."));
+        return;
+    }
+    const QRect rect = desktop.rect();
+    succeed(desktop.toImage(), rect, desktop.devicePixelRatio());
+}
+
+void X11DirectCapture::captureArea(CaptureArea area)
+{
     QImage desktop = DesktopGrab::grabRootWindowShm();
     if (desktop.isNull()) {
         desktop = DesktopGrab::grabRootWindowQt().toImage();
     }
     if (desktop.isNull()) {
-        error = i18n("The desktop could not be read.");
-        return false;
+        fail(i18n("The desktop could not be read."));
+        return;
     }
     desktop.setDevicePixelRatio(1.0);
-    if (!findArea(desktop.rect())) {
-        return false;
+    QRect rect;
+    if (!findArea(area, desktop.rect(), &rect)) {
+        return;
     }
     // The whole grab needs no copy; it lets go of the grab's memory when it goes.
-    grabbed = rect == desktop.rect() ? std::move(desktop) : desktop.copy(rect);
+    QImage grabbed = rect == desktop.rect() ? std::move(desktop) : desktop.copy(rect);
     DesktopGrab::makeOpaque(&grabbed);
-    return true;
+    succeed(std::move(grabbed), rect, desktopRatio());
 }
 
-bool DirectCapture::findArea(const QRect &desktop)
+bool X11DirectCapture::findArea(CaptureArea area, const QRect &desktop, QRect *rect)
 {
     switch (area) {
     case CaptureArea::FullScreen:
-        rect = desktop;
+        *rect = desktop;
         return true;
     case CaptureArea::CurrentScreen: {
         const QScreen *current = QGuiApplication::primaryScreen();
         if (const auto pointer = pointerPosition()) {
             const auto screens = QGuiApplication::screens();
             for (const QScreen *screen : screens) {
-                if (deviceGeometry(screen).contains(*pointer)) {
+                if (X11CaptureBackend::deviceGeometry(screen).contains(*pointer)) {
                     current = screen;
                     break;
                 }
             }
         }
-        rect = current ? deviceGeometry(current).intersected(desktop) : desktop;
+        *rect = current ? X11CaptureBackend::deviceGeometry(current).intersected(desktop) : desktop;
         return true;
     }
     case CaptureArea::ActiveWindowFrame:
     case CaptureArea::ActiveWindowClient: {
-        const WId active = KX11Extras::activeWindow();
-        const PickableWindow window(active, WindowPicking::windowProperties());
-        if (!active || !window.info().valid()) {
-            error = i18n("There is no active window to capture.");
+        const std::optional<PickableWindow> window = X11Windows::window(KX11Extras::activeWindow());
+        if (!window) {
+            fail(i18n("There is no active window to capture."));
             return false;
         }
-        rect = (area == CaptureArea::ActiveWindowFrame ? window.frameRect() : window.clientRect()).intersected(desktop);
-        if (rect.isEmpty()) {
-            error = i18n("The active window is not on the screen.");
+        *rect = (area == CaptureArea::ActiveWindowFrame ? window->frameRect() : window->clientRect()).intersected(desktop);
+        if (rect->isEmpty()) {
+            fail(i18n("The active window is not on the screen."));
             return false;
         }
         return true;
     }
     }
     return false;
-}
-
-QImage DirectCapture::picture() const
-{
-    return grabbed;
-}
-
-QRect DirectCapture::deviceRect() const
-{
-    return rect;
-}
-
-QPoint DirectCapture::topLeft() const
-{
-    return DevicePixels::toOverlayRect(rect, desktopRatio()).topLeft();
-}
-
-QString DirectCapture::errorString() const
-{
-    return error;
-}
-
-QRect DirectCapture::deviceGeometry(const QScreen *screen)
-{
-    const QRect logical = screen->geometry();
-    return QRect(logical.topLeft(), (QSizeF(logical.size()) * screen->devicePixelRatio()).toSize());
 }

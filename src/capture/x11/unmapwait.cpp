@@ -71,7 +71,7 @@ QImage UnmapWait::screenPixels(const QRect &rect)
 }
 
 UnmapWait::UnmapWait(QObject *parent)
-    : QObject(parent)
+    : HiddenWindowWait(parent)
 {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &UnmapWait::check);

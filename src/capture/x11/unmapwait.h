@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "hiddenwindowwait.h"
+
 #include <QElapsedTimer>
 #include <QImage>
-#include <QObject>
 #include <QRect>
 #include <QTimer>
 
@@ -24,7 +25,7 @@ class QWidget;
  * a window was hidden shortly before changes. Each wait ends after a bound
  * in any case.
  */
-class UnmapWait : public QObject
+class UnmapWait : public HiddenWindowWait
 {
     Q_OBJECT
 
@@ -32,13 +33,9 @@ public:
     explicit UnmapWait(QObject *parent = nullptr);
     ~UnmapWait() override;
 
-    /// The window whose hides are not waited for while it does not show on the screen.
-    void setOwnWidget(const QWidget *widget);
-
-    /// Starts waiting anew; finished() follows once, from the event loop.
-    void start();
-    /// No finished() for the wait under way.
-    void cancel();
+    void setOwnWidget(const QWidget *widget) override;
+    void start() override;
+    void cancel() override;
 
     /// Whether the server shows none of the program's hidden windows now.
     static bool hiddenWindowsUnmapped();
@@ -47,9 +44,6 @@ public:
     static bool compositorRuns();
     /// The screen's pixels in rect (device pixels) as the server holds them, opaque.
     static QImage screenPixels(const QRect &rect);
-
-Q_SIGNALS:
-    void finished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
