@@ -1078,6 +1078,9 @@ void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture_data()
 
 void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture()
 {
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
     QFETCH(QString, answer);
     QFETCH(bool, quits);
 
@@ -1157,6 +1160,9 @@ void ApplicationTest::quitOverDBusAsksAboutTheAnnotatedPicture()
 
 void ApplicationTest::secondStartIsAnsweredWhileTheEditorAsks()
 {
+    if (!overlayOffered()) {
+        QSKIP("the editor is found among the X server's windows");
+    }
     auto instance = startInstance({QStringLiteral("--fullscreen")});
     QVERIFY(instance);
     const qint64 pid = instance->process.processId();
@@ -1181,6 +1187,9 @@ void ApplicationTest::secondStartIsAnsweredWhileTheEditorAsks()
 
 void ApplicationTest::openDialogAskedForAgainComesToTheFront()
 {
+    if (!overlayOffered()) {
+        QSKIP("the dialogs are found among the X server's windows");
+    }
     auto instance = startInstance();
     QVERIFY(instance);
     const qint64 pid = instance->process.processId();
