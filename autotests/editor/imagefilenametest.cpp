@@ -44,6 +44,30 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(ImageFileName::sanitized(name), expected);
     }
+
+    // The name, its extension and the ".part" of a transfer fit into the 255 bytes of a file name.
+    void sanitizedNameLeavesRoomForTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString euro = QStringLiteral("\u20ac"); // three bytes
+        const QString clef = QStringLiteral("\U0001d11e"); // four bytes, two code units
+        QTest::newRow("the longest name is kept") << QString(245, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("one letter more is cut") << QString(246, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("300 letters") << QString(300, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("three-byte characters are not split") << euro.repeated(82) << euro.repeated(81);
+        QTest::newRow("a pair of code units is not split") << QStringLiteral("a") + clef.repeated(62) << QStringLiteral("a") + clef.repeated(61);
+        QTest::newRow("blanks before the cut are dropped")
+            << QString(240, QLatin1Char('a')) + QString(10, QLatin1Char(' ')) + QStringLiteral("tail") << QString(240, QLatin1Char('a'));
+    }
+    void sanitizedNameLeavesRoomForTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString cut = ImageFileName::sanitized(name);
+        QCOMPARE(cut, expected);
+        QVERIFY((cut + QStringLiteral(".jpeg.part")).toUtf8().size() <= 255);
+    }
 };
 
 QTEST_GUILESS_MAIN(ImageFileNameTest)

@@ -404,6 +404,8 @@ private Q_SLOTS:
                                                            << "^screen_\\d{8}-\\d{6}$";
         QTest::newRow("blanks around the name are dropped") << "  holiday  "
                                                             << "^holiday$";
+        // With its extension and the ".part" of a transfer the name fits into a file name's 255 bytes.
+        QTest::newRow("a name too long for a file is cut") << QString(252, QLatin1Char('x')) << "^x{245}$";
     }
     void nameLineGivesTheFileName()
     {
