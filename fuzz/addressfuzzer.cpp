@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+// The addresses the editor writes to, built from what the user typed into
+// the settings and the name line: the upload's (type, server, port, folder,
+// user name) with the password, and the save folder's, for the name typed.
+// They are the fields of the input, the password last: no field, no
+// password. Each address must name the folder, the file and the login that
+// were typed, also once it has gone through its text (as it reaches the
+// transfer's worker), and the texts made from it must not show the password.
+
+#include "imagefilename.h"
+#include "inputfields.h"
+#include "savelocation.h"
+#include "uploaddestination.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+QStringList fields;
+
+[[noreturn]] void fail(const char *property, const QUrl &url)
+{
+    std::fprintf(stderr, "%s: %s\nfrom: %s\n", property, qPrintable(url.toString()), qPrintable(fields.join(QStringLiteral(" | "))));
+    std::abort();
+}
+
+QString field(int index)
+{
+    return index < fields.size() ? fields.at(index) : QString();
+}
+
+// The same address once written out and read back.
+void checkRoundTrip(const QUrl &url)
+{
+    const QUrl reread(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!reread.isValid()) {
+        fail("its text is not a valid address", url);
+    }
+    if (reread.scheme() != url.scheme() || reread.host() != url.host() || reread.port() != url.port()
+        || reread.path(QUrl::FullyDecoded) != url.path(QUrl::FullyDecoded) || reread.userName(QUrl::FullyDecoded) != url.userName(QUrl::FullyDecoded)
+        || reread.password(QUrl::FullyDecoded) != url.password(QUrl::FullyDecoded)) {
+        fail("its text names another place or login", url);
+    }
+}
+
+void checkUpload(const QString &fileName)
+{
+    UploadDestination::Connection connection;
+    connection.type = field(0) == QLatin1String("0") ? 0 : 1;
+    connection.server = field(1);
+    connection.port = field(2).toUInt();
+    connection.directory = field(3);
+    connection.username = field(4);
+    connection.password = fields.size() > 7 ? field(7) : QString();
+    const QUrl url = UploadDestination::fileUrl(connection, fileName);
+
+    if (url.scheme() != (connection.type == 0 ? QLatin1String("ftp") : QLatin1String("sftp"))) {
+        fail("another scheme than the type", url);
+    }
+    QString folder = connection.directory;
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        folder.prepend(QLatin1Char('/'));
+    }
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    if (url.path(QUrl::FullyDecoded) != folder + fileName) {
+        fail("another folder or file than was typed", url);
+    }
+    if (url.fileName(QUrl::FullyDecoded) != fileName) {
+        fail("another file name than the editor's", url);
+    }
+    if (!url.isValid()) {
+        return;
+    }
+    if (!url.userName().isEmpty() && url.userName(QUrl::FullyDecoded) != connection.username) {
+        fail("another user than was typed", url);
+    }
+    if (!url.password().isEmpty() && url.password(QUrl::FullyDecoded) != connection.password) {
+        fail("another password than was typed", url);
+    }
+    checkRoundTrip(url);
+
+    // The transfer layer quotes the address whole in its messages.
+    if (url.password().isEmpty()) {
+        return;
+    }
+    for (const QUrl::FormattingOptions format : {QUrl::FormattingOptions(QUrl::PrettyDecoded), QUrl::FormattingOptions(QUrl::FullyEncoded)}) {
+        const QString message =
+            QStringLiteral("Could not write to %1: the folder %2 is full").arg(url.toString(format), url.adjusted(QUrl::RemoveFilename).toString(format));
+        const QString shown = UploadDestination::withoutPassword(message, url);
+        for (const QString &password : {url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded), url.password(QUrl::PrettyDecoded)}) {
+            if (shown.contains(QLatin1Char(':') + password + QLatin1Char('@'))) {
+                fail("a message shows the password", url);
+            }
+        }
+    }
+}
+
+void checkSave(const QString &fileName)
+{
+    const QString setting = field(5);
+    const QUrl folder = SaveLocation::urlFromSetting(setting);
+    // A plain path, where any slashes it starts with stand for one.
+    if (setting.startsWith(QLatin1Char('/'))) {
+        QString path = setting;
+        while (path.startsWith(QLatin1String("//"))) {
+            path.remove(0, 1);
+        }
+        if (!folder.isLocalFile() || folder.toLocalFile() != path) {
+            fail("a folder path from the settings became another place", folder);
+        }
+    }
+    if (!folder.isValid()) {
+        return;
+    }
+    const QUrl file = SaveLocation::fileInDirectory(folder, fileName);
+    if (file.fileName(QUrl::FullyDecoded) != fileName) {
+        fail("another file name than the editor's", file);
+    }
+    if (file.scheme() != folder.scheme() || file.host() != folder.host() || file.port() != folder.port() || file.userInfo() != folder.userInfo()) {
+        fail("the file is on another server than its folder", file);
+    }
+    QString folderPath = folder.path(QUrl::FullyDecoded);
+    if (!folderPath.endsWith(QLatin1Char('/'))) {
+        folderPath += QLatin1Char('/');
+    }
+    if (file.path(QUrl::FullyDecoded) != folderPath + fileName) {
+        fail("the file is not in its folder", file);
+    }
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fields = inputFields(data, size);
+    // The name the editor gives the file, from its name line.
+    const QString name = ImageFileName::sanitized(field(6));
+    const QString fileName = (name.isEmpty() ? QStringLiteral("screen_20260101-000000") : name) + QStringLiteral(".png");
+    checkUpload(fileName);
+    checkSave(fileName);
+    return 0;
+}
