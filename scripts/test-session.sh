@@ -11,7 +11,8 @@
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
 # VISTREL_TEST_WM picks the window manager: openbox (the default) or kwin
-# (KWin compositing with XRender, its settings in the fresh HOME).
+# (KWin compositing with OpenGL in Mesa's software renderer, its settings in
+# the fresh HOME).
 # VISTREL_TEST_SCREEN sets the screen (default 1920x1080x24);
 # VISTREL_TEST_NO_TRAY=1 leaves out the tray watcher, as on a desktop without a tray.
 # VISTREL_TEST_NO_SHM=1 starts the X server without the shared-memory extension.
