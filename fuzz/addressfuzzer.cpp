@@ -23,46 +23,33 @@
 
 namespace
 {
-QStringList fields;
-
-[[noreturn]] void fail(const char *property, const QUrl &url)
-{
-    std::fprintf(stderr, "%s: %s\nfrom: %s\n", property, qPrintable(url.toString()), qPrintable(fields.join(QStringLiteral(" | "))));
-    std::abort();
-}
-
-QString field(int index)
-{
-    return index < fields.size() ? fields.at(index) : QString();
-}
-
 // The same address once written out and read back.
-void checkRoundTrip(const QUrl &url)
+void checkRoundTrip(const InputFields &input, const QUrl &url)
 {
     const QUrl reread(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);
     if (!reread.isValid()) {
-        fail("its text is not a valid address", url);
+        input.fail("its text is not a valid address", url.toString());
     }
     if (reread.scheme() != url.scheme() || reread.host() != url.host() || reread.port() != url.port()
         || reread.path(QUrl::FullyDecoded) != url.path(QUrl::FullyDecoded) || reread.userName(QUrl::FullyDecoded) != url.userName(QUrl::FullyDecoded)
         || reread.password(QUrl::FullyDecoded) != url.password(QUrl::FullyDecoded)) {
-        fail("its text names another place or login", url);
+        input.fail("its text names another place or login", url.toString());
     }
 }
 
-void checkUpload(const QString &fileName)
+void checkUpload(const InputFields &input, const QString &fileName)
 {
     UploadDestination::Connection connection;
-    connection.type = field(0) == QLatin1String("0") ? 0 : 1;
-    connection.server = field(1);
-    connection.port = field(2).toUInt();
-    connection.directory = field(3);
-    connection.username = field(4);
-    connection.password = fields.size() > 7 ? field(7) : QString();
+    connection.type = input.at(0) == QLatin1String("0") ? 0 : 1;
+    connection.server = input.at(1);
+    connection.port = input.at(2).toUInt();
+    connection.directory = input.at(3);
+    connection.username = input.at(4);
+    connection.password = input.count() > 7 ? input.at(7) : QString();
     const QUrl url = UploadDestination::fileUrl(connection, fileName);
 
     if (url.scheme() != (connection.type == 0 ? QLatin1String("ftp") : QLatin1String("sftp"))) {
-        fail("another scheme than the type", url);
+        input.fail("another scheme than the type", url.toString());
     }
     QString folder = connection.directory;
     if (!folder.startsWith(QLatin1Char('/'))) {
@@ -72,21 +59,21 @@ void checkUpload(const QString &fileName)
         folder += QLatin1Char('/');
     }
     if (url.path(QUrl::FullyDecoded) != folder + fileName) {
-        fail("another folder or file than was typed", url);
+        input.fail("another folder or file than was typed", url.toString());
     }
     if (url.fileName(QUrl::FullyDecoded) != fileName) {
-        fail("another file name than the editor's", url);
+        input.fail("another file name than the editor's", url.toString());
     }
     if (!url.isValid()) {
         return;
     }
     if (!url.userName().isEmpty() && url.userName(QUrl::FullyDecoded) != connection.username) {
-        fail("another user than was typed", url);
+        input.fail("another user than was typed", url.toString());
     }
     if (!url.password().isEmpty() && url.password(QUrl::FullyDecoded) != connection.password) {
-        fail("another password than was typed", url);
+        input.fail("another password than was typed", url.toString());
     }
-    checkRoundTrip(url);
+    checkRoundTrip(input, url);
 
     // The transfer layer quotes the address whole in its messages.
     if (url.password().isEmpty()) {
@@ -98,15 +85,15 @@ void checkUpload(const QString &fileName)
         const QString shown = UploadDestination::withoutPassword(message, url);
         for (const QString &password : {url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded), url.password(QUrl::PrettyDecoded)}) {
             if (shown.contains(QLatin1Char(':') + password + QLatin1Char('@'))) {
-                fail("a message shows the password", url);
+                input.fail("a message shows the password", url.toString());
             }
         }
     }
 }
 
-void checkSave(const QString &fileName)
+void checkSave(const InputFields &input, const QString &fileName)
 {
-    const QString setting = field(5);
+    const QString setting = input.at(5);
     const QUrl folder = SaveLocation::urlFromSetting(setting);
     // A plain path, where any slashes it starts with stand for one.
     if (setting.startsWith(QLatin1Char('/'))) {
@@ -115,7 +102,7 @@ void checkSave(const QString &fileName)
             path.remove(0, 1);
         }
         if (!folder.isLocalFile() || folder.toLocalFile() != path) {
-            fail("a folder path from the settings became another place", folder);
+            input.fail("a folder path from the settings became another place", folder.toString());
         }
     }
     if (!folder.isValid()) {
@@ -123,17 +110,17 @@ void checkSave(const QString &fileName)
     }
     const QUrl file = SaveLocation::fileInDirectory(folder, fileName);
     if (file.fileName(QUrl::FullyDecoded) != fileName) {
-        fail("another file name than the editor's", file);
+        input.fail("another file name than the editor's", file.toString());
     }
     if (file.scheme() != folder.scheme() || file.host() != folder.host() || file.port() != folder.port() || file.userInfo() != folder.userInfo()) {
-        fail("the file is on another server than its folder", file);
+        input.fail("the file is on another server than its folder", file.toString());
     }
     QString folderPath = folder.path(QUrl::FullyDecoded);
     if (!folderPath.endsWith(QLatin1Char('/'))) {
         folderPath += QLatin1Char('/');
     }
     if (file.path(QUrl::FullyDecoded) != folderPath + fileName) {
-        fail("the file is not in its folder", file);
+        input.fail("the file is not in its folder", file.toString());
     }
 }
 }
@@ -146,11 +133,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fields = inputFields(data, size);
+    const InputFields input(data, size);
     // The name the editor gives the file, from its name line.
-    const QString name = ImageFileName::sanitized(field(6));
+    const QString name = ImageFileName::sanitized(input.at(6));
     const QString fileName = (name.isEmpty() ? QStringLiteral("screen_20260101-000000") : name) + QStringLiteral(".png");
-    checkUpload(fileName);
-    checkSave(fileName);
+    checkUpload(input, fileName);
+    checkSave(input, fileName);
     return 0;
 }

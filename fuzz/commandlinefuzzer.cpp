@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QStringList arguments{QStringLiteral("vistrel")};
-    arguments += inputFields(data, size);
+    arguments += InputFields(data, size).all();
 
     const bool starter = ForwardedCommandLine::belongsToStartingProcess(arguments);
 

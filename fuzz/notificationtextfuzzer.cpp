@@ -22,21 +22,8 @@
 
 namespace
 {
-QStringList fields;
-
-[[noreturn]] void fail(const char *property, const QString &text)
-{
-    std::fprintf(stderr, "%s: %s\nfrom: %s\n", property, qPrintable(text), qPrintable(fields.join(QStringLiteral(" | "))));
-    std::abort();
-}
-
-QString field(int index)
-{
-    return index < fields.size() ? fields.at(index) : QString();
-}
-
 /// Reverses the escaping of text and attribute values; fails on any other use of '&'.
-QString unescaped(const QString &escaped, const QString &text)
+QString unescaped(const InputFields &input, const QString &escaped, const QString &text)
 {
     static const QList<QPair<QString, QChar>> entities{
         {QStringLiteral("&lt;"), QLatin1Char('<')},
@@ -60,7 +47,7 @@ QString unescaped(const QString &escaped, const QString &text)
             }
         }
         if (!known) {
-            fail("an ampersand that starts no entity", text);
+            input.fail("an ampersand that starts no entity", text);
         }
     }
     return plain;
@@ -68,7 +55,7 @@ QString unescaped(const QString &escaped, const QString &text)
 
 /// What the reader of @p text sees, its line breaks as new lines; fails on
 /// any markup but the program's. The targets of its links go to @p links.
-QString shownText(const QString &text, QStringList *links = nullptr)
+QString shownText(const InputFields &input, const QString &text, QStringList *links = nullptr)
 {
     QString shown;
     int i = 0;
@@ -76,15 +63,15 @@ QString shownText(const QString &text, QStringList *links = nullptr)
         const int tag = text.indexOf(QLatin1Char('<'), i);
         const QString plain = text.mid(i, tag < 0 ? -1 : tag - i);
         if (plain.contains(QLatin1Char('>'))) {
-            fail("a tag's end without its start", text);
+            input.fail("a tag's end without its start", text);
         }
-        shown += unescaped(plain, text);
+        shown += unescaped(input, plain, text);
         if (tag < 0) {
             break;
         }
         const int end = text.indexOf(QLatin1Char('>'), tag);
         if (end < 0) {
-            fail("a tag without its end", text);
+            input.fail("a tag without its end", text);
         }
         const QString markup = text.mid(tag, end - tag + 1);
         static const QString linkStart = QStringLiteral("<a href=\"");
@@ -94,55 +81,55 @@ QString shownText(const QString &text, QStringList *links = nullptr)
         } else if (markup.startsWith(linkStart) && markup.endsWith(QLatin1String("\">"))) {
             const QString target = markup.mid(linkStart.size(), markup.size() - linkStart.size() - 2);
             if (target.contains(QLatin1Char('"')) || target.contains(QLatin1Char('<'))) {
-                fail("a link target that ends early", text);
+                input.fail("a link target that ends early", text);
             }
             if (links) {
-                *links << unescaped(target, text);
+                *links << unescaped(input, target, text);
             }
         } else {
-            fail("markup the program does not write", text);
+            input.fail("markup the program does not write", text);
         }
         i = end + 1;
     }
     return shown;
 }
 
-void checkUploaded()
+void checkUploaded(const InputFields &input)
 {
-    const QString contents = UploadResultText::clipboardText(field(0), field(1));
+    const QString contents = UploadResultText::clipboardText(input.at(0), input.at(1));
     const QString text = UploadResultText::notificationText(contents);
     QStringList links;
-    const QString shown = shownText(text, &links);
+    const QString shown = shownText(input, text, &links);
     const QString expected = contents.isEmpty() ? QStringLiteral("Image uploaded") : QStringLiteral("Image uploaded\n\nClipboard content:\n%1\n").arg(contents);
     if (shown != expected) {
-        fail("the clipboard text is not shown as it is", text);
+        input.fail("the clipboard text is not shown as it is", text);
     }
     if (links.size() > 1 || (links.size() == 1) != UploadResultText::isWebLink(contents)) {
-        fail("a link that is not the clipboard's web address", text);
+        input.fail("a link that is not the clipboard's web address", text);
     }
     for (const QString &link : std::as_const(links)) {
         const QUrl target(link, QUrl::StrictMode);
         if (!target.isValid() || (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https")) || target.host().isEmpty()) {
-            fail("a link to something else than a web address", text);
+            input.fail("a link to something else than a web address", text);
         }
     }
 }
 
-void checkFailed()
+void checkFailed(const InputFields &input)
 {
-    const QString message = field(2);
+    const QString message = input.at(2);
     const QString text = UploadResultText::errorNotificationText(message);
-    if (shownText(text) != message) {
-        fail("the error message is not shown as it is", text);
+    if (shownText(input, text) != message) {
+        input.fail("the error message is not shown as it is", text);
     }
 }
 
-void checkSaved()
+void checkSaved(const InputFields &input)
 {
-    const QUrl folder = SaveLocation::urlFromSetting(field(3));
+    const QUrl folder = SaveLocation::urlFromSetting(input.at(3));
     const QString text = SaveLocation::savedNotificationText(folder);
-    if (shownText(text) != QStringLiteral("Image saved successfully into ") + folder.toDisplayString(QUrl::PreferLocalFile)) {
-        fail("the folder is not shown as it is", text);
+    if (shownText(input, text) != QStringLiteral("Image saved successfully into ") + folder.toDisplayString(QUrl::PreferLocalFile)) {
+        input.fail("the folder is not shown as it is", text);
     }
 }
 }
@@ -155,9 +142,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fields = inputFields(data, size);
-    checkUploaded();
-    checkFailed();
-    checkSaved();
+    const InputFields input(data, size);
+    checkUploaded(input);
+    checkFailed(input);
+    checkSaved(input);
     return 0;
 }
