@@ -30,11 +30,17 @@ void checkRoundTrip(const InputFields &input, const QUrl &url)
     if (!reread.isValid()) {
         input.fail("its text is not a valid address", url.toString());
     }
-    if (reread.scheme() != url.scheme() || reread.host() != url.host() || reread.port() != url.port()
-        || reread.path(QUrl::FullyDecoded) != url.path(QUrl::FullyDecoded) || reread.userName(QUrl::FullyDecoded) != url.userName(QUrl::FullyDecoded)
-        || reread.password(QUrl::FullyDecoded) != url.password(QUrl::FullyDecoded)) {
-        input.fail("its text names another place or login", url.toString());
-    }
+    const auto differs = [&](const char *part, const QString &read, const QString &built) {
+        if (read != built) {
+            input.fail(part, QStringLiteral("%1 (read back: %2)").arg(built, read));
+        }
+    };
+    differs("its text names another scheme", reread.scheme(), url.scheme());
+    differs("its text names another server", reread.host(), url.host());
+    differs("its text names another port", QString::number(reread.port()), QString::number(url.port()));
+    differs("its text names another path", reread.path(QUrl::FullyDecoded), url.path(QUrl::FullyDecoded));
+    differs("its text names another user", reread.userName(QUrl::FullyDecoded), url.userName(QUrl::FullyDecoded));
+    differs("its text names another password", reread.password(QUrl::FullyDecoded), url.password(QUrl::FullyDecoded));
 }
 
 void checkUpload(const InputFields &input, const QString &fileName)

@@ -22,11 +22,16 @@ void fail(const char *property, const QString &typed, const QString &name)
     std::abort();
 }
 
-void check(const QString &typed, bool wellFormed)
+void check(const QString &typed)
 {
     const QString name = ImageFileName::sanitized(typed);
     if (name.isEmpty()) {
-        if (!typed.trimmed().isEmpty()) {
+        // Blanks, and the byte order marks a name may start with, are nothing to see.
+        QString seen = typed.trimmed();
+        while (seen.startsWith(QChar(0xfeff))) {
+            seen = seen.mid(1).trimmed();
+        }
+        if (!seen.isEmpty()) {
             fail("a name that is not only blanks was dropped", typed, name);
         }
         return;
@@ -46,9 +51,17 @@ void check(const QString &typed, bool wellFormed)
     if (file.size() > 255) {
         fail("longer than a file name with its extension and .part can be", typed, name);
     }
-    // A cut never splits a character.
-    if (wellFormed && QString::fromUtf8(file.constData(), file.size()) != name + QStringLiteral(".jpeg.part")) {
-        fail("a character was split", typed, name);
+    // What the file system and addresses spell in UTF-8 comes back as it
+    // was: no character split by the cut, no lone half of a pair, no noncharacter.
+    if (QString::fromUtf8(file.constData(), file.size()) != name + QStringLiteral(".jpeg.part")) {
+        fail("a name without its UTF-8 spelling", typed, name);
+    }
+    for (int i = 0; i < name.size(); ++i) {
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (QChar::isNonCharacter(pair ? QChar::surrogateToUcs4(name.at(i), name.at(i + 1)) : name.at(i).unicode())) {
+            fail("a noncharacter stayed", typed, name);
+        }
+        i += pair ? 1 : 0;
     }
     // What is left of the typed text stays as it was typed, up to the cut.
     if (name.size() > typed.trimmed().size()) {
@@ -59,9 +72,9 @@ void check(const QString &typed, bool wellFormed)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    check(QString::fromUtf8(reinterpret_cast<const char *>(data), int(size)), true);
+    check(QString::fromUtf8(reinterpret_cast<const char *>(data), int(size)));
     QString units(int(size / sizeof(QChar)), Qt::Uninitialized);
     std::memcpy(units.data(), data, size_t(units.size()) * sizeof(QChar));
-    check(units, false);
+    check(units);
     return 0;
 }

@@ -45,6 +45,27 @@ private Q_SLOTS:
         QCOMPARE(ImageFileName::sanitized(name), expected);
     }
 
+    // What the file system and addresses spell in UTF-8 comes back as it was written.
+    void sanitizedNameHasAUtf8Spelling_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a lone first half of a pair") << QStringLiteral("a") + QChar(0xd834) + QStringLiteral("b") << QStringLiteral("a_b");
+        QTest::newRow("a lone second half of a pair") << QStringLiteral("a") + QChar(0xdd1e) + QStringLiteral("b") << QStringLiteral("a_b");
+        QTest::newRow("a noncharacter") << QStringLiteral("a\ufffeb") << QStringLiteral("a_b");
+        QTest::newRow("a noncharacter beyond the basic plane") << QStringLiteral("a\U000fffffb") << QStringLiteral("a_b");
+        QTest::newRow("byte order marks that start it are dropped") << QStringLiteral("\ufeff\ufeff shot\ufeff") << QStringLiteral("shot\ufeff");
+        QTest::newRow("a character beyond the basic plane is kept") << QStringLiteral("a\U0001d11eb") << QStringLiteral("a\U0001d11eb");
+    }
+    void sanitizedNameHasAUtf8Spelling()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString sanitized = ImageFileName::sanitized(name);
+        QCOMPARE(sanitized, expected);
+        QCOMPARE(QString::fromUtf8(sanitized.toUtf8()), sanitized);
+    }
+
     // The name, its extension and the ".part" of a transfer fit into the 255 bytes of a file name.
     void sanitizedNameLeavesRoomForTheExtension_data()
     {

@@ -19,7 +19,8 @@ QString screenFilename(const QDateTime &when);
 
 /// @p name without blanks around it and with every character that cannot
 /// stand in a plain file name (path separators, wildcards, the extension
-/// dot...) replaced by '_', cut to longestName bytes at a character's
-/// boundary. Empty for a name of blanks only.
+/// dot, noncharacters and lone halves of surrogate pairs...) replaced by
+/// '_', cut to longestName bytes at a character's boundary. Empty for a name
+/// of blanks only.
 QString sanitized(const QString &name);
 }
