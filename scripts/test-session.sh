@@ -11,7 +11,7 @@
 #   scripts/test-session.sh COMMAND [ARGS...]
 #
 # VISTREL_TEST_WM picks the window manager: openbox (the default), kwin
-# (KWin X11 compositing, its settings in the fresh HOME) or kwin-wayland
+# (KWin X11 compositing with OpenGL in Mesa's software renderer, its settings in the fresh HOME) or kwin-wayland
 # (KWin's own Wayland session on virtual monitors, with XWayland: DISPLAY
 # names XWayland, QT_QPA_PLATFORM is wayland, KWin hosts the shortcut
 # daemon; VISTREL_TEST_OUTPUTS monitors side by side, default 1, at

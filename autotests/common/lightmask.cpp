@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 LightMask::LightMask(const QImage &image)
@@ -37,16 +39,56 @@ LightMask LightMask::ofText(const QString &line, const QFont &font, qreal device
 
 int LightMask::bestMatch(const LightMask &text) const
 {
+    // At each place, the pixels that differ are those light here and not in
+    // the text plus those light in the text and not here: the light ones
+    // here (from a table of sums) and in the text, less twice those light in
+    // both. Counting only the text's light pixels, and giving up on a place
+    // once it cannot beat the best, keeps a look at the screen quick enough
+    // to be repeated while the screen is still being painted, also in a
+    // sanitized build.
+    std::vector<QPoint> textLight;
+    for (int y = 0; y < text.size.height(); ++y) {
+        for (int x = 0; x < text.size.width(); ++x) {
+            if (text.at(x, y)) {
+                textLight.emplace_back(x, y);
+            }
+        }
+    }
+    const int lightInText = int(textLight.size());
+    const int stride = size.width() + 1;
+    std::vector<int> sums(size_t(stride) * (size.height() + 1), 0);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            sums[(y + 1) * stride + x + 1] = sums[y * stride + x + 1] + sums[(y + 1) * stride + x] - sums[y * stride + x] + (at(x, y) ? 1 : 0);
+        }
+    }
+    const auto lightIn = [&](int left, int top, int width, int height) {
+        return sums[(top + height) * stride + left + width] - sums[top * stride + left + width] - sums[(top + height) * stride + left]
+            + sums[top * stride + left];
+    };
+
     int best = std::numeric_limits<int>::max();
     for (int top = 0; top + text.size.height() <= size.height(); ++top) {
         for (int left = 0; left + text.size.width() <= size.width(); ++left) {
-            int differing = 0;
-            for (int y = 0; y < text.size.height() && differing < best; ++y) {
-                for (int x = 0; x < text.size.width(); ++x) {
-                    differing += at(left + x, top + y) != text.at(x, y);
+            const int lightHere = lightIn(left, top, text.size.width(), text.size.height());
+            // Even with every light pixel of the text matched.
+            if (std::abs(lightHere - lightInText) >= best) {
+                continue;
+            }
+            int both = 0;
+            int unchecked = lightInText;
+            bool beaten = true;
+            for (const QPoint &pixel : textLight) {
+                both += at(left + pixel.x(), top + pixel.y()) ? 1 : 0;
+                --unchecked;
+                if (lightHere + lightInText - 2 * (both + std::min(unchecked, lightHere - both)) >= best) {
+                    beaten = false;
+                    break;
                 }
             }
-            best = std::min(best, differing);
+            if (beaten) {
+                best = std::min(best, lightHere + lightInText - 2 * both);
+            }
         }
     }
     return best;

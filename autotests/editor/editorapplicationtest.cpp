@@ -11,6 +11,7 @@
 #include "grabber.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
+#include "namedpipe.h"
 #include "patternwindow.h"
 #include "saveimagedirselectdialog.h"
 #include "settings.h"
@@ -346,6 +347,34 @@ private Q_SLOTS:
             shown.setHtml(box.mid(box.indexOf(QLatin1String(" | ")) + 3));
             QVERIFY2(shown.toPlainText().startsWith(path + QLatin1Char(' ')), qPrintable(shown.toPlainText()));
         }
+    }
+
+    void openEntryRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        // Nothing ever writes to the pipe: the program must not wait for it.
+        QTest::newRow("named pipe") << dir.filePath(QStringLiteral("pipe.png")) << QStringLiteral("it is a named pipe, not a file");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("it is a device, not a file");
+    }
+    void openEntryRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const NamedPipe pipe(dir.filePath(QStringLiteral("pipe.png")));
+        QVERIFY(pipe.isValid());
+        answerer->expect([&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answerer->expectButton(QStringLiteral("OK"));
+        app->slotOpenImageFileBrowser();
+        QVERIFY(answerer->allAnswered());
+        QVERIFY(!ShownWindows::first<SnapshotPreview>());
+        QTextDocument shown;
+        const QString box = answerer->seen.last();
+        shown.setHtml(box.mid(box.indexOf(QLatin1String(" | ")) + 3));
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Could not read %1: %2").arg(path, reason));
     }
 
     void openedFileGoesToTheOpenEditor()

@@ -181,6 +181,8 @@ struct IconEntry {
     quint8 width; // 0 stands for 256
     quint8 height;
     QByteArray data;
+    /// The length the entry claims for its data; 0 for the data's own.
+    quint32 claimedLength = 0;
 };
 
 inline QByteArray iconFile(quint16 type, const QList<IconEntry> &entries)
@@ -194,7 +196,7 @@ inline QByteArray iconFile(quint16 type, const QList<IconEntry> &entries)
         data += char(0);
         data += char(0);
         data += le16(1) + le16(32);
-        data += le32(entry.data.size()) + le32(offset);
+        data += le32(entry.claimedLength ? entry.claimedLength : entry.data.size()) + le32(offset);
         offset += entry.data.size();
         images += entry.data;
     }
@@ -214,9 +216,26 @@ inline QByteArray icnsElement(const QByteArray &type, const QByteArray &data)
     return type + be32(8 + data.size()) + data;
 }
 
-inline QByteArray icns(const QByteArray &elements)
+/// An element that claims @p claimedLength bytes, its header included.
+inline QByteArray icnsElementClaiming(const QByteArray &type, quint32 claimedLength, const QByteArray &data)
 {
-    return QByteArray("icns") + be32(8 + elements.size()) + elements;
+    return type + be32(claimedLength) + data;
+}
+
+/// An ICNS file whose header gives its length as @p claimedLength, or its own.
+inline QByteArray icns(const QByteArray &elements, quint32 claimedLength = 0)
+{
+    return QByteArray("icns") + be32(claimedLength ? claimedLength : 8 + elements.size()) + elements;
+}
+
+/// A table of contents listing the types and lengths of @p elements.
+inline QByteArray icnsTableOfContents(const QList<QByteArray> &elements)
+{
+    QByteArray entries;
+    for (const QByteArray &element : elements) {
+        entries += element.left(8);
+    }
+    return icnsElement("TOC ", entries);
 }
 
 // ---- MNG ----

@@ -15,77 +15,156 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
 // Every allocation of the process passes here. While a load runs, requests
 // beyond the bound are refused (and remembered), so that a decoder that
 // trusts a hostile header fails here instead of taking gigabytes.
+//
+// Under AddressSanitizer its allocator lies beneath these (its free() takes
+// back what they hand out), and they are already called while its runtime
+// starts, before the shadow memory that instrumented code uses exists.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef UNDER_ADDRESS_SANITIZER
+#define UNINSTRUMENTED __attribute__((no_sanitize_address))
+extern "C" {
+void *__interceptor_malloc(size_t size);
+void *__interceptor_calloc(size_t count, size_t size);
+void *__interceptor_realloc(void *pointer, size_t size);
+void *__interceptor_memalign(size_t alignment, size_t size);
+int __interceptor_posix_memalign(void **pointer, size_t alignment, size_t size);
+}
+#else
+#define UNINSTRUMENTED
 extern "C" {
 void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
 void *__libc_realloc(void *pointer, size_t size);
 void *__libc_memalign(size_t alignment, size_t size);
 }
+#endif
 
 namespace
 {
 // The largest allowed picture, four bytes a pixel as the editor holds it.
 constexpr size_t allocationBound = size_t(ImageFileLoader::maximumPixels) * 4;
 
-std::atomic<bool> guarding{false};
-std::atomic<size_t> largestRequest{0};
+// Atomics through the compiler's builtins, which no instrumented call
+// stands for. Set by the test's thread; allocations come from any thread.
+bool guarding = false;
+size_t largestRequest = 0;
 
-bool refused(size_t size)
+void startGuarding()
 {
-    if (!guarding.load(std::memory_order_relaxed)) {
+    __atomic_store_n(&largestRequest, 0, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&guarding, true, __ATOMIC_SEQ_CST);
+}
+
+/// The largest request since startGuarding().
+size_t stopGuarding()
+{
+    __atomic_store_n(&guarding, false, __ATOMIC_SEQ_CST);
+    return __atomic_load_n(&largestRequest, __ATOMIC_SEQ_CST);
+}
+
+UNINSTRUMENTED bool refused(size_t size)
+{
+    if (!__atomic_load_n(&guarding, __ATOMIC_RELAXED)) {
         return false;
     }
-    size_t largest = largestRequest.load(std::memory_order_relaxed);
-    while (size > largest && !largestRequest.compare_exchange_weak(largest, size)) { }
+    size_t largest = __atomic_load_n(&largestRequest, __ATOMIC_RELAXED);
+    while (size > largest && !__atomic_compare_exchange_n(&largestRequest, &largest, size, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) { }
     if (size > allocationBound) {
         errno = ENOMEM;
         return true;
     }
     return false;
 }
+
+#ifdef UNDER_ADDRESS_SANITIZER
+UNINSTRUMENTED void *allocate(size_t size)
+{
+    return __interceptor_malloc(size);
+}
+UNINSTRUMENTED void *allocateCleared(size_t count, size_t size)
+{
+    return __interceptor_calloc(count, size);
+}
+UNINSTRUMENTED void *reallocate(void *pointer, size_t size)
+{
+    return __interceptor_realloc(pointer, size);
+}
+UNINSTRUMENTED void *allocateAligned(size_t alignment, size_t size)
+{
+    return __interceptor_memalign(alignment, size);
+}
+UNINSTRUMENTED int allocateAligned(void **pointer, size_t alignment, size_t size)
+{
+    return __interceptor_posix_memalign(pointer, alignment, size);
+}
+#else
+void *allocate(size_t size)
+{
+    return __libc_malloc(size);
+}
+void *allocateCleared(size_t count, size_t size)
+{
+    return __libc_calloc(count, size);
+}
+void *reallocate(void *pointer, size_t size)
+{
+    return __libc_realloc(pointer, size);
+}
+void *allocateAligned(size_t alignment, size_t size)
+{
+    return __libc_memalign(alignment, size);
+}
+int allocateAligned(void **pointer, size_t alignment, size_t size)
+{
+    *pointer = __libc_memalign(alignment, size);
+    return *pointer ? 0 : ENOMEM;
+}
+#endif
 }
 
 extern "C" {
-void *malloc(size_t size)
+UNINSTRUMENTED void *malloc(size_t size)
 {
-    return refused(size) ? nullptr : __libc_malloc(size);
+    return refused(size) ? nullptr : allocate(size);
 }
 
-void *calloc(size_t count, size_t size)
+UNINSTRUMENTED void *calloc(size_t count, size_t size)
 {
     const size_t total = size && count > size_t(-1) / size ? size_t(-1) : count * size;
-    return refused(total) ? nullptr : __libc_calloc(count, size);
+    return refused(total) ? nullptr : allocateCleared(count, size);
 }
 
-void *realloc(void *pointer, size_t size)
+UNINSTRUMENTED void *realloc(void *pointer, size_t size)
 {
-    return refused(size) ? nullptr : __libc_realloc(pointer, size);
+    return refused(size) ? nullptr : reallocate(pointer, size);
 }
 
-void *memalign(size_t alignment, size_t size)
+UNINSTRUMENTED void *memalign(size_t alignment, size_t size)
 {
-    return refused(size) ? nullptr : __libc_memalign(alignment, size);
+    return refused(size) ? nullptr : allocateAligned(alignment, size);
 }
 
-void *aligned_alloc(size_t alignment, size_t size)
+UNINSTRUMENTED void *aligned_alloc(size_t alignment, size_t size)
 {
-    return refused(size) ? nullptr : __libc_memalign(alignment, size);
+    return refused(size) ? nullptr : allocateAligned(alignment, size);
 }
 
-int posix_memalign(void **pointer, size_t alignment, size_t size)
+UNINSTRUMENTED int posix_memalign(void **pointer, size_t alignment, size_t size)
 {
-    if (refused(size)) {
-        return ENOMEM;
-    }
-    *pointer = __libc_memalign(alignment, size);
-    return *pointer ? 0 : ENOMEM;
+    return refused(size) ? ENOMEM : allocateAligned(pointer, alignment, size);
 }
 }
 
@@ -94,6 +173,7 @@ namespace
 enum class Outcome {
     Opens, // a genuine file: opened at its size
     TooLarge, // refused as too large
+    Damaged, // refused as damaged or incomplete
     Safe, // refused for any reason, or opened within the limits
 };
 
@@ -161,10 +241,9 @@ private Q_SLOTS:
         }
 
         ImageFileLoader loader(path);
-        largestRequest = 0;
-        guarding = true;
+        startGuarding();
         const bool loaded = loader.load();
-        guarding = false;
+        const size_t largestRequest = stopGuarding();
         const QImage image = loader.image();
 
         QVERIFY2(largestRequest <= allocationBound, qPrintable(QStringLiteral("asked for %1 MB").arg(largestRequest / (1024 * 1024))));
@@ -176,6 +255,10 @@ private Q_SLOTS:
         case Outcome::TooLarge:
             QVERIFY2(!loaded, qPrintable(QStringLiteral("opened at %1 x %2").arg(image.width()).arg(image.height())));
             QVERIFY2(loader.errorMessage().contains(QStringLiteral("is too large to be opened")), qPrintable(loader.errorMessage()));
+            break;
+        case Outcome::Damaged:
+            QVERIFY2(!loaded, qPrintable(QStringLiteral("opened at %1 x %2").arg(image.width()).arg(image.height())));
+            QVERIFY2(loader.errorMessage().contains(QStringLiteral("is damaged or incomplete")), qPrintable(loader.errorMessage()));
             break;
         case Outcome::Safe:
             if (loaded) {
@@ -244,6 +327,13 @@ private:
              {}},
             {"ico with a huge png behind a small entry", "ico", iconFile(1, {{16, 16, blackPng(16, 16)}, {1, 1, hostilePng()}}), Outcome::Safe, {}},
             {"ico without entries", "ico", iconFile(1, {}), Outcome::Safe, {}},
+            {"ico whose png entry claims 2 GB", "ico", iconFile(1, {{1, 1, blackPng(1, 1), 0x7ffffff0}}), Outcome::Damaged, {}},
+            {"ico whose bitmap entry claims 2 GB",
+             "ico",
+             iconFile(1, {{16, 16, written(pattern(QSize(16, 16)), "ico").mid(22), 0x7ffffff0}}),
+             Outcome::Opens,
+             QSize(16, 16)},
+            {"ico whose second entry claims 2 GB", "ico", iconFile(1, {{16, 16, blackPng(16, 16)}, {1, 1, blackPng(1, 1), 0x7ffffff0}}), Outcome::Damaged, {}},
             {"cur", "cur", written(pattern(), "cur"), Outcome::Opens, patternSize},
             {"cur listing 1 x 1 and holding a huge png", "cur", iconFile(2, {{1, 1, hostilePng()}}), Outcome::TooLarge, {}},
 
@@ -251,6 +341,24 @@ private:
             {"icns with a 128-pixel element holding a huge png", "icns", icns(icnsElement("ic07", hostilePng())), Outcome::TooLarge, {}},
             {"icns with a 16-pixel element holding a huge png", "icns", icns(icnsElement("icp4", hostilePng())), Outcome::TooLarge, {}},
             {"icns without elements", "icns", icns(QByteArray()), Outcome::Safe, {}},
+            {"icns whose png element claims 2 GB", "icns", icns(icnsElementClaiming("ic07", 0x7ffffff0, blackPng(1, 1))), Outcome::Damaged, {}},
+            {"icns claiming more than it holds", "icns", icns(icnsElement("ic07", blackPng(1, 1)), 0x7ffffff0), Outcome::Damaged, {}},
+            {"icns whose table of contents claims 2 GB for its element",
+             "icns",
+             icns(icnsTableOfContents({icnsElementClaiming("ic07", 0x7ffffff0, QByteArray())}) + icnsElement("ic07", blackPng(1, 1))),
+             Outcome::Safe,
+             {}},
+            {"icns with a table of contents",
+             "icns",
+             icns(icnsTableOfContents({icnsElement("ic07", written(square, "png"))}) + icnsElement("ic07", written(square, "png"))),
+             Outcome::Opens,
+             square.size()},
+            {"icns with a huge png after the length its header gives",
+             "icns",
+             icns(icnsElement("ic07", blackPng(1, 1)) + icnsElement("ic07", hostilePng()), 8 + 8 + blackPng(1, 1).size()),
+             Outcome::Safe,
+             {}},
+            {"icns with a huge png inside a variant container", "icns", icns(icnsElement("tile", icnsElement("ic07", hostilePng()))), Outcome::Safe, {}},
             {"icns with a jpeg 2000 element",
              "icns",
              icns(icnsElement("ic08", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(64, 'j'))),

@@ -4,12 +4,14 @@
 #include "imagefileloader.h"
 
 #include "declaredsizepng.h"
+#include "namedpipe.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        pipe = std::make_unique<NamedPipe>(dir.filePath(QStringLiteral("pipe.png")));
+        QVERIFY(pipe->isValid());
     }
 
     void loadsCompleteImages_data()
@@ -107,7 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing file") << dir.filePath(QStringLiteral("missing.png")) << QStringLiteral("No such file or directory");
-        QTest::newRow("folder") << dir.path() << QString();
+        QTest::newRow("folder") << dir.path() << QStringLiteral("it is a folder");
+        // Nothing writes to it: opening it for reading must not wait.
+        QTest::newRow("named pipe") << dir.filePath(QStringLiteral("pipe.png")) << QStringLiteral("it is a named pipe, not a file");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("it is a device, not a file");
     }
     void refusesWhatCannotBeOpened()
     {
@@ -164,6 +171,7 @@ private:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<NamedPipe> pipe;
     int counter = 0;
 };
 

@@ -69,6 +69,51 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QCOMPARE(ImageFileName::formatOfSuffix(suffix), format);
     }
+
+    // What the file system and addresses spell in UTF-8 comes back as it was written.
+    void sanitizedNameHasAUtf8Spelling_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a lone first half of a pair") << QStringLiteral("a") + QChar(0xd834) + QStringLiteral("b") << QStringLiteral("a_b");
+        QTest::newRow("a lone second half of a pair") << QStringLiteral("a") + QChar(0xdd1e) + QStringLiteral("b") << QStringLiteral("a_b");
+        QTest::newRow("a noncharacter") << QStringLiteral("a\ufffeb") << QStringLiteral("a_b");
+        QTest::newRow("a noncharacter beyond the basic plane") << QStringLiteral("a\U000fffffb") << QStringLiteral("a_b");
+        QTest::newRow("byte order marks that start it are dropped") << QStringLiteral("\ufeff\ufeff shot\ufeff") << QStringLiteral("shot\ufeff");
+        QTest::newRow("a character beyond the basic plane is kept") << QStringLiteral("a\U0001d11eb") << QStringLiteral("a\U0001d11eb");
+    }
+    void sanitizedNameHasAUtf8Spelling()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString sanitized = ImageFileName::sanitized(name);
+        QCOMPARE(sanitized, expected);
+        QCOMPARE(QString::fromUtf8(sanitized.toUtf8()), sanitized);
+    }
+
+    // The name, its extension and the ".part" of a transfer fit into the 255 bytes of a file name.
+    void sanitizedNameLeavesRoomForTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString euro = QStringLiteral("\u20ac"); // three bytes
+        const QString clef = QStringLiteral("\U0001d11e"); // four bytes, two code units
+        QTest::newRow("the longest name is kept") << QString(245, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("one letter more is cut") << QString(246, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("300 letters") << QString(300, QLatin1Char('a')) << QString(245, QLatin1Char('a'));
+        QTest::newRow("three-byte characters are not split") << euro.repeated(82) << euro.repeated(81);
+        QTest::newRow("a pair of code units is not split") << QStringLiteral("a") + clef.repeated(62) << QStringLiteral("a") + clef.repeated(61);
+        QTest::newRow("blanks before the cut are dropped")
+            << QString(240, QLatin1Char('a')) + QString(10, QLatin1Char(' ')) + QStringLiteral("tail") << QString(240, QLatin1Char('a'));
+    }
+    void sanitizedNameLeavesRoomForTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString cut = ImageFileName::sanitized(name);
+        QCOMPARE(cut, expected);
+        QVERIFY((cut + QStringLiteral(".jpeg.part")).toUtf8().size() <= 255);
+    }
 };
 
 QTEST_GUILESS_MAIN(ImageFileNameTest)

@@ -681,6 +681,8 @@ private Q_SLOTS:
                                                                    "escape\x1b"
                                                                    "end"
                                                                 << "^bell_escape_end$";
+        // With its extension and the ".part" of a transfer the name fits into a file name's 255 bytes.
+        QTest::newRow("a name too long for a file is cut") << QString(252, QLatin1Char('x')) << "^x{245}$";
     }
     void nameLineGivesTheFileName()
     {
@@ -806,6 +808,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(path) != "old picture", replaced);
         QCOMPARE(preview->isImageModified(), !replaced);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("twice.png")});
+    }
+
+    // Settings of older versions and edited by hand hold plain paths.
+    void plainPathDefaultLocationSaves_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("plain path") << ""
+                                    << "";
+        QTest::newRow("folder with characters of a URL") << "a #1?x%41"
+                                                         << "";
+        QTest::newRow("path starting with three slashes") << ""
+                                                          << "//";
+        QTest::newRow("path starting with two slashes") << "a b"
+                                                        << "/";
+    }
+    void plainPathDefaultLocationSaves()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, prefix);
+        showPreview();
+        const QString target = folder.isEmpty() ? dir->path() : dir->filePath(folder);
+        QVERIFY(QDir().mkpath(target));
+        Settings::self()->setDontAskSaveLocation(true);
+        Settings::self()->setDefaultSaveLocationUrl(prefix + target);
+        nameLine()->setText(QStringLiteral("plain"));
+        clickSave();
+        QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("plain.png")});
+        QVERIFY(QImage(QDir(target).filePath(QStringLiteral("plain.png"))) == preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void invalidDefaultLocationIsReported_data()

@@ -88,13 +88,18 @@ QSize pngSize(const Bytes &bytes, qint64 offset)
     return frameSize(bytes.be32(offset + 16), bytes.be32(offset + 20));
 }
 
-/// Every entry of an icon file: the size it lists and the size of the PNG
-/// or bitmap it holds, which is what the plugin decodes.
-QList<QSize> iconFrameSizes(const Bytes &bytes, const QSize &reportedSize)
+/// Where an entry of an icon or ICNS file says its data lies.
+struct Entry {
+    qint64 offset;
+    qint64 length;
+};
+
+/// The entries of an icon file whose headers the file holds.
+QList<Entry> iconEntries(const Bytes &bytes)
 {
-    QList<QSize> sizes{reportedSize};
+    QList<Entry> entries;
     if (!bytes.has(0, 6)) {
-        return sizes;
+        return entries;
     }
     const quint32 count = bytes.le16(4);
     for (quint32 i = 0; i < count; ++i) {
@@ -102,10 +107,23 @@ QList<QSize> iconFrameSizes(const Bytes &bytes, const QSize &reportedSize)
         if (!bytes.has(entry, 16)) {
             break;
         }
+        entries << Entry{bytes.le32(entry + 12), bytes.le32(entry + 8)};
+    }
+    return entries;
+}
+
+/// Every entry of an icon file: the size it lists and the size of the PNG
+/// or bitmap it holds, which is what the plugin decodes.
+QList<QSize> iconFrameSizes(const Bytes &bytes, const QSize &reportedSize)
+{
+    QList<QSize> sizes{reportedSize};
+    const QList<Entry> entries = iconEntries(bytes);
+    for (int i = 0; i < entries.size(); ++i) {
+        const qint64 entry = 6 + 16 * qint64(i);
         const int listedWidth = bytes.data[entry] ? bytes.data[entry] : 256;
         const int listedHeight = bytes.data[entry + 1] ? bytes.data[entry + 1] : 256;
         sizes << QSize(listedWidth, listedHeight);
-        const qint64 offset = bytes.le32(entry + 12);
+        const qint64 offset = entries.at(i).offset;
         if (bytes.startsWith(offset, pngSignature)) {
             sizes << pngSize(bytes, offset);
         } else if (bytes.has(offset, 12)) {
@@ -139,27 +157,95 @@ QSize bitmapSize(const Bytes &bytes, const QSize &reportedSize)
     return frameSize(magnitude(qint32(bytes.le32(infoHeader + 4))), magnitude(qint32(bytes.le32(infoHeader + 8))));
 }
 
+constexpr qint64 icnsHeaderSize = 8;
+
+/// The elements of an ICNS file as the plugin finds them: one after the
+/// other up to the end of the file (not of the length the file header
+/// gives), and those inside the containers of icon variants. A table of
+/// contents that disagrees with the elements after it makes them untold:
+/// the plugin then reads where the table points.
+struct IcnsElements {
+    QList<Entry> pictures;
+    bool untold = false;
+    bool overrunsFile = false;
+};
+
+bool isIcnsVariantContainer(const QByteArray &type)
+{
+    return type == "tile" || type == "over" || type == "open" || type == "drop" || type == "odrp";
+}
+
+/// The elements in [@p from, @p end), into @p elements; false when one claims to reach past @p end.
+bool walkIcnsElements(const Bytes &bytes, qint64 from, qint64 end, IcnsElements &elements, QList<QPair<QByteArray, qint64>> *headers = nullptr)
+{
+    qint64 element = from;
+    while (element + icnsHeaderSize <= end) {
+        const QByteArray type = bytes.text(element, 4);
+        const qint64 length = bytes.be32(element + 4);
+        if (type == QByteArray(4, '\0') || length < icnsHeaderSize) {
+            // The plugin ends its scan on such an element.
+            break;
+        }
+        if (length > end - element) {
+            return false;
+        }
+        if (headers) {
+            *headers << qMakePair(type, length);
+        }
+        const qint64 content = element + icnsHeaderSize;
+        if (isIcnsVariantContainer(type)) {
+            if (!walkIcnsElements(bytes, content, element + length, elements)) {
+                return false;
+            }
+        } else if (type != "TOC " && type != "icnV" && type != "clut") {
+            elements.pictures << Entry{content, length - icnsHeaderSize};
+        }
+        element += length;
+    }
+    return true;
+}
+
+IcnsElements icnsElements(const Bytes &bytes)
+{
+    IcnsElements elements;
+    if (!bytes.has(0, icnsHeaderSize)) {
+        return elements;
+    }
+    if (bytes.be32(4) > quint64(bytes.size)) {
+        elements.overrunsFile = true;
+        return elements;
+    }
+    QList<QPair<QByteArray, qint64>> headers;
+    elements.overrunsFile = !walkIcnsElements(bytes, icnsHeaderSize, bytes.size, elements, &headers);
+    if (!headers.isEmpty() && headers.constFirst().first == "TOC ") {
+        const qint64 tableEnd = icnsHeaderSize + headers.constFirst().second;
+        const qint64 listed = (headers.constFirst().second - icnsHeaderSize) / icnsHeaderSize;
+        for (qint64 i = 0; i < listed && !elements.untold; ++i) {
+            const qint64 entry = 2 * icnsHeaderSize + i * icnsHeaderSize;
+            elements.untold = entry + icnsHeaderSize > tableEnd || i + 1 >= headers.size()
+                || headers.at(i + 1) != qMakePair(bytes.text(entry, 4), qint64(bytes.be32(entry + 4)));
+        }
+    }
+    return elements;
+}
+
 /// Every element of an ICNS file that holds a picture: PNG data is decoded at
 /// its own size, JPEG 2000 at a size not read here, raw icons at their type's.
 QList<QSize> icnsFrameSizes(const Bytes &bytes)
 {
+    const IcnsElements elements = icnsElements(bytes);
+    if (elements.untold) {
+        return {QSize()};
+    }
     QList<QSize> sizes;
-    const qint64 end = bytes.has(0, 8) ? std::min<qint64>(bytes.size, bytes.be32(4)) : 0;
-    qint64 element = 8;
-    while (element + 8 <= end) {
-        const qint64 length = bytes.be32(element + 4);
-        if (length < 8) {
-            break;
-        }
-        const qint64 content = element + 8;
-        if (bytes.startsWith(content, pngSignature)) {
-            sizes << pngSize(bytes, content);
-        } else if (bytes.startsWith(content, jpeg2000Signature) || bytes.startsWith(content, jpeg2000CodeStream)) {
+    for (const Entry &element : elements.pictures) {
+        if (bytes.startsWith(element.offset, pngSignature)) {
+            sizes << pngSize(bytes, element.offset);
+        } else if (bytes.startsWith(element.offset, jpeg2000Signature) || bytes.startsWith(element.offset, jpeg2000CodeStream)) {
             sizes << QSize();
         } else {
             sizes << QSize(largestRawIcnsSide, largestRawIcnsSide);
         }
-        element += length;
     }
     return sizes;
 }
@@ -214,4 +300,20 @@ QList<QSize> decodedFrameSizes(const QByteArray &format, const uchar *data, qint
         return {bitmapSize(bytes, reportedSize)};
     }
     return {reportedSize};
+}
+
+bool claimsBeyondEnd(const QByteArray &format, const uchar *data, qint64 size)
+{
+    const Bytes bytes(data, data ? size : 0);
+    if (format == "ico" || format == "cur") {
+        // The plugin reads a bitmap by its header, PNG data by the claim.
+        const QList<Entry> entries = iconEntries(bytes);
+        return std::any_of(entries.cbegin(), entries.cend(), [&](const Entry &entry) {
+            return bytes.startsWith(entry.offset, pngSignature) && !bytes.has(entry.offset, entry.length);
+        });
+    }
+    if (format == "icns") {
+        return icnsElements(bytes).overrunsFile;
+    }
+    return false;
 }

@@ -22,3 +22,10 @@
  * does not vouch for); an invalid size in the list, a picture of unknown size.
  */
 QList<QSize> decodedFrameSizes(const QByteArray &format, const uchar *data, qint64 size, const QSize &reportedSize);
+
+/**
+ * Whether an entry of an ICO or ICNS file claims more bytes than the file
+ * holds after it. Their plugins allocate what an entry claims before they
+ * read it, and a file of a few bytes can claim gigabytes.
+ */
+bool claimsBeyondEnd(const QByteArray &format, const uchar *data, qint64 size);

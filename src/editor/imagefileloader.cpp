@@ -12,6 +12,11 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -45,6 +50,43 @@ auto withContents(QFile &file, Check check)
     const QByteArray bytes = file.readAll();
     return check(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 }
+
+/// A file opened from a descriptor that keeps its name: the image reader
+/// chooses a plugin by the name's suffix before it looks at the contents.
+class NamedDescriptorFile : public QFile
+{
+public:
+    explicit NamedDescriptorFile(const QString &name)
+        : name(name)
+    {
+    }
+
+    QString fileName() const override
+    {
+        return name;
+    }
+
+private:
+    QString name;
+};
+
+/// Why a file of this type cannot be opened as a picture; empty for a regular file.
+QString notAFileReason(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return QString();
+    }
+    if (S_ISDIR(mode)) {
+        return i18n("it is a folder");
+    }
+    if (S_ISFIFO(mode)) {
+        return i18n("it is a named pipe, not a file");
+    }
+    if (S_ISSOCK(mode)) {
+        return i18n("it is a socket, not a file");
+    }
+    return i18n("it is a device, not a file");
+}
 }
 
 ImageFileLoader::ImageFileLoader(const QString &path)
@@ -68,10 +110,31 @@ bool ImageFileLoader::load()
     error.clear();
     const QString name = path.toHtmlEscaped();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = i18n("Could not read <b>%1</b>: %2", name, file.errorString().toHtmlEscaped());
+    const auto cannotRead = [&](const QString &reason) {
+        error = i18n("Could not read <b>%1</b>: %2", name, reason);
         return false;
+    };
+    const auto systemError = [] {
+        return QString::fromLocal8Bit(std::strerror(errno)).toHtmlEscaped();
+    };
+    // Opened without waiting, and looked at before anything reads it: opening
+    // a named pipe would wait for a writer, and a device may never end.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return cannotRead(systemError());
+    }
+    NamedDescriptorFile file(path);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return cannotRead(file.errorString().toHtmlEscaped());
+    }
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) {
+        return cannotRead(systemError());
+    }
+    const QString notAFile = notAFileReason(status.st_mode);
+    if (!notAFile.isEmpty()) {
+        return cannotRead(notAFile);
     }
 
     QImageReader reader(&file);
@@ -82,13 +145,21 @@ bool ImageFileLoader::load()
     }
     const QSize reported = reader.size();
 
+    const auto endsTooEarly = [&] {
+        error = i18n("<b>%1</b> is damaged or incomplete: the picture data ends too early", name);
+        return false;
+    };
     // The JPEG decoder fills a cut-off picture with grey and reports success.
-    if (format == "jpeg" || format == "jpg") {
-        const bool complete = withContents(file, &ImageFileLoader::isCompleteJpeg);
-        if (!complete) {
-            error = i18n("<b>%1</b> is damaged or incomplete: the picture data ends too early", name);
-            return false;
-        }
+    if ((format == "jpeg" || format == "jpg") && !withContents(file, &ImageFileLoader::isCompleteJpeg)) {
+        return endsTooEarly();
+    }
+    // An icon entry that claims more than the file holds is allocated at its
+    // claim by the plugin, before anything is read.
+    const bool overrun = withContents(file, [&](const uchar *data, qint64 size) {
+        return claimsBeyondEnd(format, data, size);
+    });
+    if (overrun) {
+        return endsTooEarly();
     }
 
     // Refuse by the size of what the plugin will decode, before anything is

@@ -9,6 +9,7 @@
 #include "imageencoder.h"
 #include "preparedimagefile.h"
 #include "saveimagedirselectdialog.h"
+#include "savelocation.h"
 #include "settings.h"
 
 #include <KIO/StatJob>
@@ -25,24 +26,10 @@
 #include <QScopedValueRollback>
 #include <QUrl>
 
+using namespace SaveLocation;
+
 namespace
 {
-/// A location from the settings: a URL, or a plain absolute path.
-QUrl urlFromSetting(const QString &text)
-{
-    QUrl url;
-    url.setUrl(text);
-    if (url.isValid() && url.scheme().isEmpty() && QDir::isAbsolutePath(text)) {
-        url = QUrl::fromLocalFile(text);
-    }
-    return url;
-}
-
-QString displayText(const QUrl &url)
-{
-    return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
-}
-
 /// An error text for the "Reason: <b>%1</b>." line of a message box.
 QString reasonText(QString reason)
 {
@@ -51,17 +38,6 @@ QString reasonText(QString reason)
         reason.chop(1);
     }
     return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
-}
-
-QUrl fileInDirectory(const QUrl &directory, const QString &name)
-{
-    QUrl file = directory;
-    QString path = directory.path();
-    if (!path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
-    }
-    file.setPath(path + name);
-    return file;
 }
 }
 
@@ -253,5 +229,5 @@ bool ImageSaver::writeRemoteFile(const QUrl &url, const QByteArray &format)
 
 void ImageSaver::notifySaved(const QUrl &directory)
 {
-    EditorNotification::send(window, QStringLiteral("imagesaved"), i18n("Image saved successfully into %1", displayText(directory)), lastWritten);
+    EditorNotification::send(window, QStringLiteral("imagesaved"), savedNotificationText(directory), lastWritten);
 }

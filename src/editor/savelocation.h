@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+/// Where Save writes: the folders of the settings and the file in one.
+namespace SaveLocation
+{
+/// A location from the settings: a URL, or a plain absolute path (any
+/// slashes it starts with standing for one).
+QUrl urlFromSetting(const QString &text);
+
+/// The file @p name in @p directory, everything else of the URL kept.
+QUrl fileInDirectory(const QUrl &directory, const QString &name);
+
+/// @p url as the user reads it, a path for a local file, escaped for rich text.
+QString displayText(const QUrl &url);
+
+/// The rich text of the notification that the picture was saved into @p directory.
+QString savedNotificationText(const QUrl &directory);
+}
