@@ -322,6 +322,11 @@ QSize SnapshotCanvas::sizeHint() const
     return canvasMaximumSize(sceneRect(), frameWidth(), minimumSize(), 0, false, false);
 }
 
+QImage SnapshotCanvas::originalPicture() const
+{
+    return picture;
+}
+
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
 {
     return QList<QGraphicsItem *>(zOrderList.cbegin(), zOrderList.cend());

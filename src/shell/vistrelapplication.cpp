@@ -7,6 +7,7 @@
 #include "capturecountdown.h"
 #include "captureshortcut.h"
 #include "commandline.h"
+#include "config-ocr.h"
 #include "directcapture.h"
 #include "displayfallback.h"
 #include "fontpreloader.h"
@@ -24,6 +25,9 @@
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
 #include "vistrelsettingsdialog.h"
+#if VISTREL_WITH_OCR
+#include "overlaytextcopy.h"
+#endif
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -376,6 +380,15 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+#if VISTREL_WITH_OCR
+    connect(grabber, &Grabber::textRequested, this, [this](const QPixmap &pixmap) {
+        slotQuitGrabber();
+        if (!overlayTextCopy) {
+            overlayTextCopy = new OverlayTextCopy(this);
+        }
+        overlayTextCopy->copyText(pixmap.toImage());
+    });
+#endif
     // While the screen is read, before the overlay writes its first text.
     connect(grabber, &Grabber::captureStarted, this, &VistrelApplication::preloadFonts);
     // Once the overlay is on the screen, before the user has chosen anything.

@@ -11,6 +11,7 @@
 #include <functional>
 
 class KAboutData;
+class OverlayTextCopy;
 class CaptureCountdown;
 class DirectCapture;
 class Grabber;
@@ -106,6 +107,8 @@ private:
     QPointer<DirectCapture> directCapture;
     CaptureRequest delayedRequest;
     HeapTrimmer *heapTrimmer = nullptr;
+    // Made at the first text asked for in the overlay.
+    OverlayTextCopy *overlayTextCopy = nullptr;
     bool fontsPreloaded = false;
     bool quitting = false;
     // While the Open dialog is shown.
