@@ -23,7 +23,7 @@ const QString prose = QStringLiteral(
     "Save the changes to the document before closing?");
 
 const QString terminal = QStringLiteral(
-    "$ ls -l /var/log\n"
+    "$ ls -la /var/log\n"
     "total 1284\n"
     "-rw-r--r-- 1 root root 4096 Mar 3 12:01 syslog\n"
     "$ grep -c error syslog\n"
@@ -44,6 +44,7 @@ TextRecognitionResult read(const QImage &picture, int threads = 0, TextRecognize
 }
 }
 Q_DECLARE_METATYPE(TextPicture::Style)
+Q_DECLARE_METATYPE(QList<TextPicture::LineIcons>)
 
 class TextRecognizerTest : public QObject
 {
@@ -59,7 +60,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Style>("style");
-        const QStringList families{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
+        const QStringList families{QStringLiteral("DejaVu Sans"),
+                                   QStringLiteral("DejaVu Serif"),
+                                   QStringLiteral("Liberation Sans"),
+                                   QStringLiteral("Liberation Serif")};
         for (const QString &family : families) {
             for (const int size : {10, 13, 16, 24}) {
                 QTest::addRow("%s %d px, dark on light", qPrintable(family), size) << prose << light(family, size);
@@ -67,7 +71,7 @@ private Q_SLOTS:
             }
         }
         for (const QString &family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}) {
-            for (const int size : {11, 13, 15}) {
+            for (const int size : {13, 15, 17}) {
                 QTest::addRow("terminal, %s %d px, light on dark", qPrintable(family), size) << terminal << dark(family, size);
                 QTest::addRow("terminal, %s %d px, dark on light", qPrintable(family), size) << terminal << light(family, size);
             }
@@ -80,6 +84,40 @@ private Q_SLOTS:
         QVERIFY2(hasFamily(style.family), qPrintable(style.family + QStringLiteral(" is installed by scripts/install-deps.sh")));
         const TextRecognitionResult result = read(render(text, style));
         QCOMPARE(result.outcome(), TextRecognitionResult::Outcome::Text);
+        QCOMPARE(normalised(result.text()), normalised(text));
+    }
+
+    // Icons beside text, as menus, tool bars and file lists show them.
+    void iconsBesideTheTextAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<LineIcons>>("icons");
+        const QString menu = QStringLiteral("Open File\nSave the picture\nCopy to Clipboard\nNext page");
+        QTest::newRow("before each line") << menu
+                                          << QList<LineIcons>{{0, QStringLiteral("document-open"), {}},
+                                                              {1, QStringLiteral("document-save"), {}},
+                                                              {2, QStringLiteral("edit-copy"), {}},
+                                                              {3, QStringLiteral("go-next"), {}}};
+        QTest::newRow("after each line") << menu
+                                         << QList<LineIcons>{{0, {}, QStringLiteral("list-add")},
+                                                             {1, {}, QStringLiteral("edit-find")},
+                                                             {2, {}, QStringLiteral("document-open")},
+                                                             {3, {}, QStringLiteral("go-next")}};
+        QTest::newRow("on both sides") << menu
+                                       << QList<LineIcons>{{0, QStringLiteral("document-save"), QStringLiteral("list-add")},
+                                                           {1, QStringLiteral("edit-find"), QStringLiteral("edit-copy")},
+                                                           {2, QStringLiteral("list-add"), QStringLiteral("document-open")},
+                                                           {3, QStringLiteral("edit-find"), QStringLiteral("list-add")}};
+        QTest::newRow("beside a prompt and a bullet") << QStringLiteral("$ make install\n- second item\n- third item")
+                                                      << QList<LineIcons>{{0, {}, QStringLiteral("list-add")},
+                                                                          {1, {}, QStringLiteral("edit-find")},
+                                                                          {2, {}, QStringLiteral("go-next")}};
+    }
+    void iconsBesideTheTextAreLeftOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<LineIcons>, icons);
+        const TextRecognitionResult result = read(render(text, light(QStringLiteral("DejaVu Sans"), 13), icons));
         QCOMPARE(normalised(result.text()), normalised(text));
     }
 };

@@ -9,14 +9,26 @@ RecognizedPage RecognizedPage::fromBlocks(const QList<QList<RecognizedLine>> &bl
 {
     RecognizedPage page;
     for (const QList<RecognizedLine> &block : blocks) {
-        const RecognizedLine *previous = nullptr;
-        for (const RecognizedLine &line : block) {
-            const int height = std::max(line.rowHeight, previous ? previous->rowHeight : 0);
-            if (!previous || line.box.top() - previous->box.bottom() > paragraphGap * height) {
+        int closest = 0;
+        for (int i = 1; i < block.size(); ++i) {
+            const int spacing = block.at(i).baseline - block.at(i - 1).baseline;
+            if (spacing > 0 && (closest == 0 || spacing < closest)) {
+                closest = spacing;
+            }
+        }
+        for (int i = 0; i < block.size(); ++i) {
+            const RecognizedLine &line = block.at(i);
+            bool starts = i == 0;
+            if (!starts && block.size() > 2) {
+                starts = line.baseline - block.at(i - 1).baseline > paragraphSpacing * closest;
+            } else if (!starts) {
+                const int height = std::max(line.rowHeight, block.at(i - 1).rowHeight);
+                starts = line.box.top() - block.at(i - 1).box.bottom() > paragraphGap * height;
+            }
+            if (starts) {
                 page.paragraphs.append(RecognizedParagraph());
             }
             page.paragraphs.last().lines.append(line);
-            previous = &line;
         }
     }
     return page;

@@ -7,16 +7,26 @@
 #include <QRect>
 #include <QString>
 
+/// A character the engine read, or a few it read as one.
+struct RecognizedSymbol {
+    QString text;
+    QRect box;
+};
+
 /// A word the engine read, where it found it and how sure it is of it (0 to 100).
 struct RecognizedWord {
     QString text;
     QRect box;
     float confidence = 0;
+    /// The word's characters, where the engine tells them.
+    QList<RecognizedSymbol> symbols;
 };
 
 struct RecognizedLine {
     QList<RecognizedWord> words;
     QRect box;
+    /// Where the line's baseline is, half way along it.
+    int baseline = 0;
     /// How high the engine takes the line's text to be, ascenders to descenders.
     int rowHeight = 0;
 };
@@ -33,10 +43,14 @@ struct RecognizedParagraph {
 class RecognizedPage
 {
 public:
-    /// Space between two lines more than this part of the text's height
-    /// ends a paragraph: screen text sets its paragraphs apart by an empty
-    /// line, not by indenting, and a terminal's short lines are no paragraphs.
-    static constexpr qreal paragraphGap = 0.6;
+    /// Screen text sets its paragraphs apart by an empty line, not by
+    /// indenting (and a terminal's short lines are no paragraphs): a line
+    /// further below the one before than this many times the block's closest
+    /// line spacing starts a paragraph.
+    static constexpr qreal paragraphSpacing = 1.5;
+    /// In a block of two lines, space between them of more than a line's
+    /// height ends a paragraph.
+    static constexpr qreal paragraphGap = 1.0;
 
     /// The lines of each block of text in reading order, in paragraphs.
     static RecognizedPage fromBlocks(const QList<QList<RecognizedLine>> &blocks);

@@ -14,8 +14,9 @@ namespace ScreenTextPicture
 {
 /// The height of a text line, ascenders to descenders, that the engine reads best at.
 constexpr int readableLineHeight = 32;
-/// Text is scaled up three times at most: smaller text has too few pixels to gain from more.
-constexpr int largestScale = 3;
+/// Text is scaled up twice at most: the engine's layout analysis takes
+/// parts of smaller text scaled up further for noise.
+constexpr int largestScale = 2;
 
 /// One byte a pixel, transparent parts over white, and inverted where the
 /// background (the most frequent grey) is dark.

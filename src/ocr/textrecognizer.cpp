@@ -34,8 +34,18 @@ struct Block {
 struct Piece {
     QRect area;
     size_t block = 0;
+    QRect blockBox;
     int lines = 0;
 };
+
+// The layout analysis cuts a column into several blocks where the spacing of
+// its lines changes: a block below another one, of much the same width,
+// goes on with its text.
+bool continues(const QRect &above, const QRect &below)
+{
+    const int overlap = std::min(above.right(), below.right()) - std::max(above.left(), below.left());
+    return below.top() >= above.top() && overlap >= std::min(above.width(), below.width()) / 2;
+}
 
 QRect boxAt(const tesseract::PageIterator &iterator, tesseract::PageIteratorLevel level)
 {
@@ -119,7 +129,8 @@ std::vector<Piece> pieces(const std::vector<Block> &blocks, const QRect &bounds,
             const size_t first = k * lines.size() / count;
             const size_t end = (k + 1) * lines.size() / count;
             const int top = first == 0 ? std::min(block.box.top(), lines[first].top()) - margin : (lines[first - 1].bottom() + lines[first].top() + 1) / 2;
-            const int bottom = end == lines.size() ? std::max(block.box.bottom(), lines[end - 1].bottom()) + margin : (lines[end - 1].bottom() + lines[end].top()) / 2;
+            const int bottom =
+                end == lines.size() ? std::max(block.box.bottom(), lines[end - 1].bottom()) + margin : (lines[end - 1].bottom() + lines[end].top()) / 2;
             int left = block.box.left();
             int right = block.box.right();
             for (size_t i = first; i < end; ++i) {
@@ -129,6 +140,7 @@ std::vector<Piece> pieces(const std::vector<Block> &blocks, const QRect &bounds,
             Piece piece;
             piece.area = QRect(QPoint(left - margin, top), QPoint(right + margin, bottom)) & bounds;
             piece.block = b;
+            piece.blockBox = block.box;
             piece.lines = int(end - first);
             if (piece.area.isValid()) {
                 result.push_back(piece);
@@ -144,7 +156,12 @@ bool isCancelled(void *cancelled, int)
 }
 
 // The lines of one piece; false when cancelled or the engine failed.
-bool readPiece(tesseract::TessBaseAPI &engine, const QImage &grey, const Piece &piece, int resolution, const std::atomic_bool &cancelled, QList<RecognizedLine> *lines)
+bool readPiece(tesseract::TessBaseAPI &engine,
+               const QImage &grey,
+               const Piece &piece,
+               int resolution,
+               const std::atomic_bool &cancelled,
+               QList<RecognizedLine> *lines)
 {
     const QImage part = grey.copy(piece.area);
     engine.SetPageSegMode(tesseract::PSM_AUTO);
@@ -173,27 +190,38 @@ bool readPiece(tesseract::TessBaseAPI &engine, const QImage &grey, const Piece &
             RecognizedLine line;
             line.rowHeight = qRound(rowHeight);
             line.box = boxAt(*iterator, tesseract::RIL_TEXTLINE).translated(piece.area.topLeft());
+            int x1 = 0;
+            int y1 = 0;
+            int x2 = 0;
+            int y2 = 0;
+            line.baseline = iterator->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2) ? piece.area.top() + (y1 + y2) / 2 : line.box.bottom();
             lines->append(line);
         }
-        const std::unique_ptr<const char[]> text(iterator->GetUTF8Text(tesseract::RIL_WORD));
-        if (text) {
+        QList<RecognizedWord> &words = lines->last().words;
+        if (words.isEmpty() || iterator->IsAtBeginningOf(tesseract::RIL_WORD)) {
             RecognizedWord word;
+            const std::unique_ptr<const char[]> text(iterator->GetUTF8Text(tesseract::RIL_WORD));
             word.text = QString::fromUtf8(text.get());
             word.box = boxAt(*iterator, tesseract::RIL_WORD).translated(piece.area.topLeft());
             word.confidence = iterator->Confidence(tesseract::RIL_WORD);
-            lines->last().words.append(word);
+            words.append(word);
         }
-        more = iterator->Next(tesseract::RIL_WORD);
+        const std::unique_ptr<const char[]> symbol(iterator->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (symbol) {
+            words.last().symbols.append({QString::fromUtf8(symbol.get()), boxAt(*iterator, tesseract::RIL_SYMBOL).translated(piece.area.topLeft())});
+        }
+        more = iterator->Next(tesseract::RIL_SYMBOL);
     }
     return true;
 }
 
-// The lines of the pieces of each block together.
+// The lines of the pieces of each block together, and of the blocks that go on with the one above.
 QList<QList<RecognizedLine>> blockLines(const std::vector<Piece> &pieces, const std::vector<QList<RecognizedLine>> &read)
 {
     QList<QList<RecognizedLine>> blocks;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i == 0 || pieces[i].block != pieces[i - 1].block) {
+        const bool sameBlock = i > 0 && (pieces[i].block == pieces[i - 1].block || continues(pieces[i - 1].blockBox, pieces[i].blockBox));
+        if (!sameBlock) {
             blocks.append(QList<RecognizedLine>());
         }
         blocks.last().append(read[i]);
