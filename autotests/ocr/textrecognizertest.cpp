@@ -29,18 +29,35 @@ const QString terminal = QStringLiteral(
     "$ grep -c error syslog\n"
     "42");
 
-TextRecognitionResult read(const QImage &picture, int threads = 0, TextRecognizer *used = nullptr)
+// A text longer than the engine reads in one piece, in two paragraphs.
+QString longText()
+{
+    const QStringList words{QStringLiteral("morning"), QStringLiteral("the"), QStringLiteral("river"), QStringLiteral("was"), QStringLiteral("quiet"),
+                            QStringLiteral("and"), QStringLiteral("boats"), QStringLiteral("waited"), QStringLiteral("for"), QStringLiteral("wind"),
+                            QStringLiteral("under"), QStringLiteral("bridges"), QStringLiteral("of"), QStringLiteral("stone")};
+    QStringList lines;
+    int next = 0;
+    for (int i = 1; i <= 22; ++i) {
+        QStringList line;
+        for (int w = 0; w < 4 + i % 5; ++w) {
+            line.append(words.at(next++ % words.size()));
+        }
+        lines.append(line.join(QLatin1Char(' ')));
+        if (i == 13) {
+            lines.append(QString());
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+TextRecognitionResult read(const QImage &picture, int threads = 0)
 {
     TextRecognizer recognizer(RecognitionLanguages::dataFolder(), {QStringLiteral("eng")});
     if (threads > 0) {
         recognizer.setThreadCount(threads);
     }
     const std::atomic_bool cancelled{false};
-    const TextRecognitionResult result = recognizer.recognise(picture, cancelled);
-    if (used) {
-        *used = recognizer;
-    }
-    return result;
+    return recognizer.recognise(picture, cancelled);
 }
 }
 Q_DECLARE_METATYPE(TextPicture::Style)
@@ -119,6 +136,62 @@ private Q_SLOTS:
         QFETCH(QList<LineIcons>, icons);
         const TextRecognitionResult result = read(render(text, light(QStringLiteral("DejaVu Sans"), 13), icons));
         QCOMPARE(normalised(result.text()), normalised(text));
+    }
+
+    // Read in pieces, on one thread or several, the text is the same and
+    // whole, its paragraph break where it was and nowhere else.
+    void longTextIsTheSameOnAnyNumberOfThreads_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("two threads") << 2;
+        QTest::newRow("five threads") << 5;
+    }
+    void longTextIsTheSameOnAnyNumberOfThreads()
+    {
+        QFETCH(int, threads);
+        const QString text = longText();
+        const TextRecognitionResult result = read(render(text, light(QStringLiteral("DejaVu Sans"), 13)), threads);
+        QCOMPARE(normalised(result.text()), normalised(text));
+    }
+
+    void pictureWithoutTextHasNone_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage plain(300, 200, QImage::Format_RGB32);
+        plain.fill(QColor(239, 240, 241));
+        QTest::newRow("plain") << plain;
+        QTest::newRow("icons alone") << render(QStringLiteral(" \n \n "),
+                                               light(QStringLiteral("DejaVu Sans"), 13),
+                                               {{0, QStringLiteral("document-save"), QStringLiteral("list-add")},
+                                                {1, QStringLiteral("edit-find"), QStringLiteral("edit-copy")},
+                                                {2, QStringLiteral("document-open"), QStringLiteral("go-next")}});
+        QTest::newRow("empty") << QImage();
+    }
+    void pictureWithoutTextHasNone()
+    {
+        QFETCH(QImage, picture);
+        const TextRecognitionResult result = read(picture);
+        QCOMPARE(result.outcome(), TextRecognitionResult::Outcome::NoText);
+        QCOMPARE(result.message(), QStringLiteral("No text found"));
+    }
+
+    void cancelledRecognitionEndsWithoutText()
+    {
+        TextRecognizer recognizer(RecognitionLanguages::dataFolder(), {QStringLiteral("eng")});
+        const std::atomic_bool cancelled{true};
+        const TextRecognitionResult result = recognizer.recognise(render(longText(), light(QStringLiteral("DejaVu Sans"), 13)), cancelled);
+        QCOMPARE(result.outcome(), TextRecognitionResult::Outcome::Cancelled);
+        QCOMPARE(result.text(), QString());
+    }
+
+    void missingLanguageDataIsAFailure()
+    {
+        TextRecognizer recognizer(RecognitionLanguages::dataFolder(), {QStringLiteral("xyz")});
+        const std::atomic_bool cancelled{false};
+        const TextRecognitionResult result = recognizer.recognise(render(prose, light(QStringLiteral("DejaVu Sans"), 13)), cancelled);
+        QCOMPARE(result.outcome(), TextRecognitionResult::Outcome::EngineFailed);
+        QCOMPARE(result.message(), QStringLiteral("Text recognition could not start with the language data installed for xyz."));
     }
 };
 

@@ -129,6 +129,10 @@ RecognizedPage withoutIcons(const RecognizedPage &page)
     for (const RecognizedParagraph &paragraph : page.paragraphs) {
         RecognizedParagraph keptParagraph;
         for (const RecognizedLine &line : paragraph.lines) {
+            if (isUpright(line) && line.box.height() > 2 * std::max(pageHeight, line.rowHeight)) {
+                // Higher than two lines of text: icons above each other.
+                continue;
+            }
             const int height = lineTextHeight(line, pageHeight);
             RecognizedLine keptLine = line;
             keptLine.words.clear();
