@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 /**
@@ -43,3 +44,6 @@ bool hasFamily(const QString &family);
 /// empty lines one at most in a row and none at the ends.
 QString normalised(const QString &text);
 }
+
+Q_DECLARE_METATYPE(TextPicture::Style)
+Q_DECLARE_METATYPE(QList<TextPicture::LineIcons>)

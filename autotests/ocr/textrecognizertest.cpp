@@ -32,9 +32,20 @@ const QString terminal = QStringLiteral(
 // A text longer than the engine reads in one piece, in two paragraphs.
 QString longText()
 {
-    const QStringList words{QStringLiteral("morning"), QStringLiteral("the"), QStringLiteral("river"), QStringLiteral("was"), QStringLiteral("quiet"),
-                            QStringLiteral("and"), QStringLiteral("boats"), QStringLiteral("waited"), QStringLiteral("for"), QStringLiteral("wind"),
-                            QStringLiteral("under"), QStringLiteral("bridges"), QStringLiteral("of"), QStringLiteral("stone")};
+    const QStringList words{QStringLiteral("morning"),
+                            QStringLiteral("the"),
+                            QStringLiteral("river"),
+                            QStringLiteral("was"),
+                            QStringLiteral("quiet"),
+                            QStringLiteral("and"),
+                            QStringLiteral("boats"),
+                            QStringLiteral("waited"),
+                            QStringLiteral("for"),
+                            QStringLiteral("wind"),
+                            QStringLiteral("under"),
+                            QStringLiteral("bridges"),
+                            QStringLiteral("of"),
+                            QStringLiteral("stone")};
     QStringList lines;
     int next = 0;
     for (int i = 1; i <= 22; ++i) {
@@ -60,8 +71,6 @@ TextRecognitionResult read(const QImage &picture, int threads = 0)
     return recognizer.recognise(picture, cancelled);
 }
 }
-Q_DECLARE_METATYPE(TextPicture::Style)
-Q_DECLARE_METATYPE(QList<TextPicture::LineIcons>)
 
 class TextRecognizerTest : public QObject
 {
