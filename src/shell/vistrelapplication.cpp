@@ -17,6 +17,7 @@
 #include "programicon.h"
 #include "quitadaptor.h"
 #include "settings.h"
+#include "settingsrequest.h"
 #include "shell_debug.h"
 #include "shellnotification.h"
 #include "shortcuttakennotice.h"
@@ -110,6 +111,8 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
         }
     });
     connect(new QuitAdaptor(this), &QuitAdaptor::quitRequested, this, &VistrelApplication::quitWhenEditorCloses, Qt::QueuedConnection);
+    // A window that needs a setting asks for the dialog.
+    connect(SettingsRequest::self(), &SettingsRequest::pageRequested, this, &VistrelApplication::slotConfigVistrel);
 
     // From here on the program runs (the branches above end it).
     const bool overlayAtOnce = request.interactive && request.delay.count() == 0;
