@@ -3,7 +3,7 @@
 
 #include "imageuploader.h"
 
-#include "editor_debug.h"
+#include "upload_debug.h"
 #include "editornotification.h"
 #include "partialuploadcleaner.h"
 #include "picturewriter.h"
@@ -390,7 +390,7 @@ void ImageUploader::slotUploadResult(KJob *job)
     }
 
     const UploadFailure::Kind kind = UploadFailure::classify(error, words, dataAsked);
-    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
+    qCInfo(VISTREL_UPLOAD) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
     switch (kind) {
     case UploadFailure::Kind::Login:
         if (!connection.username.isEmpty()) {
@@ -438,7 +438,7 @@ void ImageUploader::reportFailure(UploadFailure::Kind kind, const QString &error
 
 void ImageUploader::reportFailure(const QString &message, const QString &details)
 {
-    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << message << details;
+    qCInfo(VISTREL_UPLOAD) << "Upload to" << destination.toDisplayString() << "failed:" << message << details;
     const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-close"));
     if (dialog) {
         dialog->setLogInfo(icon, message, details);
