@@ -3,13 +3,13 @@
 
 #include "imageuploader.h"
 
-#include "upload_debug.h"
 #include "editornotification.h"
 #include "partialuploadcleaner.h"
 #include "picturewriter.h"
 #include "remotefilesizewatcher.h"
 #include "remotetransferquestions.h"
 #include "settings.h"
+#include "upload_debug.h"
 #include "uploadpasswordprompt.h"
 #include "uploadprogressdialog.h"
 #include "uploadresulttext.h"

@@ -3,8 +3,8 @@
 
 #include "partialuploadcleaner.h"
 
-#include "upload_debug.h"
 #include "remotetransferquestions.h"
+#include "upload_debug.h"
 
 #include <QWidget>
 
