@@ -305,7 +305,7 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
     if (!isImageModified()) {
         return true;
     }
-    const QString caption = i18n("Save image");
+    const QString caption = i18nc("@title:window", "Save image");
     const QString text = reason == ReplaceImage ? i18nc("@info the buttons of the question are Save, Discard and Cancel",
                                                         "<qt><p>A new picture is to replace the current one, which is not saved.</p>"
                                                         "<p><b>Save</b> saves the current picture, then shows the new one.<br/>"
