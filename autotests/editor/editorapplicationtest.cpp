@@ -5,6 +5,8 @@
 // the one editor window, and a whole capture, annotation and save as a user
 // does it.
 
+#include "applicationtestmain.h"
+#include "testsettings.h"
 #include "vistrelapplication.h"
 
 #include "declaredsizepng.h"
@@ -98,9 +100,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-        Settings::self()->config()->reparseConfiguration();
-        Settings::self()->read();
+        TestSettings::reset();
         answerer = std::make_unique<ModalDialogAnswerer>();
     }
 
@@ -628,14 +628,10 @@ private:
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
     // A name of its own on the bus, apart from a running Vistrel.
-    KAboutData about(QStringLiteral("vistreleditortest"), QStringLiteral("Vistrel editor test"), QStringLiteral("0"));
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, about);
-    EditorApplicationTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<EditorApplicationTest>(argc, argv, [] {
+        return KAboutData(QStringLiteral("vistreleditortest"), QStringLiteral("Vistrel editor test"), QStringLiteral("0"));
+    });
 }
 
 #include "editorapplicationtest.moc"

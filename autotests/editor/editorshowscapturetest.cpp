@@ -9,6 +9,7 @@
 
 #include "vistrelapplication.h"
 
+#include "applicationtestmain.h"
 #include "grabber.h"
 #include "modaldialoganswerer.h"
 #include "picturecompare.h"
@@ -509,14 +510,10 @@ void EditorShowsCaptureTest::pickedDecoratedWindowIsSavedAsShown()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
     // A name of its own on the bus, apart from a running Vistrel.
-    KAboutData about(QStringLiteral("vistrelshowncapturetest"), QStringLiteral("Vistrel shown capture test"), QStringLiteral("0"));
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, about);
-    EditorShowsCaptureTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<EditorShowsCaptureTest>(argc, argv, [] {
+        return KAboutData(QStringLiteral("vistrelshowncapturetest"), QStringLiteral("Vistrel shown capture test"), QStringLiteral("0"));
+    });
 }
 
 #include "editorshowscapturetest.moc"

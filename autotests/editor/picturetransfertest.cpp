@@ -9,6 +9,7 @@
 #include "modaldialoganswerer.h"
 #include "settings.h"
 #include "snapshotcanvas.h"
+#include "testsettings.h"
 #include "textgraphicsitem.h"
 
 #include <KLineEdit>
@@ -90,9 +91,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-        Settings::self()->config()->reparseConfiguration();
-        Settings::self()->read();
+        TestSettings::reset();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         answerer = std::make_unique<ModalDialogAnswerer>();

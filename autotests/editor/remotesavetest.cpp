@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "snapshotcanvas.h"
 #include "testfiles.h"
+#include "testsettings.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -55,9 +56,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-        Settings::self()->config()->reparseConfiguration();
-        Settings::self()->read();
+        TestSettings::reset();
         QVERIFY(root.isValid());
         QVERIFY(logs.isValid());
         QDir(root.path()).removeRecursively();

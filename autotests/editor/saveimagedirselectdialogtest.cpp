@@ -5,6 +5,7 @@
 
 #include "modaldialoganswerer.h"
 #include "settings.h"
+#include "testsettings.h"
 #include "xdotool.h"
 
 #include <KConfig>
@@ -34,9 +35,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-        Settings::self()->config()->reparseConfiguration();
-        Settings::self()->read();
+        TestSettings::reset();
     }
 
     void offersTheDontAskBox()

@@ -14,6 +14,7 @@
 #include "shownpixels.h"
 #include "snapshotcanvas.h"
 #include "testfiles.h"
+#include "testsettings.h"
 #include "textgraphicsitem.h"
 #include "xdotool.h"
 
@@ -120,9 +121,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-        Settings::self()->config()->reparseConfiguration();
-        Settings::self()->read();
+        TestSettings::reset();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         answerer = std::make_unique<ModalDialogAnswerer>();

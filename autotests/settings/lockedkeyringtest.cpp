@@ -8,6 +8,7 @@
 // connection to the service.
 
 #include "aboutdata.h"
+#include "applicationtestmain.h"
 #include "loopbackftpserver.h"
 #include "loopbackkeyring.h"
 #include "modaldialoganswerer.h"
@@ -15,6 +16,7 @@
 #include "shownwindows.h"
 #include "snapshotpreview.h"
 #include "testfiles.h"
+#include "testsettings.h"
 #include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
@@ -102,7 +104,7 @@ void LockedKeyringTest::passwordTypedOnThePageIsUsed()
     QVERIFY(field->isEnabled());
     QCOMPARE(field->text(), password);
     QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QVERIFY(!readFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc")).contains(password.toUtf8()));
+    QVERIFY(!readFile(TestSettings::configPath()).contains(password.toUtf8()));
 
     // The first upload uses it and asks nothing.
     SnapshotPreview editor(QPixmap::fromImage(QImage(QSize(120, 90), QImage::Format_RGB32)));
@@ -127,13 +129,7 @@ void LockedKeyringTest::passwordTypedOnThePageIsUsed()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, aboutData);
-    LockedKeyringTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<LockedKeyringTest>(argc, argv);
 }
 
 #include "lockedkeyringtest.moc"

@@ -7,6 +7,7 @@
 
 #include "vistrelsettingsdialog.h"
 #include "aboutdata.h"
+#include "applicationtestmain.h"
 #include "ftpuploadsettingspage.h"
 #include "generalsettingspage.h"
 #include "loopbackkeyring.h"
@@ -14,6 +15,7 @@
 #include "picturecompare.h"
 #include "settings.h"
 #include "shownwindows.h"
+#include "testsettings.h"
 #include "uploadpasswordstore.h"
 #include "vistrelapplication.h"
 #include "xdotool.h"
@@ -42,14 +44,9 @@
 
 namespace
 {
-QString configPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc");
-}
-
 QByteArray configFileContents()
 {
-    QFile file(configPath());
+    QFile file(TestSettings::configPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -137,9 +134,7 @@ void VistrelSettingsDialogTest::initTestCase()
 
 void VistrelSettingsDialogTest::init()
 {
-    QFile::remove(configPath());
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    TestSettings::reset();
     answerer = std::make_unique<ModalDialogAnswerer>();
 }
 
@@ -197,7 +192,7 @@ QString VistrelSettingsDialogTest::currentPageClass() const
 
 void VistrelSettingsDialogTest::writeConfig(const QByteArray &contents)
 {
-    QFile file(configPath());
+    QFile file(TestSettings::configPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
     file.close();
@@ -882,13 +877,7 @@ void VistrelSettingsDialogTest::oldClearPasswordStaysWithoutKeyring()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, aboutData);
-    VistrelSettingsDialogTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<VistrelSettingsDialogTest>(argc, argv);
 }
 
 #include "vistrelsettingsdialogtest.moc"

@@ -10,6 +10,7 @@
 #include "vistrelapplication.h"
 
 #include "aboutdata.h"
+#include "applicationtestmain.h"
 #include "menuentry.h"
 #include "modaldialoganswerer.h"
 #include "patternwindow.h"
@@ -292,14 +293,7 @@ void CaptureToEditorTest::anotherRequestCallsTheWaitOff()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
-    // The application reads no test options: it gets the program name alone.
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, aboutData);
-    CaptureToEditorTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<CaptureToEditorTest>(argc, argv);
 }
 
 #include "capturetoeditortest.moc"

@@ -5,6 +5,7 @@
 // its global action and its shortcut dialog.
 
 #include "aboutdata.h"
+#include "applicationtestmain.h"
 #include "grabber.h"
 #include "menuentry.h"
 #include "modaldialoganswerer.h"
@@ -234,14 +235,7 @@ void ShellTest::trayEntriesReachTheApplication()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
-    const KAboutData aboutData = vistrelAboutData();
-    // The application reads no test options: it gets the program name alone.
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, aboutData);
-    ShellTest test(&app);
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<ShellTest>(argc, argv);
 }
 
 #include "shelltest.moc"

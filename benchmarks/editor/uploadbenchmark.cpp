@@ -21,6 +21,7 @@
 #include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
+#include "uploadtestserver.h"
 
 #include <KJob>
 #include <KLineEdit>
@@ -164,27 +165,20 @@ void UploadBenchmark::cleanupTestCase()
 
 std::unique_ptr<LoopbackServer> UploadBenchmark::startServer(Protocol protocol, int rate)
 {
-    std::unique_ptr<LoopbackServer> server;
-    if (protocol == Ftp) {
-        LoopbackFtpServer::Options options;
-        options.user = user;
-        options.password = password;
-        options.rate = rate;
-        server = std::make_unique<LoopbackFtpServer>(root.path(), options, logs.filePath(QStringLiteral("ftp.log")));
-    } else {
-        LoopbackSftpServer::Options options;
-        options.user = user;
-        options.password = password;
-        options.rate = rate;
-        // sftp -b logs in without a prompt: with a key.
+    UploadTestServer::Options options;
+    options.sftp = protocol != Ftp;
+    options.user = user;
+    options.password = password;
+    options.rate = rate;
+    // sftp -b logs in without a prompt: with a key.
+    if (options.sftp) {
         options.authorizedKey = clientKeys.filePath(QStringLiteral("client.pub"));
-        auto sftp = std::make_unique<LoopbackSftpServer>(root.path(), options, logs.filePath(QStringLiteral("sftp.log")));
-        if (sftp->waitUntilReady()) {
-            sshHome->setKnownHosts(sftp->knownHostsLine());
-        }
-        server = std::move(sftp);
     }
-    return server->waitUntilReady() ? std::move(server) : nullptr;
+    auto server = UploadTestServer::start(root.path(), options, logs.filePath(options.sftp ? QStringLiteral("sftp.log") : QStringLiteral("ftp.log")));
+    if (auto sftp = dynamic_cast<LoopbackSftpServer *>(server.get())) {
+        sshHome->setKnownHosts(sftp->knownHostsLine());
+    }
+    return server;
 }
 
 void UploadBenchmark::configure(Protocol protocol, quint16 port)

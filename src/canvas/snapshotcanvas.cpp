@@ -13,8 +13,7 @@
 #include "handlegraphicsitem.h"
 #include "pictureitem.h"
 #include "pixelategraphicsitem.h"
-#include "removeitemscommand.h"
-#include "restackcommand.h"
+#include "sceneflattening.h"
 #include "textgraphicsitem.h"
 #include "vistrelgraphicsitem.h"
 #include "wholepixels.h"
@@ -46,7 +45,6 @@
 namespace
 {
 constexpr int arrowKeyStep = 2;
-constexpr QPointF pasteOffset(-10, 10);
 constexpr QColor backgroundColor(180, 180, 180, 255);
 // Over what lies outside the picture: it is not saved.
 constexpr QColor outsideVeil(180, 180, 180, 160);
@@ -89,6 +87,15 @@ SnapshotCanvas::SnapshotCanvas(QWidget *parent)
     , history(new QUndoStack(this))
     , undoEntry(KStandardAction::undo(this, &SnapshotCanvas::undo, this))
     , redoEntry(KStandardAction::redo(this, &SnapshotCanvas::redo, this))
+    , editing(
+          this,
+          &annotations,
+          [this](VistrelGraphicsItem *item) {
+              addItemToScene(item);
+          },
+          [this](QUndoCommand *command) {
+              record(command);
+          })
 {
     QAction *onTop = contextMenu->addAction(i18n("Move on top"));
     onTop->setShortcut(QKeySequence());
@@ -115,7 +122,6 @@ SnapshotCanvas::~SnapshotCanvas()
 {
     // The commands delete the items they hold outside the scene.
     history->clear();
-    qDeleteAll(copiedItems);
     // The scene goes first, while this object can still answer its signals.
     if (graphicsScene) {
         disconnect(graphicsScene, nullptr, this, nullptr);
@@ -158,7 +164,7 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     if (graphicsScene) {
         // No selection reports while the old items go.
         disconnect(graphicsScene, nullptr, this, nullptr);
-        zOrderList.clear();
+        annotations.clear();
         creatingItem = nullptr;
         mousePressed = false;
         delete graphicsScene;
@@ -235,7 +241,8 @@ bool SnapshotCanvas::hasAnnotationsOutsidePicture() const
         return false;
     }
     const QRectF picture = graphicsScene->sceneRect();
-    return std::any_of(zOrderList.cbegin(), zOrderList.cend(), [&picture](const QGraphicsItem *item) {
+    const QList<QGraphicsItem *> items = annotations.items();
+    return std::any_of(items.cbegin(), items.cend(), [&picture](const QGraphicsItem *item) {
         return item->isVisible() && !picture.contains(extent(item, Handles::LeftOut));
     });
 }
@@ -259,7 +266,8 @@ void SnapshotCanvas::fitViewArea()
     }
     const QRectF picture = graphicsScene->sceneRect();
     QRectF area = picture;
-    for (const QGraphicsItem *item : zOrderList) {
+    const QList<QGraphicsItem *> items = annotations.items();
+    for (const QGraphicsItem *item : items) {
         if (item->isVisible()) {
             area |= extent(item);
         }
@@ -329,7 +337,7 @@ QImage SnapshotCanvas::originalPicture() const
 
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
 {
-    return QList<QGraphicsItem *>(zOrderList.cbegin(), zOrderList.cend());
+    return annotations.items();
 }
 
 QUndoStack *SnapshotCanvas::undoStack() const
@@ -455,8 +463,7 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
     if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
         pixelate->setPicture(picture);
     }
-    item->setZValue(static_cast<qreal>(zOrderList.size()));
-    zOrderList.push_back(item);
+    annotations.push(item);
     graphicsScene->addItem(item);
 }
 
@@ -607,45 +614,14 @@ void SnapshotCanvas::resizeEvent(QResizeEvent *event)
     QGraphicsView::resizeEvent(event);
 }
 
-void SnapshotCanvas::rebuildZIndexOrder()
-{
-    qreal z = 0;
-    for (QGraphicsItem *item : zOrderList) {
-        item->setZValue(z);
-        z += 1;
-    }
-}
-
 void SnapshotCanvas::moveSelectedItemOnTop()
 {
-    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
-    if (items.isEmpty()) {
-        return;
-    }
-    VistrelGraphicsItem *item = items.first();
-    const QList<VistrelGraphicsItem *> before = annotationOrder();
-    zOrderList.remove(item);
-    zOrderList.push_back(item);
-    rebuildZIndexOrder();
-    if (annotationOrder() != before) {
-        record(new RestackCommand(this, before, items, i18n("Move on top")));
-    }
+    editing.restackSelected(AnnotationStack::End::Top);
 }
 
 void SnapshotCanvas::moveSelectedItemOnBottom()
 {
-    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
-    if (items.isEmpty()) {
-        return;
-    }
-    VistrelGraphicsItem *item = items.first();
-    const QList<VistrelGraphicsItem *> before = annotationOrder();
-    zOrderList.remove(item);
-    zOrderList.push_front(item);
-    rebuildZIndexOrder();
-    if (annotationOrder() != before) {
-        record(new RestackCommand(this, before, items, i18n("Move on bottom")));
-    }
+    editing.restackSelected(AnnotationStack::End::Bottom);
 }
 
 void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
@@ -661,83 +637,43 @@ void SnapshotCanvas::contextMenuEvent(QContextMenuEvent *event)
     item->setSelected(true);
 
     const QList<QAction *> actions = contextMenu->actions();
-    actions.at(0)->setEnabled(zOrderList.empty() || zOrderList.back() != item);
-    actions.at(1)->setEnabled(zOrderList.empty() || zOrderList.front() != item);
+    actions.at(0)->setEnabled(!annotations.isAt(item, AnnotationStack::End::Top));
+    actions.at(1)->setEnabled(!annotations.isAt(item, AnnotationStack::End::Bottom));
     contextMenu->exec(event->globalPos());
 }
 
 void SnapshotCanvas::copy()
 {
-    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
-    if (items.isEmpty()) {
-        return;
-    }
-    qDeleteAll(copiedItems);
-    copiedItems.clear();
-    for (const VistrelGraphicsItem *item : items) {
-        copiedItems.append(item->copy());
-    }
+    editing.copy();
 }
 
 void SnapshotCanvas::paste()
 {
     // Without a scene the copies would have nowhere to go.
-    if (!graphicsScene) {
-        return;
-    }
-    QList<VistrelGraphicsItem *> nextCopies;
-    QList<VistrelGraphicsItem *> pasted;
-    while (!copiedItems.isEmpty()) {
-        VistrelGraphicsItem *item = copiedItems.takeFirst();
-        if (!item) {
-            continue;
-        }
-        item->setPos(item->pos() + pasteOffset);
-        addItemToScene(item);
-        pasted.append(item);
-        nextCopies.append(item->copy());
-    }
-    copiedItems = nextCopies;
-    if (!pasted.isEmpty()) {
-        record(new AddItemsCommand(this, pasted, selectedAnnotationItems(), i18n("Paste")));
+    if (graphicsScene) {
+        editing.paste();
     }
 }
 
 void SnapshotCanvas::removeSelectedItems()
 {
-    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
-    if (items.isEmpty()) {
-        return;
-    }
-    // The command takes the items out and keeps them for undo.
-    history->push(new RemoveItemsCommand(this, items, items, i18n("Delete")));
+    editing.removeSelected();
 }
 
 void SnapshotCanvas::moveSelectedItemsBy(int dx, int dy)
 {
-    const QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
-    ItemChangeTracker change;
-    change.begin(this, items);
-    for (VistrelGraphicsItem *item : items) {
-        item->moveBy(dx, dy);
-    }
     // Steps on one selection undo together.
-    record(change.finish(this, i18n("Move"), QStringLiteral("keys %1").arg(selectionChanges)));
+    editing.moveSelectedBy(dx, dy, QStringLiteral("keys %1").arg(selectionChanges));
 }
 
 QList<VistrelGraphicsItem *> SnapshotCanvas::annotationOrder() const
 {
-    QList<VistrelGraphicsItem *> order;
-    for (QGraphicsItem *item : zOrderList) {
-        order.append(static_cast<VistrelGraphicsItem *>(item->toGraphicsObject()));
-    }
-    return order;
+    return annotations.order();
 }
 
 void SnapshotCanvas::setAnnotationOrder(const QList<VistrelGraphicsItem *> &order)
 {
-    zOrderList.assign(order.cbegin(), order.cend());
-    rebuildZIndexOrder();
+    annotations.setOrder(order);
 }
 
 void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
@@ -746,24 +682,20 @@ void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
         return;
     }
     const QScopedValueRollback<bool> guard(restoring, true);
-    auto place = zOrderList.begin();
-    std::advance(place, qBound(0, stackIndex, int(zOrderList.size())));
-    zOrderList.insert(place, item);
-    rebuildZIndexOrder();
+    annotations.insert(item, stackIndex);
     graphicsScene->addItem(item);
 }
 
 void SnapshotCanvas::takeAnnotation(VistrelGraphicsItem *item)
 {
     const QScopedValueRollback<bool> guard(restoring, true);
-    zOrderList.remove(item);
+    annotations.remove(item);
     if (creatingItem == item) {
         creatingItem = nullptr;
     }
     if (item->scene()) {
         item->scene()->removeItem(item);
     }
-    rebuildZIndexOrder();
 }
 
 void SnapshotCanvas::applyState(VistrelGraphicsItem *item, const ItemState &state)
@@ -846,139 +778,25 @@ void SnapshotCanvas::endInteraction()
 QPixmap SnapshotCanvas::finalPixmap()
 {
     endInteraction();
-    return flattened();
+    return SceneFlattening(graphicsScene).picture();
 }
 
 QPixmap SnapshotCanvas::finalPixmapKeepingSelection()
 {
-    QPixmap pixmap;
-    if (graphicsScene && !graphicsScene->focusItem()) {
-        withSelectionLeftOut([&] {
-            pixmap = flattened();
-        });
-    }
-    return pixmap;
+    return SceneFlattening(graphicsScene).pictureKeepingSelection();
 }
 
 std::unique_ptr<BandedFlattening> SnapshotCanvas::startFlattening()
 {
-    if (!graphicsScene || graphicsScene->focusItem()) {
-        return nullptr;
-    }
-    QGraphicsPixmapItem *background = opaqueBackground();
-    if (!background || background->pixmap().devicePixelRatio() != 1 || graphicsScene->sceneRect() != QRectF(graphicsScene->sceneRect().toRect())) {
-        return nullptr;
-    }
-    return std::make_unique<BandedFlattening>(graphicsScene, background);
+    return SceneFlattening(graphicsScene).startBands();
 }
 
 bool SnapshotCanvas::paintBand(BandedFlattening *flattening, int rows)
 {
-    if (!graphicsScene || graphicsScene->focusItem() || !flattening->isValid()) {
-        return false;
-    }
-    withSelectionLeftOut([&] {
-        flattening->paintNextBand(rows);
-    });
-    return true;
-}
-
-void SnapshotCanvas::withSelectionLeftOut(const std::function<void()> &paint)
-{
-    // Deselected for the moment only: nobody hears of it, and the selection
-    // is back before anything is painted on the screen.
-    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
-    const QSignalBlocker blocker(graphicsScene);
-    for (QGraphicsItem *item : selected) {
-        item->setSelected(false);
-    }
-    paint();
-    for (QGraphicsItem *item : selected) {
-        item->setSelected(true);
-    }
+    return SceneFlattening(graphicsScene).paintBand(flattening, rows);
 }
 
 CanvasContent SnapshotCanvas::content() const
 {
     return CanvasContent::of(graphicsScene, pixmapItem ? pixmapItem->pixmap() : QPixmap());
-}
-
-QGraphicsPixmapItem *SnapshotCanvas::opaqueBackground() const
-{
-    QGraphicsScene *canvasScene = scene();
-    if (!canvasScene) {
-        return nullptr;
-    }
-    const QRectF area = canvasScene->sceneRect();
-    const QSize size(int(area.width()), int(area.height()));
-    const auto items = canvasScene->items(Qt::AscendingOrder);
-    if (items.isEmpty()) {
-        return nullptr;
-    }
-    // Only the bottom item can be the picture.
-    auto pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(items.first());
-    if (pixmapItem && !pixmapItem->parentItem() && pixmapItem->isVisible() && pixmapItem->pos().isNull() && pixmapItem->transform().isIdentity()
-        && pixmapItem->offset().isNull() && pixmapItem->pixmap().size() == size && !pixmapItem->pixmap().hasAlpha()) {
-        return pixmapItem;
-    }
-    return nullptr;
-}
-
-QPixmap SnapshotCanvas::flattened()
-{
-    QGraphicsScene *canvasScene = scene();
-    if (!canvasScene) {
-        return QPixmap();
-    }
-    const QRectF area = canvasScene->sceneRect();
-    const QSize size(int(area.width()), int(area.height()));
-
-    // The picture itself, when it fills the scene without transparency: the
-    // annotations are painted straight onto a copy of it, which gives the same
-    // pixels as rendering the whole scene at a fraction of the cost.
-    QGraphicsPixmapItem *background = opaqueBackground();
-    const auto items = canvasScene->items(Qt::AscendingOrder);
-
-    QPixmap pixmap;
-    if (background) {
-        // Nothing in the scene changes: hiding the picture for the moment
-        // would make the next repaint blur all of it again for its shadow.
-        // Painted over the copy, the opaque picture gives its own pixels.
-        pixmap = background->pixmap();
-        auto shadow = qobject_cast<CachedDropShadowEffect *>(background->graphicsEffect());
-        if (shadow) {
-            shadow->setShadowLeftOut(true);
-        }
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-        }
-        if (shadow) {
-            shadow->setShadowLeftOut(false);
-        }
-        return pixmap;
-    }
-
-    // Otherwise the whole scene, without the shadow around the picture.
-    QList<QGraphicsEffect *> hiddenEffects;
-    for (QGraphicsItem *item : items) {
-        if (!item->parentItem() && qgraphicsitem_cast<QGraphicsPixmapItem *>(item) && item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
-            item->graphicsEffect()->setEnabled(false);
-            hiddenEffects.append(item->graphicsEffect());
-        }
-    }
-    pixmap = QPixmap(size);
-    // Opaque: the scene's background is painted under everything anyway, and
-    // a picture without alpha is written faster and smaller.
-    pixmap.fill(Qt::white);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        canvasScene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-    }
-    for (QGraphicsEffect *effect : std::as_const(hiddenEffects)) {
-        effect->setEnabled(true);
-    }
-    return pixmap;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "annotationediting.h"
+#include "annotationstack.h"
 #include "annotationstore.h"
 #include "canvascontent.h"
 #include "itemchangetracker.h"
@@ -14,8 +16,6 @@
 #include <QPointF>
 #include <QPointer>
 
-#include <functional>
-#include <list>
 #include <memory>
 
 class BandedFlattening;
@@ -112,16 +112,10 @@ protected:
 
     void addItemToScene(VistrelGraphicsItem *item);
     void tryToConnectTextItem(VistrelGraphicsItem *item);
-    void rebuildZIndexOrder();
     void removeSelectedItems();
     void moveSelectedItemsBy(int dx, int dy);
 
 private:
-    // The final picture of a scene without selection or text cursor.
-    QPixmap flattened();
-    // The bottom item when it is an opaque picture filling the scene.
-    QGraphicsPixmapItem *opaqueBackground() const;
-    void withSelectionLeftOut(const std::function<void()> &paint);
     QList<VistrelGraphicsItem *> selectedAnnotationItems() const;
     /// Takes the keyboard focus from a text that is being edited, for good.
     void endTextEditing();
@@ -151,16 +145,16 @@ private:
     QGraphicsPixmapItem *pixmapItem = nullptr;
     // The image as it was given, read by the Pixelate items.
     QImage picture;
-    QList<VistrelGraphicsItem *> copiedItems;
     bool captureKeyboardEvents = true;
     QPointer<VistrelGraphicsToolkit> toolkit;
     QMenu *contextMenu;
-    // Element addresses stay valid while others are inserted or removed.
-    std::list<QGraphicsItem *> zOrderList;
+    AnnotationStack annotations;
 
     QUndoStack *history;
     QAction *undoEntry;
     QAction *redoEntry;
+    // Copy, paste, delete, the arrow-key moves and the restacking.
+    AnnotationEditing editing;
     // The items a mouse press may drag or reshape, until the release.
     ItemChangeTracker mouseGesture;
     // The text box whose text has the focus, from focus in to focus out.

@@ -18,15 +18,16 @@
 
 namespace
 {
-struct DrawingTool {
+struct ToolButton {
+    DrawingTool tool;
     QPushButton *button;
-    QString (*registerTool)(VistrelGraphicsToolkit *toolkit, QPushButton *button);
+    QString (*registerTool)(VistrelGraphicsToolkit *toolkit, DrawingTool tool, QPushButton *button);
 };
 
 template<typename T>
-QString registerTool(VistrelGraphicsToolkit *toolkit, QPushButton *button)
+QString registerTool(VistrelGraphicsToolkit *toolkit, DrawingTool tool, QPushButton *button)
 {
-    return toolkit->registerGraphicsItem<T>(button);
+    return toolkit->registerGraphicsItem<T>(tool, button);
 }
 }
 
@@ -36,22 +37,23 @@ DrawingTools wireDrawingTools(const DrawingToolWidgets &widgets, QObject *owner)
     tools.toolkit = new VistrelGraphicsToolkit(widgets.propertyToolbar, owner);
 
     // In the order of registration; the first is the current tool.
-    const DrawingTool drawingTools[] = {
-        {widgets.arrowBtn, &registerTool<ArrowGraphicsItem>},
-        {widgets.boxBtn, &registerTool<BoxGraphicsItem>},
-        {widgets.ellipseBtn, &registerTool<EllipseGraphicsItem>},
-        {widgets.numberedBtn, &registerTool<NumberedItem>},
-        {widgets.textBtn, &registerTool<BoxTextGraphicsItem>},
-        {widgets.pixelateBtn, &registerTool<PixelateGraphicsItem>},
+    const ToolButton drawingTools[] = {
+        {DrawingTool::Arrow, widgets.arrowBtn, &registerTool<ArrowGraphicsItem>},
+        {DrawingTool::Box, widgets.boxBtn, &registerTool<BoxGraphicsItem>},
+        {DrawingTool::Ellipse, widgets.ellipseBtn, &registerTool<EllipseGraphicsItem>},
+        {DrawingTool::Numbered, widgets.numberedBtn, &registerTool<NumberedItem>},
+        {DrawingTool::Text, widgets.textBtn, &registerTool<BoxTextGraphicsItem>},
+        {DrawingTool::Pixelate, widgets.pixelateBtn, &registerTool<PixelateGraphicsItem>},
     };
-    QString first;
-    for (const DrawingTool &tool : drawingTools) {
-        const QString className = tool.registerTool(tools.toolkit, tool.button);
-        if (first.isEmpty()) {
-            first = className;
+    std::optional<DrawingTool> first;
+    for (const ToolButton &entry : drawingTools) {
+        if (!entry.registerTool(tools.toolkit, entry.tool, entry.button).isEmpty() && !first) {
+            first = entry.tool;
         }
     }
-    tools.toolkit->selectItem(first, false);
+    if (first) {
+        tools.toolkit->selectTool(*first, false);
+    }
 
     tools.colorEditor = new ColorPropertyToolEditor(widgets.colorBtn, owner);
     tools.sizeEditor = new ScalePropertyToolEditor(widgets.widthSlider, owner);

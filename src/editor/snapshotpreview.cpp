@@ -13,11 +13,12 @@
 #include "picturedragsource.h"
 #include "picturemimedata.h"
 #include "pictureorigin.h"
+#include "picturewriter.h"
 #include "plainwindowtitle.h"
 #include "preparedimagefile.h"
+#include "settingsrequest.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
-#include "uploadprogressdialog.h"
 #include "windowfit.h"
 #if VISTREL_WITH_OCR
 #include "editortextcopy.h"
@@ -25,7 +26,6 @@
 #endif
 
 #include <KIconLoader>
-#include <KJob>
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KMessageBox>
@@ -138,27 +138,29 @@ void SnapshotPreview::init()
     connect(form->formatCmbBox, qOverload<int>(&QComboBox::activated), this, [this] {
         formatBeforeOpening.reset();
     });
-    saver = new ImageSaver(
-        this,
+    writer = new PictureWriter(
         [this] {
-            const QPixmap picture = getFinalPixmap();
-            writtenEditIndex = form->snapshotCanvas->undoStack()->index();
+            PictureWriter::Picture picture;
+            picture.pixmap = getFinalPixmap();
+            // Taking the picture ends the typing in a text, which is an edit of its own.
+            picture.revision = form->snapshotCanvas->undoStack()->index();
             return picture;
         },
-        [this] {
-            return filenameFromLineEdit();
-        },
-        preparedFile);
-    uploader = new ImageUploader(this, saver, [this] {
+        preparedFile,
+        this);
+    const auto fileName = [this] {
         return filenameFromLineEdit();
-    });
-    connect(uploader, &ImageUploader::started, this, &SnapshotPreview::connectUploadJob);
-    connect(uploader, &ImageUploader::progressDialogCreated, this, [this](UploadProgressDialog *dialog) {
-        connect(dialog, &UploadProgressDialog::cancelClicked, this, &SnapshotPreview::slotCancelUpload);
+    };
+    saver = new ImageSaver(this, fileName, writer);
+    uploader = new ImageUploader(this, writer, fileName);
+    // A failed or cancelled upload leaves the picture unsaved.
+    connect(uploader, &ImageUploader::finished, this, [this](bool uploaded, int revision) {
+        if (uploaded) {
+            markImageSaved(revision);
+        }
     });
     connect(uploader, &ImageUploader::settingsRequested, this, [](const QString &page) {
-        // The application's settings dialog, on the page asked for.
-        if (!QMetaObject::invokeMethod(qApp, "slotConfigVistrel", Q_ARG(QString, page))) {
+        if (!SettingsRequest::self()->request(page)) {
             qCWarning(VISTREL_EDITOR) << "No settings dialog in this application";
         }
     });
@@ -213,7 +215,6 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile
     preparedFile->schedule();
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
-    writtenEditIndex = -1;
     origin = sourceFile.isEmpty() ? PictureOrigin() : PictureOrigin::file(sourceFile);
     saver->setOwnFolder(origin.folder());
     if (origin.isFile()) {
@@ -321,7 +322,7 @@ QMimeData *SnapshotPreview::dragData()
 
 QString SnapshotPreview::lastErrorString() const
 {
-    return saver->lastErrorString();
+    return writer->errorString();
 }
 
 bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
@@ -329,7 +330,7 @@ bool SnapshotPreview::saveAndContinueAction(SaveAndContinueReason reason)
     if (!isImageModified()) {
         return true;
     }
-    const QString caption = i18n("Save image");
+    const QString caption = i18nc("@title:window", "Save image");
     const QString text = reason == ReplaceImage ? i18nc("@info the buttons of the question are Save, Discard and Cancel",
                                                         "<qt><p>A new picture is to replace the current one, which is not saved.</p>"
                                                         "<p><b>Save</b> saves the current picture, then shows the new one.<br/>"
@@ -494,7 +495,7 @@ QString SnapshotPreview::chosenFormat() const
 
 bool SnapshotPreview::saveImage(QIODevice *device, const QByteArray &format)
 {
-    return saver->saveImage(device, format);
+    return writer->write(device, format);
 }
 
 void SnapshotPreview::slotSaveAs()
@@ -504,19 +505,20 @@ void SnapshotPreview::slotSaveAs()
 
 bool SnapshotPreview::saveToChosenLocation()
 {
-    if (!saver->saveToChosenLocation()) {
+    const std::optional<int> revision = saver->saveToChosenLocation();
+    if (!revision) {
         return false;
     }
-    markImageSaved();
+    markImageSaved(*revision);
     return true;
 }
 
-void SnapshotPreview::markImageSaved()
+void SnapshotPreview::markImageSaved(int revision)
 {
     // Edits made while an upload ran are not in the file: the picture stays
     // unsaved until it is written again.
     QUndoStack *edits = form->snapshotCanvas->undoStack();
-    if (edits->index() == writtenEditIndex) {
+    if (edits->index() == revision) {
         edits->setClean();
     }
 }
@@ -524,38 +526,4 @@ void SnapshotPreview::markImageSaved()
 void SnapshotPreview::slotUpload()
 {
     uploader->upload();
-}
-
-void SnapshotPreview::slotUploading(KJob *job, unsigned long percent)
-{
-    uploader->showProgress(job, percent);
-}
-
-void SnapshotPreview::slotUploadResult(KJob *job)
-{
-    // A failed or cancelled upload leaves the picture unsaved.
-    if (uploader->finish(job)) {
-        markImageSaved();
-    }
-}
-
-void SnapshotPreview::slotPrintUploadInfo(KJob *job, const QString &plain)
-{
-    uploader->showInfo(job, plain);
-}
-
-void SnapshotPreview::slotCancelUpload()
-{
-    uploader->cancel();
-}
-
-void SnapshotPreview::connectUploadJob(KJob *job)
-{
-    connect(job, &KJob::infoMessage, this, &SnapshotPreview::slotPrintUploadInfo);
-    connect(job, &KJob::description, this, [this](KJob *job, const QString &title) {
-        slotPrintUploadInfo(job, title);
-    });
-    connect(job, &KJob::warning, this, &SnapshotPreview::slotPrintUploadInfo);
-    connect(job, &KJob::percentChanged, this, &SnapshotPreview::slotUploading);
-    connect(job, &KJob::result, this, &SnapshotPreview::slotUploadResult);
 }

@@ -15,7 +15,7 @@
 class EditorTextCopy;
 class ImageSaver;
 class ImageUploader;
-class KJob;
+class PictureWriter;
 class PreparedImageFile;
 class QIODevice;
 class QMimeData;
@@ -103,10 +103,6 @@ protected:
 
 private Q_SLOTS:
     void slotUpload();
-    void slotUploading(KJob *job, unsigned long percent);
-    void slotUploadResult(KJob *job);
-    void slotPrintUploadInfo(KJob *job, const QString &plain);
-    void slotCancelUpload();
     void slotSaveAs();
 
 private:
@@ -119,15 +115,15 @@ private:
     void fitNameField();
     /// The whole save flow; true only when the file was written.
     bool saveToChosenLocation();
-    /// The picture last written counts as saved.
-    void markImageSaved();
-    void connectUploadJob(KJob *job);
+    /// The picture of @p revision was written: it counts as saved while the edits are still there.
+    void markImageSaved(int revision);
     /// The final image for a drag: image/png and a PNG file in the drag-out folder.
     QMimeData *dragData();
 
     std::unique_ptr<Ui_SnapshotPreview> form;
     VistrelGraphicsToolkit *toolkit = nullptr;
     PreparedImageFile *preparedFile = nullptr;
+    PictureWriter *writer = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
     // Null where text recognition is not built in.
@@ -136,9 +132,6 @@ private:
     PictureOrigin origin;
     /// The format chosen before a file was opened, for the next capture.
     std::optional<int> formatBeforeOpening;
-    /// The undo stack's index when the picture was last written; a successful
-    /// save or upload makes it the stack's clean state.
-    int writtenEditIndex = -1;
     /// The frame the last fit took, and whether the window manager has yet to frame the window.
     QMargins fittedFrame;
     bool fitAwaitsFrame = false;

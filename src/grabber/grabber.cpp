@@ -194,7 +194,7 @@ bool Grabber::event(QEvent *event)
 
 void Grabber::mousePressEvent(QMouseEvent *event)
 {
-    const OverlayLayout before = layout();
+    const OverlayLayout before = overlayLayout();
     const QPoint pixel = pixelUnder(event);
     const QPoint position = DevicePixels::toOverlayPoint(pixel, pictureRatio());
     if (event->button() == Qt::LeftButton) {
@@ -229,7 +229,7 @@ void Grabber::mousePressEvent(QMouseEvent *event)
 
 void Grabber::mouseReleaseEvent(QMouseEvent *event)
 {
-    const OverlayLayout before = layout();
+    const OverlayLayout before = overlayLayout();
     const QPoint position = DevicePixels::toOverlayPoint(pixelUnder(event), pictureRatio());
     if (activeHandle != Corner::None) {
         if (topLeftHandle.contains(position) || bottomRightHandle.contains(position)) {
@@ -269,7 +269,7 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
             if (selectedWindow) {
                 return;
             }
-            const OverlayLayout before = layout();
+            const OverlayLayout before = overlayLayout();
             updatePointedWindow(pixel);
             crossCenterPosition = position;
             updateChanged(before);
@@ -292,7 +292,7 @@ void Grabber::mouseMoveEvent(QMouseEvent *event)
         return;
     }
 
-    const OverlayLayout before = layout();
+    const OverlayLayout before = overlayLayout();
     pointedWindow = nullptr;
     selectedWindow = nullptr;
     if (newSelection) {
@@ -515,7 +515,7 @@ void Grabber::translateSelection(int dx, int dy)
     if (moved == selectionPixels) {
         return;
     }
-    const OverlayLayout before = layout();
+    const OverlayLayout before = overlayLayout();
     setSelectionPixels(moved);
     updateCrossCenterPosition();
     updateHandles();
@@ -600,7 +600,7 @@ QString Grabber::sizeText(const QSize &pixels) const
     return text;
 }
 
-OverlayLayout Grabber::layout() const
+OverlayLayout Grabber::overlayLayout() const
 {
     OverlayLayout l;
     l.choice = choice();
@@ -620,7 +620,7 @@ OverlayLayout Grabber::layout() const
 
 void Grabber::updateChanged(const OverlayLayout &before)
 {
-    const QRegion region = changedRegion(before, layout(), rect());
+    const QRegion region = changedRegion(before, overlayLayout(), rect());
     if (!region.isEmpty()) {
         update(region);
     }
@@ -630,7 +630,7 @@ void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // What the magnifier's square covers need not be painted under it.
-    overlayPainter.paint(&painter, layout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
+    overlayPainter.paint(&painter, overlayLayout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
     if (event->region().intersects(magnifier.area())) {
         magnifier.paint(&painter, event->region());
     }

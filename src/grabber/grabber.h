@@ -117,7 +117,7 @@ private:
     QRect choice() const;
     QRect choicePixels() const;
     QString sizeText(const QSize &pixels) const;
-    OverlayLayout layout() const;
+    OverlayLayout overlayLayout() const;
     // Requests a repaint of what differs from before.
     void updateChanged(const OverlayLayout &before);
 

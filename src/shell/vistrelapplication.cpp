@@ -3,24 +3,23 @@
 
 #include "vistrelapplication.h"
 
-#include "capturebackend.h"
-#include "capturecountdown.h"
+#include "capturerouting.h"
 #include "captureshortcut.h"
 #include "commandline.h"
 #include "config-ocr.h"
-#include "directcapture.h"
 #include "displayfallback.h"
 #include "fontpreloader.h"
 #include "forwardedcommandline.h"
+#include "globalshortcuts.h"
 #include "grabber.h"
 #include "heaptrimmer.h"
 #include "imagefileloader.h"
+#include "openimagedialog.h"
 #include "programicon.h"
 #include "quitadaptor.h"
 #include "settings.h"
+#include "settingsrequest.h"
 #include "shell_debug.h"
-#include "shellnotification.h"
-#include "shortcuttakennotice.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
@@ -32,23 +31,13 @@
 #include <KAboutData>
 #include <KActionCollection>
 #include <KDBusService>
-#include <KGlobalAccel>
 #include <KLocalizedString>
 #include <KMessageBox>
-#include <KShortcutsDialog>
-#include <KWindowSystem>
-#include <KX11Extras>
 
 #include <QAction>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileDialog>
 #include <QIcon>
-#include <QImageReader>
-#include <QMimeDatabase>
-#include <QStandardPaths>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,13 +96,15 @@ VistrelApplication::VistrelApplication(int &argc, char **argv, const std::functi
     // The desktop file's actions, and the global shortcut once the installed
     // registration owns it, arrive as D-Bus action activations.
     connect(dbusService, &KDBusService::activateActionRequested, this, [this](const QString &name, const QVariant &) {
-        if (QAction *action = actionCollection ? actionCollection->action(name) : nullptr) {
+        if (QAction *action = shortcuts ? shortcuts->actions()->action(name) : nullptr) {
             QTimer::singleShot(0, action, &QAction::trigger);
         } else {
             qCWarning(VISTREL_SHELL) << "Ignoring the activation of an unknown action" << name;
         }
     });
     connect(new QuitAdaptor(this), &QuitAdaptor::quitRequested, this, &VistrelApplication::quitWhenEditorCloses, Qt::QueuedConnection);
+    // A window that needs a setting asks for the dialog.
+    connect(SettingsRequest::self(), &SettingsRequest::pageRequested, this, &VistrelApplication::slotConfigVistrel);
 
     // From here on the program runs (the branches above end it).
     const bool overlayAtOnce = request.interactive && request.delay.count() == 0;
@@ -156,7 +147,7 @@ TrayIcon *VistrelApplication::tray() const
 
 KActionCollection *VistrelApplication::actions() const
 {
-    return actionCollection;
+    return shortcuts ? shortcuts->actions() : nullptr;
 }
 
 int VistrelApplication::newInstance(const QStringList &arguments)
@@ -200,66 +191,17 @@ void VistrelApplication::captureActiveWindow()
 
 void VistrelApplication::requestCapture(const CaptureRequest &request)
 {
-    // A request while a delayed capture waits calls the wait off.
-    if (countdown->isRunning()) {
-        cancelCountdown();
-        return;
-    }
-    if (request.delay.count() > 0) {
-        delayedRequest = request;
-        countdown->start(request.delay);
-        return;
-    }
-    captureNow(request);
+    captures->request(request);
 }
 
-void VistrelApplication::cancelCountdown()
+void VistrelApplication::showOverlay()
 {
-    countdown->cancel();
     if (trayIcon) {
-        trayIcon->showCountdown(0);
+        trayIcon->activate(QPoint(0, 0));
+    } else if (grabber && !grabber->isVisible()) {
+        // What the tray icon's activation does with its hidden associated window.
+        grabber->show();
     }
-    // The tray icon's countdown is gone; without this a click leaves no trace of what it did.
-    ShellNotification::make(QStringLiteral("capturecancelled"), i18n("The delayed capture has been called off."), KNotification::CloseOnTimeout, this)
-        ->sendEvent();
-}
-
-void VistrelApplication::captureNow(const CaptureRequest &request)
-{
-    if (request.interactive) {
-        if (trayIcon) {
-            trayIcon->activate(QPoint(0, 0));
-        } else if (grabber && !grabber->isVisible()) {
-            // What the tray icon's activation does with its hidden associated window.
-            grabber->show();
-        }
-        return;
-    }
-    if (!request.area) {
-        return;
-    }
-    // The overlay itself is not what anyone wants captured; nor is a second
-    // picture while the window system still sends the first.
-    if ((grabber && grabber->isVisible()) || directCapture) {
-        return;
-    }
-    CaptureBackend *backend = CaptureBackend::instance();
-    const QString unavailable = backend->unavailableReason();
-    if (!unavailable.isEmpty()) {
-        KMessageBox::error(nullptr, unavailable, QString());
-        return;
-    }
-    directCapture = backend->capture(*request.area, this);
-    connect(directCapture, &DirectCapture::finished, this, [this, capture = directCapture.data()](bool captured) {
-        capture->deleteLater();
-        directCapture.clear();
-        if (!captured) {
-            KMessageBox::error(nullptr, capture->errorString(), QString());
-            return;
-        }
-        openEditor(QPixmap::fromImage(capture->takePicture()), capture->topLeft());
-    });
-    directCapture->start();
 }
 
 void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &topLeft)
@@ -323,12 +265,14 @@ void VistrelApplication::initGUI()
 {
     setQuitOnLastWindowClosed(false);
     heapTrimmer = new HeapTrimmer(this);
-    countdown = new CaptureCountdown(this);
-    connect(countdown, &CaptureCountdown::finished, this, [this] {
-        if (trayIcon) {
-            trayIcon->showCountdown(0);
-        }
-        captureNow(delayedRequest);
+    captures = new CaptureRouting(
+        [this] {
+            return grabber && grabber->isVisible();
+        },
+        this);
+    connect(captures, &CaptureRouting::overlayRequested, this, &VistrelApplication::showOverlay);
+    connect(captures, &CaptureRouting::captured, this, [this](const QPixmap &picture, const QPoint &topLeft) {
+        openEditor(picture, topLeft);
     });
     setupGrabber();
 }
@@ -367,8 +311,8 @@ void VistrelApplication::setupTrayIcon()
     });
     connect(trayIcon, &TrayIcon::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
     connect(trayIcon, &TrayIcon::quitRequested, this, &VistrelApplication::slotQuit);
-    connect(countdown, &CaptureCountdown::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
-    connect(trayIcon, &TrayIcon::countdownCancelRequested, this, &VistrelApplication::cancelCountdown);
+    connect(captures, &CaptureRouting::secondsLeftChanged, trayIcon, &TrayIcon::showCountdown);
+    connect(trayIcon, &TrayIcon::countdownCancelRequested, captures, &CaptureRouting::cancelCountdown);
     trayIcon->setAssociatedWidget(grabber);
 }
 
@@ -416,64 +360,35 @@ void VistrelApplication::prepareEditor()
 
 void VistrelApplication::setupActions()
 {
-    shortcutTakenNotice = new ShortcutTakenNotice(this);
-    connect(shortcutTakenNotice, &ShortcutTakenNotice::configureShortcutsRequested, this, &VistrelApplication::slotConfigShortcuts);
-    actionCollection = new KActionCollection(this);
-    actionCollection->setObjectName(QStringLiteral("Vistrel-KActionCollection"));
-
-    // Installed, the actions join the component of the installed registration
-    // (kglobalaccel/org.kde.vistrel.desktop): the daemon then knows the shortcuts
-    // before the first start and starts the program with them. Uninstalled, the
-    // actions have a component of their own, since the daemon sends the presses
-    // of a desktop-file component to the desktop file only.
-    const QString desktopFile = KAboutData::applicationData().desktopFileName() + QLatin1String(".desktop");
-    const bool installed = !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("kglobalaccel/") + desktopFile).isEmpty();
-    const auto addGlobalAction = [&](const QString &name, const QString &text, const QList<QKeySequence> &shortcut, void (VistrelApplication::*slot)()) {
-        auto action = new QAction(text, actionCollection);
-        actionCollection->addAction(name, action);
-        if (installed) {
-            action->setProperty("componentName", desktopFile);
-        }
-        KGlobalAccel::self()->setDefaultShortcut(action, shortcut);
-        // With autoloading, a shortcut the user assigned earlier and the daemon stored wins.
-        KGlobalAccel::self()->setShortcut(action, shortcut, KGlobalAccel::Autoloading);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    addGlobalAction(QStringLiteral("capture"), i18n("Capture desktop"), {QKeySequence(Qt::META | Qt::Key_Print)}, &VistrelApplication::captureScreen);
+    shortcuts = new GlobalShortcuts(this);
+    connect(shortcuts, &GlobalShortcuts::configureRequested, this, &VistrelApplication::slotConfigShortcuts);
+    connect(shortcuts, &GlobalShortcuts::changed, this, &VistrelApplication::showShortcutsInForce);
+    shortcuts->add(QStringLiteral("capture"), i18n("Capture desktop"), {QKeySequence(Qt::META | Qt::Key_Print)}, [this] {
+        captureScreen();
+    });
     // No default keys: nothing to clash with the desktop's own.
-    addGlobalAction(QStringLiteral("capture-fullscreen"), i18n("Capture Full Screen"), {}, &VistrelApplication::captureFullScreen);
-    addGlobalAction(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, &VistrelApplication::captureActiveWindow);
-
-    // The keys in force are the daemon's answer to the registration; changes
-    // made elsewhere (the desktop's settings) arrive by this signal.
-    connect(KGlobalAccel::self(), &KGlobalAccel::globalShortcutChanged, this, [this](QAction *action) {
-        if (actionCollection->actions().contains(action)) {
-            showShortcutsInForce();
-        }
+    shortcuts->add(QStringLiteral("capture-fullscreen"), i18n("Capture Full Screen"), {}, [this] {
+        captureFullScreen();
+    });
+    shortcuts->add(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, [this] {
+        captureActiveWindow();
     });
     showShortcutsInForce();
-    shortcutTakenNotice->tell(CaptureShortcut::of(actionCollection->action(QStringLiteral("capture"))));
+    shortcuts->tellWhenTaken(QStringLiteral("capture"));
 }
 
 void VistrelApplication::showShortcutsInForce()
 {
-    const auto actions = actionCollection->actions();
+    const auto actions = shortcuts->actions()->actions();
     for (QAction *action : actions) {
-        trayIcon->showEntryShortcut(action->objectName(), KGlobalAccel::self()->shortcut(action).value(0));
+        trayIcon->showEntryShortcut(action->objectName(), shortcuts->keysOf(action->objectName()));
     }
-    trayIcon->showCaptureShortcut(CaptureShortcut::of(actionCollection->action(QStringLiteral("capture"))));
+    trayIcon->showCaptureShortcut(CaptureShortcut::of(shortcuts->actions()->action(QStringLiteral("capture"))));
 }
 
 void VistrelApplication::slotConfigShortcuts()
 {
-    // Every action is global: a shortcut of the application's own would be
-    // offered for keys that nothing in the program ever reads.
-    auto dialog = new KShortcutsDialog(KShortcutsEditor::GlobalAction, KShortcutsEditor::LetterShortcutsAllowed, nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(false); // shown, not run in a loop of its own
-    dialog->addCollection(actionCollection);
-    connect(dialog, &KShortcutsDialog::saved, this, &VistrelApplication::showShortcutsInForce);
-    dialog->configure(true);
+    shortcuts->configure();
 }
 
 void VistrelApplication::slotConfigVistrel(const QString &page)
@@ -496,24 +411,11 @@ void VistrelApplication::slotConfigVistrel(const QString &page)
 void VistrelApplication::slotOpenImageFileBrowser()
 {
     // Asked for again while it is open (over D-Bus, say), the dialog comes to the front.
-    if (openImageDialog) {
-        raiseOpenImageDialog();
+    if (openImageDialog.isShown()) {
+        openImageDialog.raise();
         return;
     }
-    QMimeDatabase mimeDatabase;
-    QStringList patterns;
-    const auto mimeTypes = QImageReader::supportedMimeTypes();
-    for (const QByteArray &name : mimeTypes) {
-        const QStringList globs = mimeDatabase.mimeTypeForName(QString::fromLatin1(name)).globPatterns();
-        for (const QString &glob : globs) {
-            if (!patterns.contains(glob)) {
-                patterns << glob;
-            }
-        }
-    }
-    const QString filter = i18n("Images (%1)", patterns.join(QLatin1Char(' '))) + QLatin1String(";;") + i18n("All Files (*)");
-
-    const QString path = askForImageFile(filter);
+    const QString path = openImageDialog.ask();
     if (path.isEmpty()) {
         return;
     }
@@ -527,35 +429,6 @@ void VistrelApplication::slotOpenImageFileBrowser()
     }
     if (!message.isEmpty()) {
         KMessageBox::error(nullptr, message, QString());
-    }
-}
-
-QString VistrelApplication::askForImageFile(const QString &filter)
-{
-    QFileDialog dialog(nullptr, QString(), QDir::homePath(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    openImageDialog = &dialog;
-    const bool chosen = dialog.exec() == QDialog::Accepted;
-    return chosen ? dialog.selectedFiles().value(0) : QString();
-}
-
-void VistrelApplication::raiseOpenImageDialog()
-{
-    // The modal window in front: the dialog, the platform's own dialog shown
-    // for it, or a question that the dialog waits for.
-    QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal) {
-        return;
-    }
-    // Asked for by the user through another program, with no time of the
-    // user's own input that a window manager (KWin) would let an activation
-    // of ours through with: it would keep the other program's window in front.
-    if (KWindowSystem::isPlatformX11()) {
-        KX11Extras::forceActiveWindow(modal->winId());
-    } else {
-        modal->raise();
-        modal->requestActivate();
     }
 }
 

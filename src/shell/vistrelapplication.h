@@ -4,23 +4,22 @@
 #pragma once
 
 #include "capturerequest.h"
+#include "openimagedialog.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <functional>
 
-class KAboutData;
-class OverlayTextCopy;
-class CaptureCountdown;
-class DirectCapture;
+class CaptureRouting;
+class GlobalShortcuts;
 class Grabber;
+class HeapTrimmer;
+class KAboutData;
 class KActionCollection;
 class KDBusService;
-class HeapTrimmer;
-class QFileDialog;
+class OverlayTextCopy;
 class QPixmap;
-class ShortcutTakenNotice;
 class SnapshotPreview;
 class TrayIcon;
 
@@ -83,14 +82,9 @@ private:
     /// Every quit ends here: the editor asks about an unsaved picture, and
     /// the program ends unless the user keeps it.
     void quitWhenEditorCloses();
-    /// The tray menu's Open dialog, run until it is answered.
-    QString askForImageFile(const QString &filter);
-    void raiseOpenImageDialog();
-    /// Every capture request comes here: at once, after its delay, or as
-    /// the end of a delayed one that is waiting.
+    /// Every capture request goes to the routing.
     void requestCapture(const CaptureRequest &request);
-    void captureNow(const CaptureRequest &request);
-    void cancelCountdown();
+    void showOverlay();
 
     KDBusService *dbusService = nullptr;
     // Null until finishSetup().
@@ -100,17 +94,13 @@ private:
     QPointer<SnapshotPreview> editorWindow;
     // Built and never shown; it becomes the editor window when one is opened.
     QPointer<SnapshotPreview> preparedEditor;
-    KActionCollection *actionCollection = nullptr;
-    ShortcutTakenNotice *shortcutTakenNotice = nullptr;
-    CaptureCountdown *countdown = nullptr;
-    // A capture without the overlay that the window system has not answered yet.
-    QPointer<DirectCapture> directCapture;
-    CaptureRequest delayedRequest;
+    // Null until finishSetup().
+    GlobalShortcuts *shortcuts = nullptr;
+    CaptureRouting *captures = nullptr;
     HeapTrimmer *heapTrimmer = nullptr;
     // Made at the first text asked for in the overlay.
     OverlayTextCopy *overlayTextCopy = nullptr;
     bool fontsPreloaded = false;
     bool quitting = false;
-    // While the Open dialog is shown.
-    QPointer<QFileDialog> openImageDialog;
+    OpenImageDialog openImageDialog;
 };

@@ -15,24 +15,34 @@
 
 VistrelGraphicsToolkit::VistrelGraphicsToolkit(QWidget *propertyToolbar, QObject *parent)
     : QObject(parent)
-    , itemMapper(new QSignalMapper(this))
-    , propertyMapper(new QSignalMapper(this))
     , propertyOffset(VistrelGraphicsItem::staticMetaObject.propertyOffset())
     , propertyToolbar(propertyToolbar)
 {
-    connect(itemMapper, &QSignalMapper::mappedString, this, [this](const QString &className) {
-        selectItem(className);
-    });
-    connect(propertyMapper, &QSignalMapper::mappedString, this, &VistrelGraphicsToolkit::updatePropertyValue);
 }
 
 VistrelGraphicsToolkit::~VistrelGraphicsToolkit() = default;
 
-void VistrelGraphicsToolkit::registerButton(const QString &name, QPushButton *button)
+void VistrelGraphicsToolkit::registerButton(DrawingTool tool, const QString &className, QPushButton *button)
 {
-    itemButtons.insert(name, button);
-    itemMapper->setMapping(button, name);
-    connect(button, &QPushButton::clicked, itemMapper, qOverload<>(&QSignalMapper::map));
+    itemButtons.insert(tool, RegisteredTool{button, className});
+    connect(button, &QPushButton::clicked, this, [this, tool] {
+        selectTool(tool);
+    });
+}
+
+std::optional<DrawingTool> VistrelGraphicsToolkit::toolOfClass(const QString &className) const
+{
+    for (auto it = itemButtons.cbegin(); it != itemButtons.cend(); ++it) {
+        if (it.value().className == className) {
+            return it.key();
+        }
+    }
+    return std::nullopt;
+}
+
+QString VistrelGraphicsToolkit::classOf(const std::optional<DrawingTool> &tool) const
+{
+    return tool ? itemButtons.value(*tool).className : QString();
 }
 
 void VistrelGraphicsToolkit::bindPropertyTool(PropertyToolEditor *editor, const QString &name)
@@ -44,60 +54,73 @@ void VistrelGraphicsToolkit::bindPropertyTool(PropertyToolEditor *editor, const 
     if (!propertyOrder.contains(name)) {
         propertyOrder.append(name);
     }
-    propertyMapper->setMapping(editor, name);
-    connect(editor, &PropertyToolEditor::valueChanged, propertyMapper, qOverload<>(&QSignalMapper::map));
+    connect(editor, &PropertyToolEditor::valueChanged, this, [this, name] {
+        updatePropertyValue(name);
+    });
 }
 
 QString VistrelGraphicsToolkit::currentClassName() const
 {
-    return currentClass;
+    return classOf(current);
+}
+
+std::optional<DrawingTool> VistrelGraphicsToolkit::currentTool() const
+{
+    return current;
 }
 
 void VistrelGraphicsToolkit::selectItem(const QString &className, bool updateToolbar)
 {
-    if (className == currentClass || !itemButtons.contains(className)) {
+    if (const std::optional<DrawingTool> tool = toolOfClass(className)) {
+        selectTool(*tool, updateToolbar);
+    }
+}
+
+void VistrelGraphicsToolkit::selectTool(DrawingTool tool, bool updateToolbar)
+{
+    if (tool == current || !itemButtons.contains(tool)) {
         return;
     }
-    currentClass = className;
+    current = tool;
     updateGraphicsItemButtonsCheckedState();
     if (updateToolbar) {
-        updatePropertyToolbar(currentClass);
+        updatePropertyToolbar(currentClassName());
     }
     Q_EMIT itemSelected();
 }
 
 void VistrelGraphicsToolkit::deselectItem()
 {
-    currentClass = QString();
+    current.reset();
     updateGraphicsItemButtonsCheckedState();
 }
 
 void VistrelGraphicsToolkit::updateGraphicsItemButtonsCheckedState()
 {
     for (auto it = itemButtons.cbegin(); it != itemButtons.cend(); ++it) {
-        QPushButton *button = it.value();
-        const bool current = it.key() == currentClass;
-        button->setChecked(current);
-        button->setEnabled(!current);
+        QPushButton *button = it.value().button;
+        const bool isCurrent = it.key() == current;
+        button->setChecked(isCurrent);
+        button->setEnabled(!isCurrent);
     }
 }
 
 GraphicsItemFactory::CreationPolicy VistrelGraphicsToolkit::itemCreationPolicy() const
 {
-    if (currentClass.isEmpty()) {
+    if (!current) {
         return GraphicsItemFactory::NoCreation;
     }
-    return factory.creationPolicy(currentClass);
+    return factory.creationPolicy(currentClassName());
 }
 
 VistrelGraphicsItem *VistrelGraphicsToolkit::createItem() const
 {
-    if (currentClass.isEmpty()) {
+    if (!current) {
         return nullptr;
     }
-    VistrelGraphicsItem *item = factory.newInstance(currentClass);
+    VistrelGraphicsItem *item = factory.newInstance(currentClassName());
     if (!item) {
-        qCWarning(VISTREL_TOOLKIT) << "No item could be made of the class" << currentClass;
+        qCWarning(VISTREL_TOOLKIT) << "No item could be made of the class" << currentClassName();
         return nullptr;
     }
     setupItem(item);
@@ -152,8 +175,8 @@ void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem 
     QList<VistrelGraphicsItem *> items = selection;
     items.removeAll(nullptr);
     if (items.isEmpty()) {
-        if (currentClass.isEmpty() && !itemButtons.isEmpty()) {
-            selectItem(itemButtons.firstKey(), true);
+        if (!current && !itemButtons.isEmpty()) {
+            selectTool(itemButtons.firstKey(), true);
         }
         return;
     }
@@ -175,11 +198,11 @@ void VistrelGraphicsToolkit::updateToolkitState(const QList<VistrelGraphicsItem 
     }
 
     if (!shown.isEmpty()) {
-        currentClass = name;
+        current = toolOfClass(name);
         updateGraphicsItemButtonsCheckedState();
         updatePropertyToolbar(shown);
     } else {
-        currentClass = QString();
+        current.reset();
         updateGraphicsItemButtonsCheckedState();
         updatePropertyToolbar(items);
     }

@@ -3,16 +3,18 @@
 
 #pragma once
 
+#include "drawingtool.h"
 #include "graphicsitemfactory.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPushButton>
-#include <QSignalMapper>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 class PropertyToolEditor;
 class VistrelGraphicsItem;
@@ -27,10 +29,10 @@ public:
     explicit VistrelGraphicsToolkit(QWidget *propertyToolbar, QObject *parent = nullptr);
     ~VistrelGraphicsToolkit() override;
 
-    // Registers the tool for item class T with its button; returns the class
-    // name, empty when the button is null.
+    // Registers @p tool, which draws items of class T, with its button;
+    // returns the class name, empty when the button is null.
     template<typename T>
-    QString registerGraphicsItem(QPushButton *button);
+    QString registerGraphicsItem(DrawingTool tool, QPushButton *button);
 
     void bindPropertyTool(PropertyToolEditor *editor, const QString &name);
     void deselectItem();
@@ -49,41 +51,50 @@ public:
 
     // Class name of the current tool; empty when there is none.
     QString currentClassName() const;
+    std::optional<DrawingTool> currentTool() const;
 
 Q_SIGNALS:
     void propertyValueChanged(const QString &name, const QVariant &value);
     void itemSelected();
 
 public Q_SLOTS:
+    // Makes the tool of the class current; nothing when no tool draws it.
     void selectItem(const QString &className, bool updateToolbar = true);
+    void selectTool(DrawingTool tool, bool updateToolbar = true);
     void updatePropertyValue(const QString &property);
 
 private:
-    void registerButton(const QString &name, QPushButton *button);
+    struct RegisteredTool {
+        QPushButton *button = nullptr;
+        QString className;
+    };
+
+    void registerButton(DrawingTool tool, const QString &className, QPushButton *button);
+    // The tool that draws items of the class.
+    std::optional<DrawingTool> toolOfClass(const QString &className) const;
+    QString classOf(const std::optional<DrawingTool> &tool) const;
     void setupItem(VistrelGraphicsItem *item) const;
     void updatePropertyToolbar(const QList<VistrelGraphicsItem *> &items);
     // Makes the tool bar show exactly these widgets, in the editors' binding order.
     void populatePropertyToolbar(QList<QWidget *> widgets);
 
     GraphicsItemFactory factory;
-    QSignalMapper *itemMapper;
-    QSignalMapper *propertyMapper;
-    QMap<QString, QPushButton *> itemButtons;
+    QMap<DrawingTool, RegisteredTool> itemButtons;
     QMap<QString, PropertyToolEditor *> propertyEditors;
     // The property names in the order their editors were bound.
     QStringList propertyOrder;
-    QString currentClass;
+    std::optional<DrawingTool> current;
     int propertyOffset;
     QWidget *propertyToolbar;
 };
 
 template<typename T>
-QString VistrelGraphicsToolkit::registerGraphicsItem(QPushButton *button)
+QString VistrelGraphicsToolkit::registerGraphicsItem(DrawingTool tool, QPushButton *button)
 {
     if (!button) {
         return QString();
     }
     const QString name = factory.registerPrototype(new T);
-    registerButton(name, button);
+    registerButton(tool, name, button);
     return name;
 }

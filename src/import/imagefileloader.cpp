@@ -4,7 +4,7 @@
 #include "imagefileloader.h"
 
 #include "decodedframesizes.h"
-#include "editor_debug.h"
+#include "import_debug.h"
 
 #include <KLocalizedString>
 
@@ -189,14 +189,14 @@ bool ImageFileLoader::load()
     QImageReader imageReader(&file, format);
     QImage image;
     if (!imageReader.read(&image) || image.isNull()) {
-        qCDebug(VISTREL_EDITOR) << "Reading" << path << "failed:" << imageReader.errorString();
+        qCDebug(VISTREL_IMPORT) << "Reading" << path << "failed:" << imageReader.errorString();
         error = i18n("<b>%1</b> is not a valid image file: %2", name, imageReader.errorString().toHtmlEscaped());
         return false;
     }
     // Should a plugin still decode beyond what its file said, the picture
     // goes no further.
     if (isTooLarge(image.size())) {
-        qCWarning(VISTREL_EDITOR) << "The" << format << "plugin decoded" << path << "at" << image.size() << "beyond the frame sizes read before";
+        qCWarning(VISTREL_IMPORT) << "The" << format << "plugin decoded" << path << "at" << image.size() << "beyond the frame sizes read before";
         return tooLarge(image.size());
     }
     loadedImage = image;

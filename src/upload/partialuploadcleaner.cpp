@@ -3,8 +3,8 @@
 
 #include "partialuploadcleaner.h"
 
-#include "editor_debug.h"
 #include "remotetransferquestions.h"
+#include "upload_debug.h"
 
 #include <QWidget>
 
@@ -124,7 +124,7 @@ void PartialUploadCleaner::finished(const QUrl &partial, int error)
     const bool known = files.contains(stored);
     if (serverUnreachable(error)) {
         if (!known) {
-            qCInfo(VISTREL_EDITOR) << "The partial file" << stored << "stays on its server until it can be reached";
+            qCInfo(VISTREL_UPLOAD) << "The partial file" << stored << "stays on its server until it can be reached";
             files << stored;
             setLeftFiles(files);
         }

@@ -6,6 +6,8 @@
 // notifications, cancelling, failures, the SFTP host keys and the password
 // from the keyring or, without one, from a prompt.
 
+#include "applicationtestmain.h"
+#include "testsettings.h"
 #include "vistrelapplication.h"
 
 #include "aboutdata.h"
@@ -29,6 +31,7 @@
 #include "uploadconnection.h"
 #include "uploadpasswordstore.h"
 #include "uploadprogressdialog.h"
+#include "uploadtestserver.h"
 #include "vistrelsettingsdialog.h"
 #include "xdotool.h"
 
@@ -244,9 +247,7 @@ void UploadTest::initTestCase()
 
 void UploadTest::init()
 {
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc"));
-    Settings::self()->config()->reparseConfiguration();
-    Settings::self()->read();
+    TestSettings::reset();
     root = std::make_unique<QTemporaryDir>();
     QVERIFY(root->isValid());
     QVERIFY(QDir(root->path()).mkpath(remoteFolder));
@@ -284,7 +285,7 @@ void UploadTest::cleanup()
     }
     loggedMessages.clear();
     // Nor in the configuration file.
-    QVERIFY(!readFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vistrelrc")).contains(password.toUtf8()));
+    QVERIFY(!readFile(TestSettings::configPath()).contains(password.toUtf8()));
 }
 
 void UploadTest::cleanupTestCase()
@@ -295,31 +296,16 @@ void UploadTest::cleanupTestCase()
 std::unique_ptr<LoopbackServer>
 UploadTest::startServer(Protocol protocol, int rate, qint64 dropAfter, const QString &hostKey, const QString &authorizedKey, quint16 port)
 {
-    std::unique_ptr<LoopbackServer> server;
-    const QString log = logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log"));
-    if (protocol == Ftp) {
-        LoopbackFtpServer::Options options;
-        options.user = user;
-        options.password = password;
-        options.rate = rate;
-        options.dropAfter = dropAfter;
-        options.port = port;
-        server = std::make_unique<LoopbackFtpServer>(root->path(), options, log);
-    } else {
-        LoopbackSftpServer::Options options;
-        options.user = user;
-        options.password = password;
-        options.rate = rate;
-        options.dropAfter = dropAfter;
-        options.hostKey = hostKey;
-        options.authorizedKey = authorizedKey;
-        server = std::make_unique<LoopbackSftpServer>(root->path(), options, log);
-    }
-    if (!server->waitUntilReady()) {
-        qWarning("the test server did not start");
-        return nullptr;
-    }
-    return server;
+    UploadTestServer::Options options;
+    options.sftp = protocol != Ftp;
+    options.user = user;
+    options.password = password;
+    options.rate = rate;
+    options.dropAfter = dropAfter;
+    options.port = port;
+    options.hostKey = hostKey;
+    options.authorizedKey = authorizedKey;
+    return UploadTestServer::start(root->path(), options, logs.filePath(protocol == Ftp ? QStringLiteral("ftp.log") : QStringLiteral("sftp.log")));
 }
 
 qint64 UploadTest::serverLogSize(Protocol protocol) const
@@ -1394,15 +1380,9 @@ void UploadTest::sftpHostKey()
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    KLocalizedString::setApplicationDomain("vistrel");
     QLoggingCategory::setFilterRules(QStringLiteral("vistrel.*=true\nkf.kio.*=true\nkf.kio.core.copyjob=false"));
-    const KAboutData aboutData = vistrelAboutData();
     // The application object answers the editor's request for the settings dialog.
-    int appArgc = 1;
-    VistrelApplication app(appArgc, argv, aboutData);
-    UploadTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<UploadTest>(argc, argv);
 }
 
 #include "uploadtest.moc"

@@ -3,7 +3,7 @@
 
 #include "uploadpasswordstore.h"
 
-#include "settings_debug.h"
+#include "upload_debug.h"
 
 #include <KConfig>
 #include <KConfigGroup>
@@ -113,7 +113,7 @@ void UploadPasswordStore::read(const QString &key, QObject *context, const ReadC
             break;
         default:
             lookup.status = failureStatus(job->error());
-            qCInfo(VISTREL_SETTINGS) << "The keyring gave no upload password:" << job->errorString();
+            qCInfo(VISTREL_UPLOAD) << "The keyring gave no upload password:" << job->errorString();
             break;
         }
         if (guard) {
@@ -141,7 +141,7 @@ void UploadPasswordStore::write(const QString &key, const QString &password, QOb
     connect(job, &QKeychain::Job::finished, this, [job, guard, hasContext, done, removing] {
         const bool stored = job->error() == QKeychain::NoError || (removing && job->error() == QKeychain::EntryNotFound);
         if (!stored) {
-            qCInfo(VISTREL_SETTINGS) << "The keyring did not store the upload password:" << job->errorString();
+            qCInfo(VISTREL_UPLOAD) << "The keyring did not store the upload password:" << job->errorString();
         }
         if (done && (!hasContext || guard)) {
             done(stored ? Status::Found : failureStatus(job->error()));
@@ -206,7 +206,7 @@ void UploadPasswordStore::migrateFromConfig(KConfig *config, QObject *context, c
         const bool moved = status == Status::Found;
         if (moved) {
             removeFromFile();
-            qCInfo(VISTREL_SETTINGS) << "Moved the upload password from the configuration file into the keyring";
+            qCInfo(VISTREL_UPLOAD) << "Moved the upload password from the configuration file into the keyring";
         } else {
             setSessionPassword(key, password);
         }
@@ -234,7 +234,7 @@ void UploadPasswordStore::moveLegacyEntry(const QString &key, const std::functio
             removal->setKey(legacyKeyName());
             removal->setInsecureFallback(false);
             connect(removal, &QKeychain::Job::finished, this, [done] {
-                qCInfo(VISTREL_SETTINGS) << "Moved the upload password to the entry of its server";
+                qCInfo(VISTREL_UPLOAD) << "Moved the upload password to the entry of its server";
                 done(true);
             });
             removal->start();

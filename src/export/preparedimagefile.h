@@ -4,7 +4,7 @@
 #pragma once
 
 #include "canvascontent.h"
-#include "imagesaver.h"
+#include "encodedimage.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -32,7 +32,7 @@ class PreparedImageFile : public QObject
 
 public:
     using FormatSource = std::function<QString()>;
-    using Receiver = std::function<void(const ImageSaver::Encoded &)>;
+    using Receiver = std::function<void(const EncodedImage &)>;
 
     /// @p format gives the format the next write will most likely use.
     PreparedImageFile(SnapshotCanvas *canvas, const FormatSource &format, QObject *parent);
@@ -44,7 +44,7 @@ public:
     /// after this call has returned; encoded on another thread unless it was already.
     void encode(const QPixmap &picture, const QByteArray &format, QObject *context, const Receiver &receiver);
     /// The file of @p picture in @p format, waiting for it.
-    ImageSaver::Encoded encodeNow(const QPixmap &picture, const QByteArray &format);
+    EncodedImage encodeNow(const QPixmap &picture, const QByteArray &format);
 
 public Q_SLOTS:
     /// The canvas may have changed: the file is made anew once the editor is idle.

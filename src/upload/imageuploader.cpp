@@ -3,13 +3,13 @@
 
 #include "imageuploader.h"
 
-#include "editor_debug.h"
 #include "editornotification.h"
-#include "imagesaver.h"
 #include "partialuploadcleaner.h"
+#include "picturewriter.h"
 #include "remotefilesizewatcher.h"
 #include "remotetransferquestions.h"
 #include "settings.h"
+#include "upload_debug.h"
 #include "uploadpasswordprompt.h"
 #include "uploadprogressdialog.h"
 #include "uploadresulttext.h"
@@ -47,10 +47,10 @@ QUrl partialFile(const QUrl &destination)
 }
 }
 
-ImageUploader::ImageUploader(QWidget *window, ImageSaver *saver, const NameSource &fileName)
+ImageUploader::ImageUploader(QWidget *window, PictureWriter *writer, const NameSource &fileName)
     : QObject(window)
     , window(window)
-    , saver(saver)
+    , writer(writer)
     , fileName(fileName)
     , cleaner(new PartialUploadCleaner(window, this))
 {
@@ -166,11 +166,12 @@ void ImageUploader::startEncoding()
 {
     // The picture as it is at the click; the file is made on another thread
     // while the password is looked up and the transfer connects.
-    const QPixmap picture = saver->pictureToWrite();
+    const PictureWriter::Picture picture = writer->pictureToWrite();
+    revision = picture.revision;
     const QByteArray format = QFileInfo(fileName()).suffix().toLocal8Bit();
     encoding = Encoding();
     const int generation = ++encodingGeneration;
-    saver->encodeLater(picture, format, this, [this, generation](const ImageSaver::Encoded &encoded) {
+    writer->encodeLater(picture.pixmap, format, this, [this, generation](const EncodedImage &encoded) {
         if (generation == encodingGeneration) {
             encodingFinished(encoded);
         }
@@ -183,7 +184,7 @@ void ImageUploader::dropEncoding()
     encoding = Encoding();
 }
 
-void ImageUploader::encodingFinished(const ImageSaver::Encoded &encoded)
+void ImageUploader::encodingFinished(const EncodedImage &encoded)
 {
     encoding.done = true;
     encoding.failed = !encoded.error.isEmpty();
@@ -218,6 +219,7 @@ void ImageUploader::reportEncodingFailure()
                        i18n("Vistrel was unable to upload the image, reason: <b>%1</b>", reason.toHtmlEscaped()),
                        i18n("Unable to Save Image"),
                        KMessageBox::Notify);
+    Q_EMIT finished(false, revision);
 }
 
 void ImageUploader::sendNextPiece()
@@ -257,7 +259,7 @@ void ImageUploader::startTransfer()
 
     if (!dialog) {
         dialog = new UploadProgressDialog(window, i18n("Upload progress"), QString());
-        Q_EMIT progressDialogCreated(dialog);
+        connect(dialog, &UploadProgressDialog::cancelClicked, this, &ImageUploader::slotCancelUpload);
     }
     dialog->setLabelText(i18n("Uploading to %1", destination.toDisplayString()));
     dialog->clearLogInfo();
@@ -281,11 +283,18 @@ void ImageUploader::startTransfer()
         });
         arrivals->start();
     }
+    connect(job, &KJob::infoMessage, this, &ImageUploader::slotPrintUploadInfo);
+    connect(job, &KJob::description, this, [this](KJob *job, const QString &title) {
+        slotPrintUploadInfo(job, title);
+    });
+    connect(job, &KJob::warning, this, &ImageUploader::slotPrintUploadInfo);
+    connect(job, &KJob::percentChanged, this, &ImageUploader::slotUploading);
+    connect(job, &KJob::result, this, &ImageUploader::slotUploadResult);
     Q_EMIT started(job);
     dialog->show();
 }
 
-void ImageUploader::showProgress(KJob *job, unsigned long percent)
+void ImageUploader::slotUploading(KJob *job, unsigned long percent)
 {
     if (job == uploadJob && showsBytesSent) {
         showPercent(int(percent));
@@ -316,14 +325,14 @@ void ImageUploader::stopWatchingArrivals()
     }
 }
 
-void ImageUploader::showInfo(KJob *job, const QString &plain)
+void ImageUploader::slotPrintUploadInfo(KJob *job, const QString &plain)
 {
     if (job == uploadJob && dialog && !plain.isEmpty()) {
         dialog->setLogInfo(QIcon::fromTheme(QStringLiteral("documentinfo")), UploadDestination::withoutPassword(plain, destination));
     }
 }
 
-void ImageUploader::cancel()
+void ImageUploader::slotCancelUpload()
 {
     if (uploadJob && shownPercent <= 99) {
         cancelled = true;
@@ -331,10 +340,10 @@ void ImageUploader::cancel()
     }
 }
 
-bool ImageUploader::finish(KJob *job)
+void ImageUploader::slotUploadResult(KJob *job)
 {
     if (job != uploadJob) {
-        return false;
+        return;
     }
     stopWatchingArrivals();
     const RemoteTransferQuestions::HostKey hostKey = questions ? questions->hostKey() : RemoteTransferQuestions::HostKey::NotAsked;
@@ -355,38 +364,38 @@ bool ImageUploader::finish(KJob *job)
             clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
             QApplication::clipboard()->setText(clipboardContent, QClipboard::Clipboard);
         }
-        EditorNotification::send(window, QStringLiteral("uploadok"), UploadResultText::notificationText(clipboardContent), saver->lastWrittenImage());
+        EditorNotification::send(window, QStringLiteral("uploadok"), UploadResultText::notificationText(clipboardContent), writer->lastWritten().pixmap);
         keepPromptedPassword();
         // The server can be reached: what earlier uploads left there goes now.
         cleaner->removeLeftOn(destination);
-        end();
-        return true;
+        end(true);
+        return;
     }
 
     if (cancelled) {
         reportFailure(i18n("Upload canceled"), QString());
         cleaner->remove(partialFile(destination));
-        return false;
+        return;
     }
     // A server that was not verified gets no second connection.
     if (hostKey == RemoteTransferQuestions::HostKey::Declined) {
         reportFailure(i18n("The key of the server %1 could not be verified, so nothing was uploaded.", destination.host()), QString());
-        return false;
+        return;
     }
     if (hostKey == RemoteTransferQuestions::HostKey::Changed) {
         reportFailure(
             i18n("The key of the server %1 has changed since the last connection and could not be verified, so nothing was uploaded.", destination.host()),
             QString());
-        return false;
+        return;
     }
 
     const UploadFailure::Kind kind = UploadFailure::classify(error, words, dataAsked);
-    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
+    qCInfo(VISTREL_UPLOAD) << "Upload to" << destination.toDisplayString() << "failed:" << error << errorString;
     switch (kind) {
     case UploadFailure::Kind::Login:
         if (!connection.username.isEmpty()) {
             askForPassword(kind, errorString);
-            return false;
+            return;
         }
         break;
     case UploadFailure::Kind::WorkerDied:
@@ -395,17 +404,17 @@ bool ImageUploader::finish(KJob *job)
         if (!workerRestarted) {
             workerRestarted = true;
             startTransfer();
-            return false;
+            return;
         }
         break;
     case UploadFailure::Kind::WriteRefused:
         checkFolder(errorString, words);
-        return false;
+        return;
     default:
         break;
     }
     reportFailure(kind, errorString, words);
-    return false;
+    return;
 }
 
 void ImageUploader::checkFolder(const QString &errorString, const QString &words)
@@ -429,7 +438,7 @@ void ImageUploader::reportFailure(UploadFailure::Kind kind, const QString &error
 
 void ImageUploader::reportFailure(const QString &message, const QString &details)
 {
-    qCInfo(VISTREL_EDITOR) << "Upload to" << destination.toDisplayString() << "failed:" << message << details;
+    qCInfo(VISTREL_UPLOAD) << "Upload to" << destination.toDisplayString() << "failed:" << message << details;
     const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-close"));
     if (dialog) {
         dialog->setLogInfo(icon, message, details);
@@ -439,7 +448,7 @@ void ImageUploader::reportFailure(const QString &message, const QString &details
                              QStringLiteral("uploaderror"),
                              UploadResultText::errorNotificationText(details.isEmpty() ? message : message + QLatin1Char('\n') + details),
                              icon.pixmap(errorPictureSize, errorPictureSize));
-    end();
+    end(false);
 }
 
 void ImageUploader::keepPromptedPassword()
@@ -460,8 +469,9 @@ void ImageUploader::keepPromptedPassword()
     }
 }
 
-void ImageUploader::end()
+void ImageUploader::end(bool uploaded)
 {
     running = false;
     dropEncoding();
+    Q_EMIT finished(uploaded, revision);
 }

@@ -36,7 +36,7 @@ QByteArray normalizedFormat(const QByteArray &format)
 }
 
 struct PreparedImageFile::Encoding {
-    std::shared_future<ImageSaver::Encoded> result;
+    std::shared_future<EncodedImage> result;
     /// The result has arrived on the GUI thread.
     bool delivered = false;
     /// Made while the editor was idle, not for a click.
@@ -186,7 +186,7 @@ void PreparedImageFile::encode(const QPixmap &picture, const QByteArray &format,
     encoding->waiting.append(qMakePair(QPointer<QObject>(context), receiver));
 }
 
-ImageSaver::Encoded PreparedImageFile::encodeNow(const QPixmap &picture, const QByteArray &format)
+EncodedImage PreparedImageFile::encodeNow(const QPixmap &picture, const QByteArray &format)
 {
     return encodingOf(picture, format)->result.get();
 }
@@ -208,11 +208,11 @@ std::shared_ptr<PreparedImageFile::Encoding> PreparedImageFile::encodingOf(const
 std::shared_ptr<PreparedImageFile::Encoding> PreparedImageFile::startEncoding(const QPixmap &picture, const QByteArray &format)
 {
     auto encoding = std::make_shared<Encoding>();
-    auto promise = std::make_shared<std::promise<ImageSaver::Encoded>>();
+    auto promise = std::make_shared<std::promise<EncodedImage>>();
     encoding->result = promise->get_future().share();
     const QImage image = picture.toImage();
     QThreadPool::globalInstance()->start([guard = QPointer<PreparedImageFile>(this), encoding, promise, image, format]() mutable {
-        promise->set_value(ImageSaver::encode(image, format));
+        promise->set_value(EncodedImage::of(image, format));
         // The last hold on the encoding goes on the GUI thread, with its receivers.
         QMetaObject::invokeMethod(
             qApp,

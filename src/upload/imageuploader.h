@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "imagesaver.h"
+#include "encodedimage.h"
 #include "uploaddestination.h"
 #include "uploadfailure.h"
 #include "uploadpasswordstore.h"
@@ -16,6 +16,7 @@
 
 class KJob;
 class PartialUploadCleaner;
+class PictureWriter;
 class RemoteFileSizeWatcher;
 class RemoteTransferQuestions;
 class UploadPasswordPrompt;
@@ -35,8 +36,7 @@ class TransferJob;
  * while a dialog modal to the editor shows the progress. The transfer is one
  * job talking to the protocol's worker itself, so that the worker's questions
  * (an SFTP host key) reach this upload's answers and no dialog of the
- * transfer layer's own. The editor window connects the job's signals to its
- * slots, which hand them on here; one upload runs at a time.
+ * transfer layer's own. One upload runs at a time; its end is one result.
  *
  * The user name always goes with the transfer, the password when the keyring
  * or this run knows one for the server. A login the server refuses, or one
@@ -50,30 +50,34 @@ class ImageUploader : public QObject
 public:
     using NameSource = std::function<QString()>;
 
-    ImageUploader(QWidget *window, ImageSaver *saver, const NameSource &fileName);
+    /// The dialogs and messages go on @p window; @p writer gives the picture,
+    /// @p fileName the file's name with its extension.
+    ImageUploader(QWidget *window, PictureWriter *writer, const NameSource &fileName);
     ~ImageUploader() override;
 
     /// Starts an upload; asks for the connection when none is configured.
     void upload();
-
-    void showProgress(KJob *job, unsigned long percent);
-    void showInfo(KJob *job, const QString &plain);
-    void cancel();
-    /// Takes the end of @p job; true when the picture arrived. A failed try
-    /// may be followed by another, whose job is announced as the first.
-    bool finish(KJob *job);
 
     /// The dialog of the uploads, once the first one started.
     UploadProgressDialog *progressDialog() const;
     bool isRunning() const;
 
 Q_SIGNALS:
-    /// Emitted with each new transfer job, for the window to connect its slots.
+    /// Each transfer job as it starts, its signals already connected here;
+    /// a try after a refused login has one of its own.
     void started(KJob *job);
-    /// The dialog was made, at the first upload.
-    void progressDialogCreated(UploadProgressDialog *dialog);
+    /// An upload that started has ended: whether the picture of @p revision
+    /// arrived. A try after a refused login belongs to the same upload.
+    void finished(bool uploaded, int revision);
     /// There is no connection and the user wants to configure one.
     void settingsRequested(const QString &page);
+
+private Q_SLOTS:
+    void slotUploading(KJob *job, unsigned long percent);
+    void slotPrintUploadInfo(KJob *job, const QString &plain);
+    void slotCancelUpload();
+    /// The end of a try; a failed one may be followed by another, in a job of its own.
+    void slotUploadResult(KJob *job);
 
 private:
     enum class PasswordSource {
@@ -87,7 +91,7 @@ private:
     void askForPassword(UploadFailure::Kind failure, const QString &errorString);
     void startEncoding();
     void dropEncoding();
-    void encodingFinished(const ImageSaver::Encoded &encoded);
+    void encodingFinished(const EncodedImage &encoded);
     void reportEncodingFailure();
     void startTransfer();
     void sendNextPiece();
@@ -98,10 +102,10 @@ private:
     void reportFailure(const QString &message, const QString &details);
     void reportFailure(UploadFailure::Kind kind, const QString &errorString, const QString &words);
     void keepPromptedPassword();
-    void end();
+    void end(bool uploaded);
 
     QWidget *window;
-    ImageSaver *saver;
+    PictureWriter *writer;
     NameSource fileName;
     PartialUploadCleaner *cleaner;
 
@@ -136,6 +140,8 @@ private:
     UploadPasswordStore::Status keyringStatus = UploadPasswordStore::Status::NotFound;
     bool keepInKeyring = false;
     QUrl destination;
+    /// The edits that the picture being uploaded shows.
+    int revision = -1;
     /// From the click until the upload's end is reported.
     bool running = false;
     bool cancelled = false;
