@@ -21,9 +21,14 @@ void setUpProcess(tesseract::TessBaseAPI &engine)
 {
     // A parameter of the whole process, though set through an engine.
     engine.SetVariable("debug_file", "/dev/null");
+}
+
+void setUpThread()
+{
 #ifdef VISTREL_HAVE_OPENMP
     // No level of the engine's parallel regions runs on more than one
-    // thread: Tesseract asks for teams of its own inside each engine.
+    // thread: Tesseract asks for teams of its own inside each engine. The
+    // setting belongs to the thread that makes it.
     omp_set_max_active_levels(0);
 #endif
 }
@@ -37,6 +42,7 @@ std::unique_ptr<tesseract::TessBaseAPI> create()
     std::call_once(processSetup, [&engine] {
         setUpProcess(*engine);
     });
+    setUpThread();
     return engine;
 }
 

@@ -12,6 +12,7 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -79,7 +80,6 @@ std::vector<Block> textBlocks(tesseract::TessBaseAPI &engine, const QImage &grey
     while (more) {
         if (!tesseract::PTIsTextType(iterator->BlockType())) {
             // Pictures and rules hold no text to read.
-            qCDebug(VISTREL_OCR) << "block of kind" << iterator->BlockType() << "at" << boxAt(*iterator, tesseract::RIL_BLOCK) << "left out";
             more = iterator->Next(tesseract::RIL_BLOCK);
             continue;
         }
@@ -99,6 +99,15 @@ std::vector<Block> textBlocks(tesseract::TessBaseAPI &engine, const QImage &grey
                                 }),
                  blocks.end());
     return blocks;
+}
+
+// A rectangle of a picture scaled by @p from, in the picture scaled by @p to instead.
+QRect rescaled(const QRect &rect, int to, int from)
+{
+    if (to == from) {
+        return rect;
+    }
+    return QRect(QPoint(rect.left() * to / from, rect.top() * to / from), QPoint((rect.right() + 1) * to / from - 1, (rect.bottom() + 1) * to / from - 1));
 }
 
 int medianLineHeight(const std::vector<Block> &blocks)
@@ -270,15 +279,24 @@ TextRecognitionResult TextRecognizer::recognise(const QImage &picture, const std
         }
     };
 
-    // The lines at the picture's own size say how far to scale it up.
+    QElapsedTimer timer;
+    timer.start();
+    // The layout is found on the picture scaled up as far as it may be, where
+    // the smallest text is found too; the lines found say how far to scale
+    // it up for reading.
     const QImage grey = ScreenTextPicture::grey(picture);
-    std::vector<Block> blocks = textBlocks(*engine, grey, screenResolution);
-    scaleFactor = ScreenTextPicture::scaleFactor(medianLineHeight(blocks));
-    const QImage scaled = ScreenTextPicture::scaledUp(grey, scaleFactor);
+    const QImage largest = ScreenTextPicture::scaledUp(grey, ScreenTextPicture::largestScale);
+    std::vector<Block> blocks = textBlocks(*engine, largest, screenResolution * ScreenTextPicture::largestScale);
+    scaleFactor = ScreenTextPicture::scaleFactor(medianLineHeight(blocks) / ScreenTextPicture::largestScale);
+    const QImage scaled = scaleFactor == ScreenTextPicture::largestScale ? largest : ScreenTextPicture::scaledUp(grey, scaleFactor);
     const int resolution = screenResolution * scaleFactor;
-    if (scaleFactor > 1) {
-        blocks = textBlocks(*engine, scaled, resolution);
+    for (Block &block : blocks) {
+        block.box = rescaled(block.box, scaleFactor, ScreenTextPicture::largestScale);
+        for (QRect &line : block.lines) {
+            line = rescaled(line, scaleFactor, ScreenTextPicture::largestScale);
+        }
     }
+    qCDebug(VISTREL_OCR) << "layout after" << timer.elapsed() << "ms";
     if (cancelled) {
         return TextRecognitionResult::failure(TextRecognitionResult::Outcome::Cancelled);
     }
@@ -288,9 +306,7 @@ TextRecognitionResult TextRecognizer::recognise(const QImage &picture, const std
         lineCount += piece.lines;
     }
     qCDebug(VISTREL_OCR) << "scaled" << scaleFactor << "times:" << blocks.size() << "blocks," << lineCount << "lines in" << parts.size() << "pieces";
-    for (const Piece &piece : parts) {
-        qCDebug(VISTREL_OCR) << "piece" << piece.area << "of block" << piece.block << "with" << piece.lines << "lines";
-    }
+
     report(5);
 
     std::vector<QList<RecognizedLine>> read(parts.size());
@@ -320,6 +336,7 @@ TextRecognitionResult TextRecognizer::recognise(const QImage &picture, const std
     for (std::thread &helper : helpers) {
         helper.join();
     }
+    qCDebug(VISTREL_OCR) << "read after" << timer.elapsed() << "ms";
     if (cancelled) {
         return TextRecognitionResult::failure(TextRecognitionResult::Outcome::Cancelled);
     }
