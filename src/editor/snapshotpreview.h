@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class EditorTextCopy;
 class ImageSaver;
 class ImageUploader;
 class PictureWriter;
@@ -88,6 +89,9 @@ public:
 public Q_SLOTS:
     /// Puts the final image on the clipboard as image/png, the pixels Save writes.
     void copyToClipboard();
+    /// Recognizes the text of the picture, or of the selected boxes, without
+    /// the annotations, and shows it to be corrected and copied.
+    void copyText();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -122,6 +126,8 @@ private:
     PictureWriter *writer = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
+    // Null where text recognition is not built in.
+    EditorTextCopy *textCopy = nullptr;
     bool hasImage = false;
     PictureOrigin origin;
     /// The format chosen before a file was opened, for the next capture.

@@ -4,6 +4,7 @@
 #include "grabber.h"
 
 #include "capturebackend.h"
+#include "config-ocr.h"
 #include "devicepixels.h"
 #include "directcapture.h"
 #include "grabber_debug.h"
@@ -333,6 +334,13 @@ void Grabber::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Shift:
         followWithMagnifier(magnifierPixel, true);
         break;
+    case Qt::Key_T:
+        if (VISTREL_WITH_OCR && (event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+            requestText();
+            break;
+        }
+        event->ignore();
+        break;
     case Qt::Key_C:
         // Shift may be what shows the magnifier.
         if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
@@ -419,6 +427,15 @@ void Grabber::grabRect()
         QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindowOnceShown);
     } else {
         Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
+    }
+}
+
+void Grabber::requestText()
+{
+    if (!selection.isNull() && selection.isValid()) {
+        Q_EMIT textRequested(cut(desktopPixmap, selectionPixels));
+    } else if (selectedWindow) {
+        Q_EMIT textRequested(cut(desktopPixmap, pointedWindowPixels));
     }
 }
 

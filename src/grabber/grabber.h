@@ -57,6 +57,8 @@ public:
 Q_SIGNALS:
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
     void quitRequested();
+    /// Ctrl+T with a choice made: the text in the chosen pixels, as the overlay shows them, is wanted.
+    void textRequested(const QPixmap &pixmap);
     /// A capture has been asked for: the screen is read once the grabber's windows are off it.
     void captureStarted();
     /// The overlay of a capture has been painted for the first time.
@@ -90,6 +92,8 @@ private:
     void keepPaintMemory();
     void releasePaintMemory();
     void grabRect();
+    // The chosen pixels for their text, cut from the frozen picture.
+    void requestText();
     void translateSelection(int dx, int dy);
     void updateHandles();
     void updateCrossCenterPosition();

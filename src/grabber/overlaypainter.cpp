@@ -3,6 +3,7 @@
 
 #include "overlaypainter.h"
 
+#include "config-ocr.h"
 #include "devicepixels.h"
 #include "graypicture.h"
 #include "pixelrows.h"
@@ -55,7 +56,10 @@ OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
     , outline(accentColor)
-    , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
+    , instructions(VISTREL_WITH_OCR
+                       ? i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done, Ctrl+T to copy the text "
+                              "in it\nPress Esc key to exit")
+                       : i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
 {
 }
 
