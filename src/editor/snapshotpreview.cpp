@@ -3,6 +3,7 @@
 
 #include "snapshotpreview.h"
 
+#include "clipboard.h"
 #include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
@@ -26,7 +27,6 @@
 #include <KMessageBox>
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -269,7 +269,7 @@ void SnapshotPreview::copyToClipboard()
         return;
     }
     // The clipboard owns the data: the picture stays after this window closes.
-    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+    Clipboard::setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
 }
 
 QMimeData *SnapshotPreview::dragData()

@@ -4,13 +4,13 @@
 #include "grabber.h"
 
 #include "capturebackend.h"
+#include "clipboard.h"
 #include "devicepixels.h"
 #include "directcapture.h"
 #include "grabber_debug.h"
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -336,7 +336,7 @@ void Grabber::keyPressEvent(QKeyEvent *event)
     case Qt::Key_C:
         // Shift may be what shows the magnifier.
         if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
-            QGuiApplication::clipboard()->setText(magnifier.colourName());
+            Clipboard::setText(magnifier.colourName());
             break;
         }
         event->ignore();
