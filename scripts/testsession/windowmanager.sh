@@ -125,6 +125,18 @@ runnable_kwin_wayland() {
     echo "$work/kwin_wayland"
 }
 
+# The system's data folders without their kglobalaccel/ folder: KWin hosts
+# the shortcut daemon, which would load other programs' shortcut files (one
+# of them may hold Meta+Print) as kglobalaccel5 does without data_dirs.
+shared_data_without_shortcuts() {
+    local folder=$work/kwin-share entry
+    mkdir -p "$folder"
+    for entry in /usr/share/*; do
+        [ "$(basename "$entry")" = kglobalaccel ] || ln -s "$entry" "$folder/"
+    done
+    echo "$folder"
+}
+
 kwin_owns_its_names() {
     has_owner org.kde.KWin && has_owner org.kde.KWin.ScreenShot2 && has_owner org.kde.kglobalaccel
 }
@@ -145,7 +157,8 @@ echo "\$DISPLAY \$\$" >"$work/xwayland.part" && mv "$work/xwayland.part" "$work/
 exec sleep 2147483647
 EOF
     chmod +x "$work/session-started.sh"
-    local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+        "XDG_DATA_DIRS=${data_dirs:-$work/no-data}:$(shared_data_without_shortcuts)")
     if [ "${VISTREL_TEST_PERMISSION_CHECKS:-0}" = 1 ]; then
         environment+=(-u KWIN_SCREENSHOT_NO_PERMISSION_CHECKS -u KWIN_WAYLAND_NO_PERMISSION_CHECKS)
     else

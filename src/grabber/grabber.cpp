@@ -208,10 +208,11 @@ void Grabber::showSurfaces()
     for (const QScreen *screen : screens) {
         desktop |= screen->geometry();
     }
-    const bool same = surfaces.size() == size_t(screens.size()) && std::equal(screens.cbegin(), screens.cend(), surfaces.cbegin(), [&](QScreen *screen, const auto &surface) {
-                          return surface->monitor() == screen && surface->geometry() == screen->geometry()
-                              && surface->offset() == screen->geometry().topLeft() - desktop.topLeft();
-                      });
+    const bool same =
+        surfaces.size() == size_t(screens.size()) && std::equal(screens.cbegin(), screens.cend(), surfaces.cbegin(), [&](QScreen *screen, const auto &surface) {
+            return surface->monitor() == screen && surface->geometry() == screen->geometry()
+                && surface->offset() == screen->geometry().topLeft() - desktop.topLeft();
+        });
     if (!same) {
         surfaces.clear();
         for (QScreen *screen : screens) {

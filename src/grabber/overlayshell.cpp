@@ -54,8 +54,8 @@ bool makeOverlaySurface(QWindow *window)
     window->setProperty(overlayProperty, true);
     LayerShellQt::Window *layer = LayerShellQt::Window::get(window);
     layer->setLayer(LayerShellQt::Window::LayerOverlay);
-    layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorTop | LayerShellQt::Window::AnchorBottom
-                                                    | LayerShellQt::Window::AnchorLeft | LayerShellQt::Window::AnchorRight));
+    layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorTop | LayerShellQt::Window::AnchorBottom | LayerShellQt::Window::AnchorLeft
+                                                    | LayerShellQt::Window::AnchorRight));
     layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityExclusive);
     // Over panels too, moving nothing aside.
     layer->setExclusiveZone(-1);

@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-
 /**
  * The desktop of KWin's Wayland session: pictures through KWin's
  * org.kde.KWin.ScreenShot2 on the session bus, monitors and windows from a

@@ -6,7 +6,6 @@
 #include "grabber_debug.h"
 #include "overlayshell.h"
 
-
 using namespace QtWaylandClient;
 
 bool OverlayShellIntegration::initialize(QWaylandDisplay *display)
