@@ -178,7 +178,13 @@ void Grabber::showDesktop(DirectCapture *capture)
         return;
     }
     grayDesktopPixmap = OverlayPainter::grayPicture(desktopPixmap);
-    magnifier.setPicture(desktopPixmap.toImage(), OverlayMagnifier::monitors());
+    // Read with the picture where the backend reads them so: asking again would wait for the window system.
+    QVector<QRect> monitors;
+    const MonitorList captured = capture->monitors();
+    for (const Monitor &monitor : captured) {
+        monitors.append(monitor.deviceRect);
+    }
+    magnifier.setPicture(desktopPixmap.toImage(), monitors.isEmpty() ? OverlayMagnifier::monitors() : monitors);
     magnifierPixel = DevicePixels::toDevicePixel(crossCenterPosition, pictureRatio());
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());

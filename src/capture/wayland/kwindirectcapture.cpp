@@ -147,6 +147,7 @@ void KWinDirectCapture::finishWhenRead()
     }
     if (!area && desktop) {
         setWindows(backend->pickable(*desktop));
+        setMonitors(desktop->monitors());
     }
     if (area) {
         grabbed.setDevicePixelRatio(1.0);
