@@ -427,7 +427,7 @@ bool ApplicationTest::overlayMapped()
         const QImage screen = KWinScreen::workspace();
         const qreal scale = screen.width() / qreal(std::max(1, desktop().monitors().value(0).geometry.width() * int(desktop().monitors().size())));
         const QRect box = QRectF(QPointF(20, 20) * scale, QSizeF(300, 40) * scale).toAlignedRect();
-        return !screen.isNull() && lightPixels(screen, box) > 100 * scale * scale;
+        return !screen.isNull() && lightPixels(screen, box) > 100 * scale * scale && darkPixels(screen, box) > box.width() * box.height() / 2;
     }
     for (xcb_window_t window : viewableTopLevels()) {
         xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
@@ -730,7 +730,9 @@ void ApplicationTest::secondStartWithAnAreaOpensTheEditor()
     QVERIFY(instance);
     QCOMPARE(runSecondStart({QStringLiteral("--fullscreen")}), 0);
     QVERIFY(waitWindowNamed(instance->process.processId(), QStringLiteral("Editor")));
-    QVERIFY(!overlayMapped());
+    // In a Wayland session the editor's own title bar at the top left looks
+    // like the instructions: no window of the program covers the desktop.
+    QVERIFY(wayland ? wayland->windowsOf(instance->process.processId()).size() == 1 : !overlayMapped());
 }
 
 void ApplicationTest::activeWindowCaptureShowsTheWindowInTheEditor()

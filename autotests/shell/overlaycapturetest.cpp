@@ -157,7 +157,7 @@ bool OverlayCaptureTest::overlayShown()
     // The instructions at the top left, light text in a dark box.
     const QImage screen = KWinScreen::workspace();
     const QRect box = QRectF(QPointF(20, 20) * scale(), QSizeF(300, 40) * scale()).toAlignedRect();
-    return !screen.isNull() && lightPixels(screen, box) > 100 * scale() * scale();
+    return !screen.isNull() && lightPixels(screen, box) > 100 * scale() * scale() && darkPixels(screen, box) > box.width() * box.height() / 2;
 }
 
 bool OverlayCaptureTest::openOverlay()

@@ -157,13 +157,13 @@ echo "\$DISPLAY \$\$" >"$work/xwayland.part" && mv "$work/xwayland.part" "$work/
 exec sleep 2147483647
 EOF
     chmod +x "$work/session-started.sh"
-    local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
-        "XDG_DATA_DIRS=${data_dirs:-$work/no-data}:$(shared_data_without_shortcuts)")
+    local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
     if [ "${VISTREL_TEST_PERMISSION_CHECKS:-0}" = 1 ]; then
         environment+=(-u KWIN_SCREENSHOT_NO_PERMISSION_CHECKS -u KWIN_WAYLAND_NO_PERMISSION_CHECKS)
     else
         environment+=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
     fi
+    environment+=("XDG_DATA_DIRS=${data_dirs:-$work/no-data}:$(shared_data_without_shortcuts)")
     # From the root folder: KWin takes a relative Exec of a desktop file as
     # relative to its own working folder.
     (cd / && exec "${environment[@]}" "$kwin" --virtual --xwayland --socket "$socket" --no-lockscreen \
