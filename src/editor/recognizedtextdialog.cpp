@@ -3,12 +3,12 @@
 
 #include "recognizedtextdialog.h"
 
+#include "clipboard.h"
+
 #include <KLocalizedString>
 #include <KStandardGuiItem>
 
-#include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +45,6 @@ QString RecognizedTextDialog::text() const
 
 void RecognizedTextDialog::copy()
 {
-    QGuiApplication::clipboard()->setText(text());
+    Clipboard::setText(text());
     accept();
 }

@@ -3,6 +3,7 @@
 
 #include "snapshotpreview.h"
 
+#include "clipboard.h"
 #include "config-ocr.h"
 #include "dragoutfolder.h"
 #include "drawingtools.h"
@@ -31,7 +32,6 @@
 #include <KMessageBox>
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -285,7 +285,7 @@ void SnapshotPreview::copyToClipboard()
         return;
     }
     // The clipboard owns the data: the picture stays after this window closes.
-    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+    Clipboard::setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
 }
 
 void SnapshotPreview::copyText()

@@ -3,15 +3,13 @@
 
 #include "overlaytextcopy.h"
 
+#include "clipboard.h"
 #include "settings.h"
 #include "shellnotification.h"
 #include "textrecognitionjob.h"
 #include "textrecognitionprogress.h"
 
 #include <KLocalizedString>
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 OverlayTextCopy::OverlayTextCopy(QObject *parent)
     : QObject(parent)
@@ -26,7 +24,7 @@ void OverlayTextCopy::copyText(const QImage &picture)
     connect(job, &TextRecognitionJob::finished, this, [this, job](const TextRecognitionResult &result) {
         job->deleteLater();
         if (result.outcome() == TextRecognitionResult::Outcome::Text) {
-            QGuiApplication::clipboard()->setText(result.text());
+            Clipboard::setText(result.text());
         }
         tell(result);
         Q_EMIT finished(result);
