@@ -98,7 +98,9 @@ private:
 
 void OverlayCaptureTest::initTestCase()
 {
-    QVERIFY2(TestDesktop::isWaylandSession(), "run in KWin's Wayland session: VISTREL_TEST_WM=kwin-wayland scripts/test-session.sh");
+    if (!TestDesktop::isWaylandSession()) {
+        QSKIP("the overlay under X11 has tests of its own; this one runs in KWin's Wayland session (VISTREL_TEST_WM=kwin-wayland)");
+    }
     QVERIFY(desktop.isValid());
     QVERIFY(desktop.input().isValid());
     instance.setStandardOutputFile(qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/overlaycapturetest-vistrel.out"));
