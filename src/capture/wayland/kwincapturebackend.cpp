@@ -28,8 +28,23 @@ QString KWinCaptureBackend::unavailableReason()
 
 MonitorList KWinCaptureBackend::monitors()
 {
-    WaylandDesktop desktop;
-    return desktop.read() ? desktop.monitors() : MonitorList();
+    WaylandDesktop *desktop = this->desktop();
+    return desktop && desktop->read() ? desktop->monitors() : MonitorList();
+}
+
+void KWinCaptureBackend::prepare()
+{
+    if (WaylandDesktop *desktop = this->desktop()) {
+        desktop->start();
+    }
+}
+
+WaylandDesktop *KWinCaptureBackend::desktop()
+{
+    if (!sharedDesktop && QCoreApplication::instance()) {
+        sharedDesktop = new WaylandDesktop(QCoreApplication::instance());
+    }
+    return sharedDesktop;
 }
 
 DirectCapture *KWinCaptureBackend::capture(CaptureArea area, QObject *parent)
@@ -67,8 +82,8 @@ HiddenWindowWait *KWinCaptureBackend::hiddenWindowWait(QObject *parent)
 
 WindowList KWinCaptureBackend::pickableWindows()
 {
-    WaylandDesktop desktop;
-    return desktop.read() ? pickable(desktop) : WindowList();
+    WaylandDesktop *desktop = this->desktop();
+    return desktop && desktop->read() ? pickable(*desktop) : WindowList();
 }
 
 WindowList KWinCaptureBackend::pickable(const WaylandDesktop &desktop)
@@ -120,11 +135,11 @@ DirectCapture *KWinCaptureBackend::captureWindowAlone(WId window, bool withDecor
 bool KWinCaptureBackend::windowExists(WId window)
 {
     const QByteArray uuid = uuids.value(window);
-    WaylandDesktop desktop;
-    if (uuid.isEmpty() || !desktop.read()) {
+    WaylandDesktop *desktop = this->desktop();
+    if (uuid.isEmpty() || !desktop || !desktop->read()) {
         return false;
     }
-    const QVector<WaylandDesktop::Window> all = desktop.windows();
+    const QVector<WaylandDesktop::Window> all = desktop->windows();
     return std::any_of(all.cbegin(), all.cend(), [&uuid](const WaylandDesktop::Window &known) {
         return known.uuid == uuid;
     });
@@ -132,19 +147,19 @@ bool KWinCaptureBackend::windowExists(WId window)
 
 void KWinCaptureBackend::raiseWindow(WId window)
 {
-    WaylandDesktop desktop;
-    if (uuids.contains(window) && desktop.read()) {
-        desktop.activate(uuids.value(window));
+    WaylandDesktop *desktop = this->desktop();
+    if (uuids.contains(window) && desktop && desktop->read()) {
+        desktop->activate(uuids.value(window));
     }
 }
 
 QPixmap KWinCaptureBackend::windowIcon(WId window, int size)
 {
-    WaylandDesktop desktop;
-    if (!uuids.contains(window) || !desktop.read()) {
+    WaylandDesktop *desktop = this->desktop();
+    if (!uuids.contains(window) || !desktop || !desktop->read()) {
         return QPixmap();
     }
-    return desktop.icon(uuids.value(window), size);
+    return desktop->icon(uuids.value(window), size);
 }
 
 WId KWinCaptureBackend::handleOf(const QByteArray &uuid)

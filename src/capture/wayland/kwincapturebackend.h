@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QSize>
 
 #include <optional>
@@ -27,6 +28,7 @@ class KWinCaptureBackend : public CaptureBackend
 public:
     QString unavailableReason() override;
     MonitorList monitors() override;
+    void prepare() override;
     DirectCapture *capture(CaptureArea area, QObject *parent) override;
     DirectCapture *captureDesktop(QObject *parent, bool withWindows) override;
     QImage cut(const QPixmap &desktop, const QRect &pixels) override;
@@ -39,6 +41,10 @@ public:
     void raiseWindow(WId window) override;
     QPixmap windowIcon(WId window, int size) override;
 
+    /// The program's connection to KWin, kept: binding Plasma's window list
+    /// costs KWin far more than a roundtrip on a bound one. Null without an
+    /// application.
+    WaylandDesktop *desktop();
     /// The windows of @p desktop a capture can pick, with this backend's handles.
     WindowList pickable(const WaylandDesktop &desktop);
 
@@ -51,6 +57,8 @@ public:
 
 private:
     WId handleOf(const QByteArray &uuid);
+    // The application's child: gone with it, before this object.
+    QPointer<WaylandDesktop> sharedDesktop;
 
     QHash<QByteArray, WId> handles;
     QHash<WId, QByteArray> uuids;

@@ -48,8 +48,10 @@ void KWinDirectCapture::ask(const QString &method, const QVariantList &arguments
 
 void KWinDirectCapture::readDesktop(const std::function<void()> &done)
 {
-    desktop = new WaylandDesktop(this);
-    connect(desktop, &WaylandDesktop::ready, this, [this, done](bool read) {
+    // A capture runs in the application's event loop: there is one.
+    desktop = backend->desktop();
+    desktopAnswer = connect(desktop, &WaylandDesktop::ready, this, [this, done](bool read) {
+        disconnect(desktopAnswer);
         if (!read) {
             fail(desktop->errorString());
             return;

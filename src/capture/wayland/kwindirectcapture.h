@@ -63,7 +63,9 @@ private:
     KWinCaptureBackend *backend;
     std::optional<CaptureArea> area;
     bool withWindows;
+    // The backend's, shared.
     WaylandDesktop *desktop = nullptr;
+    QMetaObject::Connection desktopAnswer;
     bool desktopRead = false;
     int clientsUnmeasured = 0;
     std::optional<QImage> picture;

@@ -87,9 +87,22 @@ WaylandDesktop::~WaylandDesktop() = default;
 
 void WaylandDesktop::start()
 {
-    if (connection) {
+    if (connection && !done) {
+        // ready() is on its way.
         return;
     }
+    done = false;
+    if (connection && error.isEmpty() && outputsRead && !outputsChanged()) {
+        // One roundtrip brings every change since the last time.
+        sync(BoundAnswered);
+        flush();
+        return;
+    }
+    connection.reset();
+    described.clear();
+    error.clear();
+    globalsBound = false;
+    outputsRead = false;
     connection = std::make_unique<Connection>();
     Connection &c = *connection;
     c.display = wl_display_connect(nullptr);
@@ -142,19 +155,31 @@ void WaylandDesktop::sync(int stage)
 
 void WaylandDesktop::dispatch()
 {
-    if (!connection || done) {
+    if (!connection || !connection->notifier) {
         return;
     }
     if (wl_display_dispatch(connection->display) < 0) {
-        finish(i18n("The Wayland compositor closed the connection."));
+        const QString lost = i18n("The Wayland compositor closed the connection.");
+        connection->notifier.reset();
+        if (done) {
+            // The next start() connects again.
+            error = lost;
+        } else {
+            finish(lost);
+        }
         return;
     }
     flush();
 }
 
+bool WaylandDesktop::outputsChanged() const
+{
+    return connection->registry->interfaces(Registry::Interface::Output).size() != int(connection->outputs.size());
+}
+
 void WaylandDesktop::flush()
 {
-    if (connection && connection->display && !done) {
+    if (connection && connection->notifier) {
         wl_display_dispatch_pending(connection->display);
         wl_display_flush(connection->display);
     }
@@ -233,7 +258,6 @@ void WaylandDesktop::finish(const QString &message)
     error = message;
     windowsBound.stop();
     if (connection) {
-        connection->notifier.reset();
         qCDebug(VISTREL_CAPTURE) << "Wayland desktop:" << connection->outputs.size() << "outputs,"
                                  << (connection->windowManagement ? "window list with" : "no window list,")
                                  << (connection->windowManagement ? connection->windowManagement->windows().size() : 0) << "windows";

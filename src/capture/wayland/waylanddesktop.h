@@ -54,8 +54,9 @@ public:
     explicit WaylandDesktop(QObject *parent = nullptr);
     ~WaylandDesktop() override;
 
-    /// Connects to the session's compositor and asks for everything; ready()
-    /// follows once, from the event loop.
+    /// Connects to the session's compositor and asks for everything the
+    /// first time; later over the same connection, which brings the changes
+    /// since. ready() follows once, from the event loop.
     void start();
     /// start(), then waits for ready() in an event loop of its own that
     /// leaves user input for later; true when read.
@@ -94,6 +95,8 @@ private:
     void synced(int stage);
     void bindGlobals();
     void checkWindows();
+    // Whether monitors came or went since they were bound.
+    bool outputsChanged() const;
     void finish(const QString &error);
     KWayland::Client::PlasmaWindow *plasmaWindow(const QByteArray &uuid) const;
 
