@@ -9,6 +9,8 @@
 
 namespace
 {
+constexpr int emptyClipboardWaitMs = 2000;
+
 QByteArray read(const QString &type)
 {
     QProcess reader;
@@ -17,7 +19,14 @@ QByteArray read(const QString &type)
     } else {
         reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type, QStringLiteral("-o")});
     }
-    if (!reader.waitForFinished(10000) || reader.exitCode() != 0) {
+    // wl-paste waits for a selection that KWin does not announce while the
+    // clipboard is empty: the caller asks again.
+    if (!reader.waitForFinished(emptyClipboardWaitMs)) {
+        reader.kill();
+        reader.waitForFinished();
+        return QByteArray();
+    }
+    if (reader.exitCode() != 0) {
         return QByteArray();
     }
     return reader.readAllStandardOutput();

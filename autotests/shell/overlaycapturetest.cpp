@@ -221,7 +221,7 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
             copied = ClipboardReader::png();
             return !copied.isNull() && copied != old;
         },
-        5000);
+        10000);
     return copied.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -401,7 +401,7 @@ void OverlayCaptureTest::magnifierColourGoesToTheClipboard()
             copied = ClipboardReader::text();
             return copied == expected;
         },
-        5000));
+        10000));
     QCOMPARE(copied, expected);
 }
 
