@@ -236,8 +236,9 @@ void WaylandDesktop::checkWindows()
     if (connection->windowManagement) {
         // KWayland describes the announced windows one by one from the event loop.
         const QVector<QByteArray> order = connection->windowManagement->stackingOrderUuids();
+        // KWayland reads an empty order as one empty uuid.
         const bool all = std::all_of(order.cbegin(), order.cend(), [this](const QByteArray &uuid) {
-            return described.contains(uuid);
+            return uuid.isEmpty() || described.contains(uuid);
         });
         if (!all) {
             if (!windowsBound.isActive()) {
