@@ -199,10 +199,9 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
 {
     const qint64 pid = instance.processId();
     desktop.input().key(QStringLiteral("Return"));
-    if (!waitOverlayGone()) {
-        return QImage();
-    }
-    // The editor comes up with the keyboard.
+    // The editor comes up with the keyboard once the overlay has gone. (Its
+    // title bar may lie where the overlay's instructions were and look like
+    // them.)
     const bool editorActive = QTest::qWaitFor(
         [&] {
             const std::optional<TestDesktop::Window> active = desktop.activeWindow();
@@ -222,6 +221,9 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
             return !copied.isNull() && copied != old;
         },
         10000);
+    if (copied.isNull()) {
+        qWarning() << "the clipboard holds no picture after Ctrl+Shift+C in the editor";
+    }
     return copied.convertToFormat(QImage::Format_RGB32);
 }
 
