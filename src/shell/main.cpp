@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 #include "aboutdata.h"
+#include "capturebackend.h"
 #include "capturetofile.h"
 #include "commandline.h"
 #include "displayfallback.h"
@@ -20,6 +21,11 @@ int main(int argc, char **argv)
     // Nothing here draws with OpenGL: without this the first window loads the
     // GL integration, and with it Mesa and LLVM (about 50 MB resident).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // Qt's Wayland platform loads the GL integration, too, to learn whether
+    // it could draw window frames itself; KWin draws them.
+    if (CaptureBackend::isWaylandSession() && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
     // Without an X display the command line is still answered before the
     // start ends with a message.
     DisplayFallback::arm(argc, argv);
