@@ -12,6 +12,7 @@
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
 #include "pictureitem.h"
+#include "pictureshadow.h"
 #include "pixelategraphicsitem.h"
 #include "sceneflattening.h"
 #include "textgraphicsitem.h"
@@ -39,8 +40,12 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QUndoStack>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -50,6 +55,11 @@ constexpr QColor backgroundColor(180, 180, 180, 255);
 constexpr QColor outsideVeil(180, 180, 180, 160);
 // Room beyond an annotation outside the picture, to grab its handles.
 constexpr int outsideMargin = 10;
+// The picture's shadow while zoomed: how far it reaches, in logical pixels, and its colour.
+constexpr int pictureShadowReach = 20;
+constexpr QColor pictureShadowColor(63, 63, 63, 220);
+// A wheel's notch, in eighths of a degree.
+constexpr int wheelNotch = 120;
 
 enum class Handles { Included, LeftOut };
 
@@ -181,9 +191,9 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     picture = shown.toImage();
     pixmapItem = new PictureItem(shown);
     auto shadow = new CachedDropShadowEffect;
-    shadow->setColor(QColor(63, 63, 63, 220));
+    shadow->setColor(pictureShadowColor);
     shadow->setOffset(0, 0);
-    shadow->setBlurRadius(20);
+    shadow->setBlurRadius(pictureShadowReach);
     shadow->setOpaqueSource(pixmapItem);
     pixmapItem->setGraphicsEffect(shadow);
     graphicsScene->addItem(pixmapItem);
@@ -192,6 +202,9 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     setScene(graphicsScene);
     setSceneRect(graphicsScene->sceneRect());
     outsideVeiled = false;
+    zoom.setLevel(1);
+    wheelAngle = 0;
+    applyZoom();
     // The scene's opaque background is painted under every exposed pixel:
     // the viewport's own fill before it would be one more pass over them.
     viewport()->setAutoFillBackground(false);
@@ -206,14 +219,23 @@ void SnapshotCanvas::drawBackground(QPainter *painter, const QRectF &rect)
     const QRect covered = pixmapItem && pixmapItem->isVisible() ? WholePixels::deviceRect(*painter, pixmapItem->sceneBoundingRect()) : QRect();
     if (exposed.isNull() || covered.isNull() || !exposed.intersects(covered)) {
         QGraphicsView::drawBackground(painter, rect);
+        // Zoomed, the picture's effect is off: its shadow lies on the background.
+        if (pixmapItem && pixmapItem->graphicsEffect() && !pixmapItem->graphicsEffect()->isEnabled()) {
+            const QRect picture = WholePixels::toPixels(*painter).mapRect(pixmapItem->sceneBoundingRect()).toRect();
+            const int reach = qRound(pictureShadowReach * devicePixelRatioF());
+            if (!pictureShadow || pictureShadowRadius != reach) {
+                pictureShadow = std::make_unique<PictureShadow>(pictureShadowColor, reach);
+                pictureShadowRadius = reach;
+            }
+            const WholePixels::DevicePainting devicePixels(*painter);
+            pictureShadow->paint(*painter, picture);
+        }
         return;
     }
-    const QTransform world = painter->worldTransform();
-    painter->setWorldTransform(QTransform());
+    const WholePixels::DevicePainting devicePixels(*painter);
     for (const QRect &part : QRegion(exposed) - QRegion(covered)) {
         painter->fillRect(part, graphicsScene->backgroundBrush());
     }
-    painter->setWorldTransform(world);
 }
 
 void SnapshotCanvas::drawForeground(QPainter *painter, const QRectF &rect)
@@ -291,6 +313,9 @@ void SnapshotCanvas::fitViewArea()
     }
     const bool grew = !sceneRect().contains(area);
     setSceneRect(area);
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    }
     adjustMaximumSize();
     updateGeometry();
     Q_EMIT viewAreaChanged();
@@ -314,7 +339,7 @@ void SnapshotCanvas::fitViewArea()
 
 void SnapshotCanvas::adjustMaximumSize()
 {
-    setMaximumSize(canvasMaximumSize(sceneRect(),
+    setMaximumSize(canvasMaximumSize(shownArea(),
                                      frameWidth(),
                                      minimumSize(),
                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent),
@@ -327,7 +352,149 @@ QSize SnapshotCanvas::sizeHint() const
     if (!scene()) {
         return QGraphicsView::sizeHint();
     }
-    return canvasMaximumSize(sceneRect(), frameWidth(), minimumSize(), 0, false, false);
+    return canvasMaximumSize(shownArea(), frameWidth(), minimumSize(), 0, false, false);
+}
+
+QRectF SnapshotCanvas::shownArea() const
+{
+    const double scale = zoom.fitsWindow() ? 1 / devicePixelRatioF() : viewScale();
+    // Whole pixels: a fraction more would bring the scroll bars.
+    return QRectF(0, 0, std::ceil(sceneRect().width() * scale - 1e-6), std::ceil(sceneRect().height() * scale - 1e-6));
+}
+
+double SnapshotCanvas::viewScale() const
+{
+    return zoom.level() / devicePixelRatioF();
+}
+
+double SnapshotCanvas::zoomLevel() const
+{
+    return zoom.level();
+}
+
+bool SnapshotCanvas::zoomFitsWindow() const
+{
+    return zoom.fitsWindow();
+}
+
+void SnapshotCanvas::zoomIn()
+{
+    zoom.zoomIn();
+    applyZoom();
+}
+
+void SnapshotCanvas::zoomOut()
+{
+    zoom.zoomOut();
+    applyZoom();
+}
+
+void SnapshotCanvas::zoomToActualSize()
+{
+    setZoomLevel(1);
+}
+
+void SnapshotCanvas::zoomToFitWindow()
+{
+    zoom.fitToWindow();
+    applyZoom();
+}
+
+void SnapshotCanvas::setZoomLevel(double level)
+{
+    zoom.setLevel(level);
+    applyZoom();
+}
+
+void SnapshotCanvas::applyZoom(const std::optional<QPoint> &anchor)
+{
+    if (!graphicsScene || applyingZoom) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(applyingZoom, true);
+    const double before = transform().m11();
+    // Fitted, the whole area shows: scroll bars would only take room from it.
+    const Qt::ScrollBarPolicy bars = zoom.fitsWindow() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (horizontalScrollBarPolicy() != bars || verticalScrollBarPolicy() != bars) {
+        setHorizontalScrollBarPolicy(bars);
+        setVerticalScrollBarPolicy(bars);
+    }
+    if (zoom.fitsWindow()) {
+        zoom.setRoom(sceneRect().size(), QSizeF(contentsRect().size()) * devicePixelRatioF());
+    }
+    const double scale = viewScale();
+    if (scale != before) {
+        const QPoint at = anchor.value_or(viewport()->rect().center());
+        const QPointF held = mapToScene(at);
+        const ViewportAnchor anchoring = transformationAnchor();
+        setTransformationAnchor(NoAnchor);
+        setTransform(QTransform::fromScale(scale, scale));
+        setTransformationAnchor(anchoring);
+        const QPoint now = mapFromScene(held);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - at.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - at.y());
+        // At its own pixels the picture casts its shadow through its effect,
+        // which is exact there; zoomed, the background carries a lighter one.
+        if (QGraphicsEffect *shadow = pixmapItem->graphicsEffect()) {
+            shadow->setEnabled(std::abs(zoom.level() - 1) < 1e-9);
+        }
+        const QList<VistrelGraphicsItem *> items = annotations.order();
+        for (VistrelGraphicsItem *item : items) {
+            fitHandles(item);
+        }
+    }
+    adjustMaximumSize();
+    updateGeometry();
+    if (scale != before) {
+        Q_EMIT zoomChanged();
+    }
+}
+
+void SnapshotCanvas::fitHandles(VistrelGraphicsItem *item) const
+{
+    const double handleScale = 1 / viewScale();
+    const QList<HandleGraphicsItem *> handles = item->handles();
+    for (HandleGraphicsItem *handle : handles) {
+        if (handle->scale() != handleScale) {
+            handle->setScale(handleScale);
+        }
+    }
+}
+
+void SnapshotCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!graphicsScene || !(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelAngle += event->angleDelta().y();
+    bool stepped = false;
+    for (; wheelAngle >= wheelNotch; wheelAngle -= wheelNotch) {
+        zoom.zoomIn();
+        stepped = true;
+    }
+    for (; wheelAngle <= -wheelNotch; wheelAngle += wheelNotch) {
+        zoom.zoomOut();
+        stepped = true;
+    }
+    if (stepped) {
+        applyZoom(event->position().toPoint());
+    }
+}
+
+void SnapshotCanvas::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    // A screen of another device pixel ratio shows the picture at the same level.
+    QWindow *shownIn = window()->windowHandle();
+    if (shownIn && shownIn != screenWatched) {
+        screenWatched = shownIn;
+        connect(shownIn, &QWindow::screenChanged, this, [this] {
+            applyZoom();
+        });
+    }
+    applyZoom();
 }
 
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
@@ -460,6 +627,7 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
     }
     annotations.push(item);
     graphicsScene->addItem(item);
+    fitHandles(item);
 }
 
 void SnapshotCanvas::tryToConnectTextItem(VistrelGraphicsItem *item)
@@ -607,6 +775,9 @@ void SnapshotCanvas::resizeEvent(QResizeEvent *event)
 {
     adjustMaximumSize();
     QGraphicsView::resizeEvent(event);
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    }
 }
 
 void SnapshotCanvas::moveSelectedItemOnTop()
@@ -679,6 +850,7 @@ void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
     const QScopedValueRollback<bool> guard(restoring, true);
     annotations.insert(item, stackIndex);
     graphicsScene->addItem(item);
+    fitHandles(item);
 }
 
 void SnapshotCanvas::takeAnnotation(VistrelGraphicsItem *item)

@@ -7,6 +7,7 @@
 #include "annotationstack.h"
 #include "annotationstore.h"
 #include "canvascontent.h"
+#include "canvaszoom.h"
 #include "itemchangetracker.h"
 #include "vistrelgraphicstoolkit.h"
 
@@ -17,9 +18,11 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class BandedFlattening;
 class BoxTextGraphicsItem;
+class PictureShadow;
 class QAction;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -27,6 +30,7 @@ class QMenu;
 class QPixmap;
 class QUndoCommand;
 class QUndoStack;
+class QWindow;
 class VistrelGraphicsItem;
 
 // Shows the image with its annotation items, creates new items from mouse
@@ -80,9 +84,17 @@ public:
     // when the editing began; it becomes a command when the editing ends.
     bool hasUnrecordedEdit() const;
 
+    // Device pixels per pixel of the picture: at 1 the picture is shown at
+    // its own pixels, whatever the screen's device pixel ratio. The final
+    // picture does not depend on it. A new picture is shown at 1.
+    double zoomLevel() const;
+    // Whether the level follows the window, showing the whole view area at most at 1.
+    bool zoomFitsWindow() const;
+
 Q_SIGNALS:
     // The view's area changed: its size hint and maximum size follow it.
     void viewAreaChanged();
+    void zoomChanged();
 
 public Q_SLOTS:
     void deselectItems();
@@ -95,6 +107,12 @@ public Q_SLOTS:
     void moveSelectedItemOnBottom();
     void undo();
     void redo();
+    // The next zoom step above or below the level in force, around the middle of the view.
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void zoomToFitWindow();
+    void setZoomLevel(double level);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -104,6 +122,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    // With Ctrl the wheel zooms around the pointer.
+    void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
@@ -126,6 +147,16 @@ private:
     // Whether a part of an annotation lies beyond the picture; its handles are not saved anyway.
     bool hasAnnotationsOutsidePicture() const;
     void endTextEdit(BoxTextGraphicsItem *textBox);
+    // Shows the scene at the zoom's level, keeping the scene point at @p anchor
+    // (the view's middle by default) where it is.
+    void applyZoom(const std::optional<QPoint> &anchor = std::nullopt);
+    // The view's transform: scene units to logical pixels.
+    double viewScale() const;
+    // The view area at the size the canvas would show it whole: at the level,
+    // or at 1 while the level fits the window.
+    QRectF shownArea() const;
+    // Handles keep their size on the screen at every level.
+    void fitHandles(VistrelGraphicsItem *item) const;
 
     QList<VistrelGraphicsItem *> annotationOrder() const override;
     void setAnnotationOrder(const QList<VistrelGraphicsItem *> &order) override;
@@ -163,4 +194,12 @@ private:
     bool viewAreaFitScheduled = false;
     // Whether the last paint veiled the area outside the picture.
     bool outsideVeiled = false;
+    CanvasZoom zoom;
+    bool applyingZoom = false;
+    // The wheel's turn not yet taken as a zoom step, in eighths of a degree.
+    int wheelAngle = 0;
+    // Drawn while zoomed, where the picture's shadow effect is off.
+    std::unique_ptr<PictureShadow> pictureShadow;
+    int pictureShadowRadius = 0;
+    QPointer<QWindow> screenWatched;
 };
