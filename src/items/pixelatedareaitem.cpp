@@ -105,7 +105,7 @@ void PixelatedAreaItem::repaint(const QRegion &part)
         return;
     }
     for (const QRect &rect : part) {
-        scene()->update(QRectF(rect));
+        scene()->update(mapRectToScene(QRectF(rect)));
     }
 }
 
