@@ -9,6 +9,8 @@
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
 #include "changeitemscommand.h"
+#include "cropcommand.h"
+#include "cropgraphicsitem.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
 #include "pictureitem.h"
@@ -36,11 +38,11 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QUndoStack>
-#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -60,6 +62,10 @@ constexpr int pictureShadowReach = 20;
 constexpr QColor pictureShadowColor(63, 63, 63, 220);
 // A wheel's notch, in eighths of a degree.
 constexpr int wheelNotch = 120;
+// Over what a crop cuts away.
+constexpr QColor cropVeil(0, 0, 0, 120);
+// Above every annotation.
+constexpr qreal cropFrameHeight = 1e9;
 
 enum class Handles { Included, LeftOut };
 
@@ -148,6 +154,7 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
     connect(toolkit, &VistrelGraphicsToolkit::propertyValueChanged, this, &SnapshotCanvas::updateItemProperty);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::deselectItems);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::endTextEditing);
+    connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::leaveCropUnlessCurrent);
 }
 
 void SnapshotCanvas::endTextEditing()
@@ -171,6 +178,10 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     history->clear();
     mouseGesture.cancel();
     textSession.cancel();
+    if (crop) {
+        crop = nullptr;
+        Q_EMIT cropFrameChanged(false);
+    }
     if (graphicsScene) {
         // No selection reports while the old items go.
         disconnect(graphicsScene, nullptr, this, nullptr);
@@ -188,7 +199,7 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
 
     const QPixmap shown = onBackground(pixmap);
     // Pixelation blocks are made of what is shown.
-    picture = shown.toImage();
+    shownPicture = shown.toImage();
     pixmapItem = new PictureItem(shown);
     auto shadow = new CachedDropShadowEffect;
     shadow->setColor(pictureShadowColor);
@@ -241,6 +252,15 @@ void SnapshotCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 void SnapshotCanvas::drawForeground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawForeground(painter, rect);
+    if (crop) {
+        // What the crop would cut away; on the screen only, as a foreground is.
+        // One fill: the parts of several would blend twice where they meet between pixels.
+        QPainterPath cut;
+        cut.setFillRule(Qt::OddEvenFill);
+        cut.addRect(graphicsScene->sceneRect());
+        cut.addRect(crop->mapRectToScene(crop->rect()) & graphicsScene->sceneRect());
+        painter->fillPath(cut, cropVeil);
+    }
     const bool veiled = hasAnnotationsOutsidePicture();
     if (veiled != outsideVeiled) {
         // The veil lies over the whole outside, also where nothing changed.
@@ -593,6 +613,7 @@ void SnapshotCanvas::slotSelectionChanged()
     if (!items.isEmpty()) {
         captureKeyboardEvents = true;
     }
+    leaveCropUnlessCurrent();
 }
 
 void SnapshotCanvas::slotDisableKeyboardEventsCapture()
@@ -623,7 +644,7 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
     tryToConnectTextItem(item);
     // Blocks are made of the captured picture, whatever lies on it.
     if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
-        pixelate->setPicture(picture);
+        pixelate->setPicture(shownPicture);
     }
     annotations.push(item);
     graphicsScene->addItem(item);
@@ -680,7 +701,9 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         if (!mouseGesture.isTracking() && graphicsScene) {
             QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
             if (QGraphicsItem *grabber = graphicsScene->mouseGrabberItem()) {
-                if (auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject())) {
+                auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject());
+                // The crop frame's moves are not edits.
+                if (annotation && isAnnotation(annotation)) {
                     items.append(annotation);
                 }
             }
@@ -708,13 +731,39 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         mousePressed = true;
         creatingItem = toolkit->createItem();
         if (creatingItem) {
-            creatingItem->createShape(mapToScene(event->pos()), QPointF(0, 0));
-            addItemToScene(creatingItem);
+            shapeCreatedItem(mapToScene(event->pos()), QPointF(0, 0), event->modifiers());
+            placeCreatedItem(creatingItem);
         }
         return;
     }
     mousePressed = true;
     startPoint = mapToScene(event->pos());
+}
+
+void SnapshotCanvas::shapeCreatedItem(const QPointF &first, const QPointF &second, Qt::KeyboardModifiers modifiers)
+{
+    creatingItem->setConstrained(modifiers & Qt::ShiftModifier);
+    creatingItem->createShape(first, second);
+}
+
+void SnapshotCanvas::placeCreatedItem(VistrelGraphicsItem *item)
+{
+    auto frame = qobject_cast<CropGraphicsItem *>(item);
+    if (!frame) {
+        addItemToScene(item);
+        return;
+    }
+    // One frame at a time, above the annotations, and none of them.
+    const bool hadFrame = crop;
+    delete crop;
+    crop = frame;
+    crop->setZValue(cropFrameHeight);
+    graphicsScene->addItem(crop);
+    fitHandles(crop);
+    viewport()->update();
+    if (!hadFrame) {
+        Q_EMIT cropFrameChanged(true);
+    }
 }
 
 void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
@@ -725,14 +774,17 @@ void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
     }
     const QPointF point = mapToScene(event->pos());
     if (creatingItem) {
-        creatingItem->createShape(startPoint, point);
+        shapeCreatedItem(startPoint, point, event->modifiers());
+        if (creatingItem == crop) {
+            viewport()->update();
+        }
         return;
     }
     if (toolkit->itemCreationPolicy() == GraphicsItemFactory::CreateOnDrag) {
         creatingItem = toolkit->createItem();
         if (creatingItem) {
-            creatingItem->createShape(startPoint, point);
-            addItemToScene(creatingItem);
+            shapeCreatedItem(startPoint, point, event->modifiers());
+            placeCreatedItem(creatingItem);
         }
     }
 }
@@ -747,6 +799,9 @@ void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
     QGraphicsView::mouseReleaseEvent(event);
 
     if (created) {
+        created->setConstrained(false);
+    }
+    if (created && created != crop) {
         record(new AddItemsCommand(this, {created}, selectedAnnotationItems(), i18n("Draw")));
         // A new text box takes the focus while it is still being dragged out.
         if (textSession.isTracking(created)) {
@@ -895,6 +950,21 @@ void SnapshotCanvas::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    if (crop) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            applyCrop();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            leaveCrop();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         deselectItems();
@@ -966,4 +1036,87 @@ bool SnapshotCanvas::paintBand(BandedFlattening *flattening, int rows)
 CanvasContent SnapshotCanvas::content() const
 {
     return CanvasContent::of(graphicsScene, pixmapItem ? pixmapItem->pixmap() : QPixmap());
+}
+
+bool SnapshotCanvas::isAnnotation(const QGraphicsItem *item) const
+{
+    const QList<QGraphicsItem *> items = annotations.items();
+    return items.contains(const_cast<QGraphicsItem *>(item));
+}
+
+CropGraphicsItem *SnapshotCanvas::cropFrame() const
+{
+    return crop;
+}
+
+void SnapshotCanvas::leaveCropUnlessCurrent()
+{
+    if (crop && (!toolkit || toolkit->currentTool() != DrawingTool::Crop)) {
+        leaveCrop();
+    }
+}
+
+void SnapshotCanvas::leaveCrop()
+{
+    if (!crop) {
+        return;
+    }
+    if (creatingItem == crop) {
+        creatingItem = nullptr;
+    }
+    delete crop;
+    crop = nullptr;
+    viewport()->update();
+    Q_EMIT cropFrameChanged(false);
+}
+
+void SnapshotCanvas::applyCrop()
+{
+    if (!crop || !graphicsScene) {
+        return;
+    }
+    const QRect kept = crop->croppedPixels(graphicsScene->sceneRect());
+    leaveCrop();
+    if (kept.isEmpty() || QRectF(kept) == graphicsScene->sceneRect()) {
+        return;
+    }
+    // Typing not yet recorded comes before the crop.
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    record(new CropCommand(this, kept, selectedAnnotationItems(), i18n("Crop")));
+}
+
+QPixmap SnapshotCanvas::picture() const
+{
+    return pixmapItem ? pixmapItem->pixmap() : QPixmap();
+}
+
+void SnapshotCanvas::replacePicture(const QPixmap &picture, const QPointF &shift)
+{
+    if (!graphicsScene || !pixmapItem) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    leaveCrop();
+    pixmapItem->setPixmap(picture);
+    shownPicture = picture.toImage();
+    const QList<VistrelGraphicsItem *> items = annotations.order();
+    for (VistrelGraphicsItem *item : items) {
+        item->moveBy(shift.x(), shift.y());
+        // Its blocks stay those of the picture it was drawn on.
+        if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
+            pixelate->setPicture(pixelate->picture(), pixelate->pictureOrigin() + shift);
+        }
+    }
+    graphicsScene->setSceneRect(0, 0, picture.width(), picture.height());
+    setSceneRect(graphicsScene->sceneRect());
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    }
+    adjustMaximumSize();
+    updateGeometry();
+    Q_EMIT viewAreaChanged();
+    // Annotations may now lie beyond the picture.
+    scheduleViewAreaFit();
 }

@@ -22,6 +22,7 @@
 
 class BandedFlattening;
 class BoxTextGraphicsItem;
+class CropGraphicsItem;
 class PictureShadow;
 class QAction;
 class QGraphicsPixmapItem;
@@ -91,10 +92,15 @@ public:
     // Whether the level follows the window, showing the whole view area at most at 1.
     bool zoomFitsWindow() const;
 
+    // The frame the crop tool drew, while it shows; null otherwise.
+    CropGraphicsItem *cropFrame() const;
+
 Q_SIGNALS:
     // The view's area changed: its size hint and maximum size follow it.
     void viewAreaChanged();
     void zoomChanged();
+    // A crop frame came or went.
+    void cropFrameChanged(bool shown);
 
 public Q_SLOTS:
     void deselectItems();
@@ -113,6 +119,11 @@ public Q_SLOTS:
     void zoomToActualSize();
     void zoomToFitWindow();
     void setZoomLevel(double level);
+    // Cuts the picture to the crop frame, as one edit; the annotations keep
+    // their place on the picture. Nothing without a frame on the picture.
+    void applyCrop();
+    // Takes the crop frame away and leaves the picture as it is.
+    void leaveCrop();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -157,6 +168,13 @@ private:
     QRectF shownArea() const;
     // Handles keep their size on the screen at every level.
     void fitHandles(VistrelGraphicsItem *item) const;
+    // Puts an item the current tool made on the canvas: an annotation, or the crop frame.
+    void placeCreatedItem(VistrelGraphicsItem *item);
+    // Shapes the item being created as the pointer says, Shift constraining it.
+    void shapeCreatedItem(const QPointF &first, const QPointF &second, Qt::KeyboardModifiers modifiers);
+    // The crop frame goes once another tool is chosen.
+    void leaveCropUnlessCurrent();
+    bool isAnnotation(const QGraphicsItem *item) const;
 
     QList<VistrelGraphicsItem *> annotationOrder() const override;
     void setAnnotationOrder(const QList<VistrelGraphicsItem *> &order) override;
@@ -165,14 +183,16 @@ private:
     void applyState(VistrelGraphicsItem *item, const ItemState &state) override;
     QList<VistrelGraphicsItem *> selectedAnnotations() const override;
     void selectAnnotations(const QList<VistrelGraphicsItem *> &items) override;
+    QPixmap picture() const override;
+    void replacePicture(const QPixmap &picture, const QPointF &shift) override;
 
     QPointF startPoint;
     VistrelGraphicsItem *creatingItem = nullptr;
     QGraphicsScene *graphicsScene = nullptr;
     bool mousePressed = false;
     QGraphicsPixmapItem *pixmapItem = nullptr;
-    // The image as it was given, read by the Pixelate items.
-    QImage picture;
+    // The picture as it is shown, read by new Pixelate items.
+    QImage shownPicture;
     bool captureKeyboardEvents = true;
     QPointer<VistrelGraphicsToolkit> toolkit;
     QMenu *contextMenu;
@@ -202,4 +222,5 @@ private:
     std::unique_ptr<PictureShadow> pictureShadow;
     int pictureShadowRadius = 0;
     QPointer<QWindow> screenWatched;
+    CropGraphicsItem *crop = nullptr;
 };
