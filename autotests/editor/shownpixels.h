@@ -11,13 +11,19 @@
 /// What the X server shows, read back from the screen.
 namespace ShownPixels
 {
+/// The screen's pixels where @p view shows @p area of its scene, at one pixel of the screen per unit.
+inline QImage areaOnScreen(QGraphicsView *view, const QRectF &area)
+{
+    QCoreApplication::processEvents();
+    const QRect sceneRect = area.toAlignedRect();
+    const QPoint origin = view->viewport()->mapToGlobal(view->mapFromScene(sceneRect.topLeft()));
+    return view->screen()->grabWindow(0, origin.x(), origin.y(), sceneRect.width(), sceneRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 /// The screen's pixels where @p view shows its scene rectangle.
 inline QImage sceneOnScreen(QGraphicsView *view)
 {
-    QCoreApplication::processEvents();
-    const QRect sceneRect = view->sceneRect().toAlignedRect();
-    const QPoint origin = view->viewport()->mapToGlobal(view->mapFromScene(sceneRect.topLeft()));
-    return view->screen()->grabWindow(0, origin.x(), origin.y(), sceneRect.width(), sceneRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    return areaOnScreen(view, view->sceneRect());
 }
 
 /// The pixels @p view paints where it shows its scene rectangle, as the screen shows them once it has caught up.
@@ -55,16 +61,22 @@ inline QString firstDifference(const QImage &shown, const QImage &expected)
     return QString();
 }
 
-/// Waits until the screen shows @p expected where @p view shows its scene; the last difference otherwise.
-inline QString waitForScene(QGraphicsView *view, const QImage &expected)
+/// Waits until the screen shows @p expected where @p view shows @p area of its scene; the last difference otherwise.
+inline QString waitForArea(QGraphicsView *view, const QRectF &area, const QImage &expected)
 {
     QString difference;
     const bool shown = QTest::qWaitFor(
         [&] {
-            difference = firstDifference(sceneOnScreen(view), expected);
+            difference = firstDifference(areaOnScreen(view, area), expected);
             return difference.isEmpty();
         },
         3000);
     return shown ? QString() : difference;
+}
+
+/// Waits until the screen shows @p expected where @p view shows its scene; the last difference otherwise.
+inline QString waitForScene(QGraphicsView *view, const QImage &expected)
+{
+    return waitForArea(view, view->sceneRect(), expected);
 }
 }

@@ -38,8 +38,12 @@ QPainterPath StrokePath::smoothed(const QPolygonF &samples)
         path.lineTo(points.first());
         return path;
     }
+    const auto middle = [&points](int i) {
+        return (points.at(i) + points.at(i + 1)) / 2;
+    };
+    path.lineTo(middle(0));
     for (int i = 1; i + 1 < points.size(); ++i) {
-        path.quadTo(points.at(i), (points.at(i) + points.at(i + 1)) / 2);
+        path.quadTo(points.at(i), middle(i));
     }
     path.lineTo(points.last());
     return path;

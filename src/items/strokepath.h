@@ -16,8 +16,8 @@ constexpr double tremble = 1.5;
 // The samples a stroke keeps of the pointer's positions.
 QPolygonF kept(const QPolygonF &samples);
 
-// A smooth path through the kept samples: from the first to the last,
-// bending through the middles between them with each sample as the control
-// point, so that the corners of the pointer's path round off.
+// A smooth path along the kept samples: from the first to the last through
+// the middles between neighbours, bending round each sample in between (its
+// control point), so that the corners of the pointer's path round off.
 QPainterPath smoothed(const QPolygonF &samples);
 }

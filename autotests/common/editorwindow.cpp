@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "editorwindow.h"
+
+#include "snapshotcanvas.h"
+#include "snapshotpreview.h"
+#include "vistrelgraphicsitem.h"
+#include "xdotool.h"
+
+#include <KWindowInfo>
+
+#include <QAbstractButton>
+#include <QTest>
+
+EditorWindow::EditorWindow(const QPixmap &picture)
+    : window(new SnapshotPreview(picture))
+{
+}
+
+EditorWindow::~EditorWindow()
+{
+    // Deleted, not closed: no question about the picture.
+    delete window.data();
+}
+
+bool EditorWindow::show()
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window) || !Xdotool::activate(window)) {
+        return false;
+    }
+    // Placed: it can be active before Qt hears where the window manager put it.
+    return QTest::qWaitFor([this] {
+        return window->frameGeometry() != window->geometry() && KWindowInfo(window->winId(), NET::WMGeometry).geometry() == window->geometry();
+    });
+}
+
+SnapshotPreview *EditorWindow::preview() const
+{
+    return window;
+}
+
+SnapshotCanvas *EditorWindow::canvas() const
+{
+    return window->findChild<SnapshotCanvas *>(QStringLiteral("snapshotCanvas"));
+}
+
+QAbstractButton *EditorWindow::button(const char *name) const
+{
+    return window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
+
+QPoint EditorWindow::globalAt(const QPointF &scenePoint) const
+{
+    return canvas()->viewport()->mapToGlobal(canvas()->mapFromScene(scenePoint));
+}
+
+QList<QPoint> EditorWindow::globalAt(const QList<QPointF> &scenePoints) const
+{
+    QList<QPoint> points;
+    for (const QPointF &point : scenePoints) {
+        points.append(globalAt(point));
+    }
+    return points;
+}
+
+QList<VistrelGraphicsItem *> EditorWindow::annotations() const
+{
+    QList<VistrelGraphicsItem *> items;
+    const QList<QGraphicsItem *> stack = canvas()->stackingOrder();
+    for (QGraphicsItem *item : stack) {
+        items.append(static_cast<VistrelGraphicsItem *>(item->toGraphicsObject()));
+    }
+    return items;
+}
