@@ -26,6 +26,8 @@ EditorWindow::~EditorWindow()
 
 bool EditorWindow::show()
 {
+    // As the application opens it: as large as the picture, as far as the screen has room.
+    window->fitToScreen();
     window->show();
     if (!QTest::qWaitForWindowExposed(window) || !Xdotool::activate(window)) {
         return false;

@@ -24,7 +24,8 @@ public:
     explicit EditorWindow(const QPixmap &picture);
     ~EditorWindow();
 
-    /// Shows the window and waits until it is active and placed; false when it is not.
+    /// Shows the window fitted to the screen, as the application does, and
+    /// waits until it is active and placed; false when it is not.
     bool show();
 
     SnapshotPreview *preview() const;

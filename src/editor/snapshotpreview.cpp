@@ -21,6 +21,7 @@
 #include "ui_snapshotpreview.h"
 #include "windowfit.h"
 
+#include <KAcceleratorManager>
 #include <KActionCollection>
 #include <KIconLoader>
 #include <KLineEdit>
@@ -249,6 +250,8 @@ void SnapshotPreview::setUpActions()
     zoomMenu->addAction(zoomIn);
     zoomMenu->addAction(zoomOut);
     form->zoomBtn->setMenu(zoomMenu);
+    // The level is no command to give a key to.
+    KAcceleratorManager::setNoAccel(form->zoomBtn);
 
     QAction *configure = KStandardAction::keyBindings(actions, &EditorActions::configureShortcuts, collection);
     form->shortcutsBtn->setDefaultAction(configure);
