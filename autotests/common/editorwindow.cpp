@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <cmath>
+
 EditorWindow::EditorWindow(const QPixmap &picture)
     : window(new SnapshotPreview(picture))
 {
@@ -34,7 +36,16 @@ bool EditorWindow::show()
     }
     // Placed: it can be active before Qt hears where the window manager put it.
     return QTest::qWaitFor([this] {
-        return window->frameGeometry() != window->geometry() && KWindowInfo(window->winId(), NET::WMGeometry).geometry() == window->geometry();
+        // The window manager tells the geometry in device pixels, which Qt
+        // rounds to its own at a device pixel ratio above 1.
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect native = KWindowInfo(window->winId(), NET::WMGeometry).geometry();
+        const QRect logical = window->geometry();
+        const auto near = [ratio](int devicePixels, int pixels) {
+            return std::abs(devicePixels - pixels * ratio) < ratio;
+        };
+        return window->frameGeometry() != logical && near(native.x(), logical.x()) && near(native.y(), logical.y()) && near(native.width(), logical.width())
+            && near(native.height(), logical.height());
     });
 }
 
