@@ -91,6 +91,7 @@ void SettingsTest::itemsInDeclaredOrder()
         QStringLiteral("general/LastSaveLocationUrl"),
         QStringLiteral("general/DontAskSaveLocation"),
         QStringLiteral("general/DefaultSaveLocationUrl"),
+        QStringLiteral("general/TextRecognitionLanguage"),
         QStringLiteral("ftp/Server"),
         QStringLiteral("ftp/Type"),
         QStringLiteral("ftp/Port"),

@@ -517,6 +517,11 @@ void SnapshotCanvas::showEvent(QShowEvent *event)
     applyZoom();
 }
 
+QImage SnapshotCanvas::originalPicture() const
+{
+    return shownPicture;
+}
+
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
 {
     return annotations.items();

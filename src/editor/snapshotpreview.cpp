@@ -3,6 +3,8 @@
 
 #include "snapshotpreview.h"
 
+#include "clipboard.h"
+#include "config-ocr.h"
 #include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
@@ -20,6 +22,10 @@
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "windowfit.h"
+#if VISTREL_WITH_OCR
+#include "editortextcopy.h"
+#include "picturetext.h"
+#endif
 
 #include <KAcceleratorManager>
 #include <KActionCollection>
@@ -30,7 +36,6 @@
 #include <KStandardAction>
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -175,6 +180,12 @@ void SnapshotPreview::init()
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
 
     connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
+#if VISTREL_WITH_OCR
+    textCopy = new EditorTextCopy(this);
+    connect(form->copyTextBtn, &QPushButton::clicked, this, &SnapshotPreview::copyText);
+#else
+    form->copyTextBtn->hide();
+#endif
     new PictureDragSource(form->bottomToolbar, [this] {
         return dragData();
     });
@@ -205,6 +216,11 @@ void SnapshotPreview::setUpActions()
     actions->add(QStringLiteral("copy_to_clipboard"), i18n("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] {
         copyToClipboard();
     });
+#if VISTREL_WITH_OCR
+    actions->add(QStringLiteral("copy_text"), i18n("Copy Text"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [this] {
+        copyText();
+    });
+#endif
     collection->addAction(canvas->undoAction()->objectName(), canvas->undoAction());
     collection->addAction(canvas->redoAction()->objectName(), canvas->redoAction());
 
@@ -288,6 +304,7 @@ void SnapshotPreview::loadIcons()
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
     form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->copyTextBtn->setIcon(toolIcon(QStringLiteral("edit-select-text")));
     form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 }
@@ -371,7 +388,16 @@ void SnapshotPreview::copyToClipboard()
         return;
     }
     // The clipboard owns the data: the picture stays after this window closes.
-    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+    Clipboard::setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+}
+
+void SnapshotPreview::copyText()
+{
+#if VISTREL_WITH_OCR
+    if (hasImage) {
+        textCopy->copyText(PictureText::pictureToRead(form->snapshotCanvas));
+    }
+#endif
 }
 
 QMimeData *SnapshotPreview::dragData()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class EditorActions;
+class EditorTextCopy;
 class ImageSaver;
 class KActionCollection;
 class ImageUploader;
@@ -96,6 +97,9 @@ public:
 public Q_SLOTS:
     /// Puts the final image on the clipboard as image/png, the pixels Save writes.
     void copyToClipboard();
+    /// Recognizes the text of the picture, or of the selected boxes, without
+    /// the annotations, and shows it to be corrected and copied.
+    void copyText();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -135,6 +139,8 @@ private:
     ImageUploader *uploader = nullptr;
     EditorActions *actions = nullptr;
     QAction *fitToWindowAction = nullptr;
+    // Null where text recognition is not built in.
+    EditorTextCopy *textCopy = nullptr;
     bool hasImage = false;
     PictureOrigin origin;
     /// The format chosen before a file was opened, for the next capture.

@@ -9,7 +9,7 @@
 
 class Ui_GeneralSettingsPage;
 
-/// The settings dialog's page of the save location.
+/// The settings dialog's page of the save location and of the language text is recognized in.
 class GeneralSettingsPage : public QWidget
 {
     Q_OBJECT
@@ -22,5 +22,8 @@ private Q_SLOTS:
     void selectDefaultSaveLocationUrl();
 
 private:
+    // The language of text recognition, where it is built in.
+    void addTextRecognitionSettings();
+
     std::unique_ptr<Ui_GeneralSettingsPage> form;
 };

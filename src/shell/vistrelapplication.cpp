@@ -6,6 +6,7 @@
 #include "capturerouting.h"
 #include "captureshortcut.h"
 #include "commandline.h"
+#include "config-ocr.h"
 #include "displayfallback.h"
 #include "fontpreloader.h"
 #include "forwardedcommandline.h"
@@ -23,6 +24,9 @@
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
 #include "vistrelsettingsdialog.h"
+#if VISTREL_WITH_OCR
+#include "overlaytextcopy.h"
+#endif
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -320,6 +324,15 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+#if VISTREL_WITH_OCR
+    connect(grabber, &Grabber::textRequested, this, [this](const QPixmap &pixmap) {
+        slotQuitGrabber();
+        if (!overlayTextCopy) {
+            overlayTextCopy = new OverlayTextCopy(this);
+        }
+        overlayTextCopy->copyText(pixmap.toImage());
+    });
+#endif
     // While the screen is read, before the overlay writes its first text.
     connect(grabber, &Grabber::captureStarted, this, &VistrelApplication::preloadFonts);
     // Once the overlay is on the screen, before the user has chosen anything.

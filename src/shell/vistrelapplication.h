@@ -18,6 +18,7 @@ class HeapTrimmer;
 class KAboutData;
 class KActionCollection;
 class KDBusService;
+class OverlayTextCopy;
 class QPixmap;
 class SnapshotPreview;
 class TrayIcon;
@@ -97,6 +98,8 @@ private:
     GlobalShortcuts *shortcuts = nullptr;
     CaptureRouting *captures = nullptr;
     HeapTrimmer *heapTrimmer = nullptr;
+    // Made at the first text asked for in the overlay.
+    OverlayTextCopy *overlayTextCopy = nullptr;
     bool fontsPreloaded = false;
     bool quitting = false;
     OpenImageDialog openImageDialog;

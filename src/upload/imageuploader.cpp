@@ -3,6 +3,7 @@
 
 #include "imageuploader.h"
 
+#include "clipboard.h"
 #include "editornotification.h"
 #include "partialuploadcleaner.h"
 #include "picturewriter.h"
@@ -21,7 +22,6 @@
 #include <KProtocolManager>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -362,7 +362,7 @@ void ImageUploader::slotUploadResult(KJob *job)
         QString clipboardContent;
         if (Settings::useClipboard() && !Settings::clipboardContents().isEmpty()) {
             clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
-            QApplication::clipboard()->setText(clipboardContent, QClipboard::Clipboard);
+            Clipboard::setText(clipboardContent);
         }
         EditorNotification::send(window, QStringLiteral("uploadok"), UploadResultText::notificationText(clipboardContent), writer->lastWritten().pixmap);
         keepPromptedPassword();
