@@ -5,6 +5,9 @@
 // worked with the pointer and the keys through the X server, read back from
 // the screen and from the saved file.
 
+#include "boxgraphicsitem.h"
+#include "boxtextgraphicsitem.h"
+#include "editoractions.h"
 #include "editorwindow.h"
 #include "modaldialoganswerer.h"
 #include "settings.h"
@@ -12,11 +15,14 @@
 #include "snapshotcanvas.h"
 #include "snapshotpreview.h"
 #include "testsettings.h"
+#include "textgraphicsitem.h"
 #include "vistrelgraphicsitem.h"
 #include "xdotool.h"
 
 #include <KColorButton>
+#include <KConfigGroup>
 #include <KLineEdit>
+#include <KSharedConfig>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -249,6 +255,60 @@ private Q_SLOTS:
         QTRY_COMPARE(canvas->scene()->sceneRect(), QRectF(QPointF(0, 0), pictureSize));
         QCOMPARE(editor->preview()->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), before);
         QVERIFY(editor->preview()->isImageModified());
+    }
+
+    // While a text box is being edited the tools' letters are text: typed,
+    // they show in the box and choose no tool; once the typing ends they
+    // choose tools again.
+    void toolKeysTypeIntoATextBeingEdited()
+    {
+        editor = std::make_unique<EditorWindow>(QPixmap::fromImage(bandedPicture()));
+        QVERIFY(editor->show());
+        Xdotool::key(QStringLiteral("t"));
+        QTRY_VERIFY(editor->button("textBtn")->isChecked());
+        Xdotool::drag(editor->globalAt(Points{{20, 20}, {100, 50}, {200, 80}}));
+        QTRY_COMPARE(editor->annotations().size(), 1);
+        auto *textBox = qobject_cast<BoxTextGraphicsItem *>(editor->annotations().first());
+        QVERIFY(textBox);
+        QTRY_VERIFY(textBox->textItem()->hasFocus());
+        const QString typed = QStringLiteral("a back pen, hex line");
+        Xdotool::run({QStringLiteral("type"), typed});
+        QTRY_COMPARE(textBox->textItem()->toPlainText(), typed);
+        QVERIFY(editor->button("textBtn")->isChecked());
+        QVERIFY(!editor->canvas()->cropFrame());
+        QCOMPARE(editor->annotations().size(), 1);
+        // The letters show in the saved picture as on the screen.
+        const QImage withText = editor->preview()->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(withText != bandedPicture());
+        const QString difference = ShownPixels::waitForScene(editor->canvas(), withText);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        Xdotool::key(QStringLiteral("Escape"));
+        QTRY_VERIFY(!textBox->textItem()->hasFocus());
+        Xdotool::key(QStringLiteral("b"));
+        QTRY_VERIFY(editor->button("boxBtn")->isChecked());
+        QCOMPARE(textBox->textItem()->toPlainText(), typed);
+    }
+
+    // A key the user gave a tool in the editor's shortcuts chooses it, and
+    // its tool tip tells it; the tool's old key chooses nothing any more.
+    void keyChosenByTheUserChoosesTheTool()
+    {
+        KConfigGroup keys(KSharedConfig::openConfig(), EditorActions::configGroup);
+        keys.writeEntry("tool_box", "G");
+        keys.sync();
+        editor = std::make_unique<EditorWindow>(QPixmap::fromImage(bandedPicture()));
+        QVERIFY(editor->show());
+        QCOMPARE(editor->button("boxBtn")->toolTip(), QStringLiteral("Draw a box (G)"));
+        Xdotool::key(QStringLiteral("b"));
+        QTest::qWait(200);
+        QVERIFY(editor->button("arrowBtn")->isChecked());
+        Xdotool::key(QStringLiteral("g"));
+        QTRY_VERIFY(editor->button("boxBtn")->isChecked());
+        Xdotool::drag(editor->globalAt(Points{{40, 40}, {100, 80}, {160, 120}}));
+        QTRY_COMPARE(editor->annotations().size(), 1);
+        QVERIFY(qobject_cast<BoxGraphicsItem *>(editor->annotations().first()));
+        QVERIFY(!qobject_cast<BoxTextGraphicsItem *>(editor->annotations().first()));
     }
 
 private:

@@ -919,13 +919,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
+        // Typed through the X server instead of closing the window directly.
+        QTest::addColumn<QString>("key");
         const QStringList none;
-        QTest::newRow("no image closes at once") << false << false << false << none << true << false;
-        QTest::newRow("saved image closes at once") << true << true << true << none << true << true;
-        QTest::newRow("Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false;
-        QTest::newRow("Discard closes") << true << false << false << steps({"Discard"}) << true << false;
-        QTest::newRow("Save writes and closes") << true << false << true << steps({"Save"}) << true << true;
-        QTest::newRow("Save with the folder prompt cancelled keeps the window") << true << false << false << steps({"Save", "reject"}) << false << false;
+        const QString direct;
+        QTest::newRow("no image closes at once") << false << false << false << none << true << false << direct;
+        QTest::newRow("saved image closes at once") << true << true << true << none << true << true << direct;
+        QTest::newRow("Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false << direct;
+        QTest::newRow("Discard closes") << true << false << false << steps({"Discard"}) << true << false << direct;
+        QTest::newRow("Save writes and closes") << true << false << true << steps({"Save"}) << true << true << direct;
+        QTest::newRow("Save with the folder prompt cancelled keeps the window")
+            << true << false << false << steps({"Save", "reject"}) << false << false << direct;
+        QTest::newRow("Ctrl+W, saved image closes at once") << true << true << true << none << true << true << "ctrl+w";
+        QTest::newRow("Ctrl+W, Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false << "ctrl+w";
+        QTest::newRow("Ctrl+W, Discard closes") << true << false << false << steps({"Discard"}) << true << false << "ctrl+w";
     }
     void closing()
     {
@@ -935,6 +942,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         QFETCH(bool, closed);
         QFETCH(bool, written);
+        QFETCH(QString, key);
         if (withImage) {
             showPreview();
             drawBox(QPointF(50, 50), QPointF(150, 150));
@@ -952,7 +960,15 @@ private Q_SLOTS:
         }
         expectAnswers(answers);
         const int dialogsBefore = answerer->seen.size();
-        QCOMPARE(preview->close(), closed);
+        if (key.isEmpty()) {
+            QCOMPARE(preview->close(), closed);
+        } else {
+            preview->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(preview));
+            Xdotool::key(key);
+            QTRY_COMPARE(answerer->seen.size() - dialogsBefore, answers.size());
+            QTRY_COMPARE(preview->isVisible(), !closed);
+        }
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
         if (!answers.isEmpty()) {
             QCOMPARE(answerer->seen.at(dialogsBefore), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));
