@@ -74,19 +74,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<Points>("path");
-        QTest::addColumn<bool>("shadowed");
-        QTest::newRow("the picture alone") << "" << Points() << false;
-        QTest::newRow("a box on it") << "b" << Points{{40, 30}, {100, 70}, {160, 120}} << true;
-        QTest::newRow("a pen stroke on it") << "p" << Points{{30, 150}, {90, 120}, {150, 170}, {250, 110}} << true;
-        QTest::newRow("a highlighter stroke on it") << "h" << Points{{20, 60}, {150, 65}, {280, 60}} << false;
-        QTest::newRow("a Pixelate area on it") << "x" << Points{{180, 20}, {220, 60}, {270, 110}} << false;
+        // The most a channel may differ by.
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("the picture alone") << "" << Points() << 0;
+        QTest::newRow("a box on it") << "b" << Points{{40, 30}, {100, 70}, {160, 120}} << 0;
+        QTest::newRow("an arrow on it") << "a" << Points{{40, 180}, {120, 150}, {200, 120}} << 0;
+        // The digit casts its shadow within the circle's: on the screen the blur of
+        // that shadow starts on a logical pixel, two device pixels, in the file
+        // on any pixel, and the blur, which halves its image, rounds apart.
+        QTest::newRow("a number on it") << "n" << Points{{150, 100}} << 10;
+        QTest::newRow("a pen stroke on it") << "p" << Points{{30, 150}, {90, 120}, {150, 170}, {250, 110}} << 0;
+        QTest::newRow("a highlighter stroke on it") << "h" << Points{{20, 60}, {150, 65}, {280, 60}} << 0;
+        QTest::newRow("a Pixelate area on it") << "x" << Points{{180, 20}, {220, 60}, {270, 110}} << 0;
     }
 
     void pictureShowsAtItsDevicePixels()
     {
         QFETCH(QString, tool);
         QFETCH(Points, path);
-        QFETCH(bool, shadowed);
+        QFETCH(int, tolerance);
         const QImage picture = patternPicture(QSize(301, 201));
         editor = std::make_unique<EditorWindow>(QPixmap::fromImage(picture));
         QVERIFY(editor->show());
@@ -108,13 +114,10 @@ private Q_SLOTS:
         QString difference;
         const bool same = QTest::qWaitFor(
             [&] {
-                difference = ShownPixels::firstDifference(x.read(shown).convertToFormat(QImage::Format_RGB32), expected);
+                difference = ShownPixels::firstDifference(x.read(shown).convertToFormat(QImage::Format_RGB32), expected, tolerance);
                 return difference.isEmpty();
             },
             3000);
-        if (shadowed) {
-            QEXPECT_FAIL("", "an item's shadow is drawn in logical pixels: on the screen twice as far and as wide as saved", Continue);
-        }
         QVERIFY2(same, qPrintable(difference));
     }
 

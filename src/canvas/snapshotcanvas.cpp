@@ -453,11 +453,6 @@ void SnapshotCanvas::applyZoom(const std::optional<QPoint> &anchor)
         const QPoint now = mapFromScene(held);
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - at.x());
         verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - at.y());
-        // At its own pixels the picture casts its shadow through its effect,
-        // which is exact there; zoomed, the background carries a lighter one.
-        if (QGraphicsEffect *shadow = pixmapItem->graphicsEffect()) {
-            shadow->setEnabled(std::abs(zoom.level() - 1) < 1e-9);
-        }
         const QList<VistrelGraphicsItem *> items = annotations.order();
         for (VistrelGraphicsItem *item : items) {
             fitHandles(item);
@@ -465,6 +460,7 @@ void SnapshotCanvas::applyZoom(const std::optional<QPoint> &anchor)
     }
     adjustMaximumSize();
     updateGeometry();
+    choosePictureShadow();
     if (scale != before) {
         Q_EMIT zoomChanged();
     }
@@ -837,7 +833,24 @@ void SnapshotCanvas::resizeEvent(QResizeEvent *event)
     QGraphicsView::resizeEvent(event);
     if (zoom.fitsWindow()) {
         applyZoom();
+    } else {
+        choosePictureShadow();
     }
+}
+
+void SnapshotCanvas::choosePictureShadow()
+{
+    QGraphicsEffect *shadow = pixmapItem ? pixmapItem->graphicsEffect() : nullptr;
+    if (!shadow) {
+        return;
+    }
+    // Shown whole at its own pixels the picture casts its shadow through its
+    // effect, which is exact there. Zoomed, or scrolled, where the effect
+    // would blur all of the picture again at every step, the background
+    // carries a lighter one.
+    const QRect shown = mapFromScene(pixmapItem->sceneBoundingRect()).boundingRect();
+    const bool whole = viewport()->rect().contains(shown.adjusted(1, 1, -1, -1));
+    shadow->setEnabled(std::abs(zoom.level() - 1) < 1e-9 && whole);
 }
 
 void SnapshotCanvas::moveSelectedItemOnTop()

@@ -164,6 +164,8 @@ private:
     // Shows the scene at the zoom's level, keeping the scene point at @p anchor
     // (the view's middle by default) where it is.
     void applyZoom(const std::optional<QPoint> &anchor = std::nullopt);
+    // The picture's shadow from its effect or from the background.
+    void choosePictureShadow();
     // The view's transform: scene units to logical pixels.
     double viewScale() const;
     // The view area at the size the canvas would show it whole: at the level,
