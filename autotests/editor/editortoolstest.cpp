@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +256,45 @@ private Q_SLOTS:
         QTRY_COMPARE(canvas->scene()->sceneRect(), QRectF(QPointF(0, 0), pictureSize));
         QCOMPARE(editor->preview()->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), before);
         QVERIFY(editor->preview()->isImageModified());
+    }
+
+    // A stroke or line copied and pasted with the keys, its original deleted,
+    // shows and is saved as the original was, moved by the paste's step.
+    void copiedStrokeIsPastedAsDrawn_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Points>("path");
+        QTest::newRow("pen") << "p" << Points{{60, 60}, {120, 90}, {160, 60}, {220, 120}};
+        QTest::newRow("highlighter") << "h" << Points{{50, 80}, {150, 90}, {240, 85}};
+        QTest::newRow("line") << "l" << Points{{60, 150}, {150, 110}, {230, 60}};
+    }
+
+    void copiedStrokeIsPastedAsDrawn()
+    {
+        QFETCH(QString, key);
+        QFETCH(Points, path);
+        QImage white(pictureSize, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        editor = std::make_unique<EditorWindow>(QPixmap::fromImage(white));
+        QVERIFY(editor->show());
+        editor->preview()->findChild<KColorButton *>(QStringLiteral("colorBtn"))->setColor(QColor(200, 40, 160));
+        Xdotool::key(key);
+        Xdotool::drag(editor->globalAt(path));
+        QTRY_COMPARE(editor->annotations().size(), 1);
+        const QImage drawn = editor->preview()->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+
+        for (const char *step : {"ctrl+a", "ctrl+c", "Delete", "ctrl+v"}) {
+            Xdotool::key(QString::fromLatin1(step));
+        }
+        QTRY_COMPARE(editor->annotations().size(), 1);
+        QImage expected = white;
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPoint(-10, 10), drawn);
+        }
+        const QString difference = ShownPixels::waitForScene(editor->canvas(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(editor->preview()->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
     }
 
     // While a text box is being edited the tools' letters are text: typed,
