@@ -40,3 +40,27 @@ bool Xdotool::activate(QWidget *window)
     }
     return false;
 }
+
+void Xdotool::drag(const QList<QPoint> &path, const QString &held)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto at = [](const QPoint &point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
+    };
+    // The press first, alone, so that the program sees where the drag begins.
+    QStringList press = at(path.first());
+    if (!held.isEmpty()) {
+        press = QStringList{QStringLiteral("keydown"), held} + press;
+    }
+    run(press + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i < path.size(); ++i) {
+        run(at(path.at(i)));
+    }
+    QStringList release{QStringLiteral("mouseup"), QStringLiteral("1")};
+    if (!held.isEmpty()) {
+        release += QStringList{QStringLiteral("keyup"), held};
+    }
+    run(release);
+}

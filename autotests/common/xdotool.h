@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QPoint;
@@ -24,4 +25,9 @@ bool activate(QWidget *window);
 
 /// Presses and releases @p key, an X key name such as "Return".
 void key(const QString &key);
+
+/// Presses the left button at the first point of @p path, moves through the
+/// others and releases it at the last, with the key @p held (an X key name
+/// such as "shift") held down all the while when one is given.
+void drag(const QList<QPoint> &path, const QString &held = QString());
 }

@@ -141,25 +141,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("toolTip");
+        // Each tool's tool tip tells the key that chooses it.
         QTest::newRow("arrow") << "arrowBtn"
                                << "QPushButton"
-                               << "Draw an arrow";
+                               << "Draw an arrow (A)";
+        QTest::newRow("line") << "lineBtn"
+                              << "QPushButton"
+                              << "Draw a line (L)";
         QTest::newRow("box") << "boxBtn"
                              << "QPushButton"
-                             << "Draw a box";
+                             << "Draw a box (B)";
         QTest::newRow("ellipse") << "ellipseBtn"
                                  << "QPushButton"
-                                 << "Draw an ellipse";
+                                 << "Draw an ellipse (E)";
         QTest::newRow("text") << "textBtn"
                               << "QPushButton"
-                              << "Write a text";
+                              << "Write a text (T)";
         QTest::newRow("number") << "numberedBtn"
                                 << "QPushButton"
-                                << "Draw a number in a circle";
+                                << "Draw a number in a circle (N)";
+        QTest::newRow("pen") << "penBtn"
+                             << "QPushButton"
+                             << "Draw freehand (P)";
+        QTest::newRow("highlighter") << "highlighterBtn"
+                                     << "QPushButton"
+                                     << "Highlight with a marker (H)";
         QTest::newRow("pixelate")
             << "pixelateBtn"
             << "QPushButton"
-            << "Pixelate an area\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
+            << "Pixelate an area (X)\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
+        QTest::newRow("crop") << "cropBtn"
+                              << "QPushButton"
+                              << "Crop the picture (C)";
+        QTest::newRow("zoom") << "zoomBtn"
+                              << "QToolButton"
+                              << "How large the picture is shown; the saved picture is the same at every zoom";
         QTest::newRow("colour") << "colorBtn"
                                 << "KColorButton"
                                 << "Edit item color";
@@ -226,6 +242,21 @@ private Q_SLOTS:
             << "pixelateBtn"
             << "Pixelate"
             << "Pixelate an area\nPixelation hides faces and shapes, but may not hide small text: cover text with a filled box, such as an empty text box.";
+        QTest::newRow("line tool") << "lineBtn"
+                                   << "Line"
+                                   << "Draw a line";
+        QTest::newRow("pen tool") << "penBtn"
+                                  << "Pen"
+                                  << "Draw freehand";
+        QTest::newRow("highlighter tool") << "highlighterBtn"
+                                          << "Highlighter"
+                                          << "Highlight with a marker";
+        QTest::newRow("crop tool") << "cropBtn"
+                                   << "Crop"
+                                   << "Crop the picture";
+        QTest::newRow("zoom button") << "zoomBtn"
+                                     << "Zoom"
+                                     << "How large the picture is shown; the saved picture is the same at every zoom";
         QTest::newRow("colour button") << "colorBtn"
                                        << "Color"
                                        << "Edit item color";
@@ -325,7 +356,11 @@ private Q_SLOTS:
                                 QStringLiteral("ellipseBtn"),
                                 QStringLiteral("textBtn"),
                                 QStringLiteral("numberedBtn"),
-                                QStringLiteral("pixelateBtn")};
+                                QStringLiteral("pixelateBtn"),
+                                QStringLiteral("lineBtn"),
+                                QStringLiteral("penBtn"),
+                                QStringLiteral("highlighterBtn"),
+                                QStringLiteral("cropBtn")};
         for (const QString &name : tools) {
             auto button = preview->findChild<QPushButton *>(name);
             QCOMPARE(button->isChecked(), name == QLatin1String("arrowBtn"));
@@ -386,7 +421,7 @@ private Q_SLOTS:
             QVERIFY2(standingOut >= 12, qPrintable(QStringLiteral("%1: %2 pixels of 3:1, at best %3:1").arg(name).arg(standingOut).arg(best, 0, 'f', 2)));
         };
         QTest::qWait(100);
-        for (const char *name : {"boxBtn", "ellipseBtn", "textBtn", "numberedBtn", "pixelateBtn"}) {
+        for (const char *name : {"boxBtn", "ellipseBtn", "textBtn", "numberedBtn", "pixelateBtn", "lineBtn", "penBtn", "highlighterBtn", "cropBtn"}) {
             checkIcon(QString::fromLatin1(name));
             if (QTest::currentTestFailed()) {
                 return;
@@ -884,13 +919,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
+        // Typed through the X server instead of closing the window directly.
+        QTest::addColumn<QString>("key");
         const QStringList none;
-        QTest::newRow("no image closes at once") << false << false << false << none << true << false;
-        QTest::newRow("saved image closes at once") << true << true << true << none << true << true;
-        QTest::newRow("Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false;
-        QTest::newRow("Discard closes") << true << false << false << steps({"Discard"}) << true << false;
-        QTest::newRow("Save writes and closes") << true << false << true << steps({"Save"}) << true << true;
-        QTest::newRow("Save with the folder prompt cancelled keeps the window") << true << false << false << steps({"Save", "reject"}) << false << false;
+        const QString direct;
+        QTest::newRow("no image closes at once") << false << false << false << none << true << false << direct;
+        QTest::newRow("saved image closes at once") << true << true << true << none << true << true << direct;
+        QTest::newRow("Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false << direct;
+        QTest::newRow("Discard closes") << true << false << false << steps({"Discard"}) << true << false << direct;
+        QTest::newRow("Save writes and closes") << true << false << true << steps({"Save"}) << true << true << direct;
+        QTest::newRow("Save with the folder prompt cancelled keeps the window")
+            << true << false << false << steps({"Save", "reject"}) << false << false << direct;
+        QTest::newRow("Ctrl+W, saved image closes at once") << true << true << true << none << true << true << "ctrl+w";
+        QTest::newRow("Ctrl+W, Cancel keeps the window") << true << false << false << steps({"Cancel"}) << false << false << "ctrl+w";
+        QTest::newRow("Ctrl+W, Discard closes") << true << false << false << steps({"Discard"}) << true << false << "ctrl+w";
     }
     void closing()
     {
@@ -900,6 +942,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         QFETCH(bool, closed);
         QFETCH(bool, written);
+        QFETCH(QString, key);
         if (withImage) {
             showPreview();
             drawBox(QPointF(50, 50), QPointF(150, 150));
@@ -917,7 +960,15 @@ private Q_SLOTS:
         }
         expectAnswers(answers);
         const int dialogsBefore = answerer->seen.size();
-        QCOMPARE(preview->close(), closed);
+        if (key.isEmpty()) {
+            QCOMPARE(preview->close(), closed);
+        } else {
+            preview->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(preview));
+            Xdotool::key(key);
+            QTRY_COMPARE(answerer->seen.size() - dialogsBefore, answers.size());
+            QTRY_COMPARE(preview->isVisible(), !closed);
+        }
         QCOMPARE(answerer->seen.size() - dialogsBefore, answers.size());
         if (!answers.isEmpty()) {
             QCOMPARE(answerer->seen.at(dialogsBefore), QStringLiteral("Save image | The current image is unsaved, do you want to save or discard it?"));

@@ -167,6 +167,19 @@ QString CaptureToEditorTest::shownDifference(const QImage &expected)
     if (canvas->sceneRect().size() != QSizeF(expected.size())) {
         return QStringLiteral("a picture of %1 x %2").arg(canvas->sceneRect().width()).arg(canvas->sceneRect().height());
     }
+    // A picture with no room in the window at its pixels opens fitted to it;
+    // Ctrl+0 shows it at its pixels, as captured.
+    if (canvas->zoomLevel() < 1) {
+        if (!QTest::qWaitForWindowActive(editor)) {
+            return QStringLiteral("the editor not active");
+        }
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")});
+        if (!QTest::qWaitFor([canvas] {
+                return canvas->zoomLevel() == 1.0;
+            })) {
+            return QStringLiteral("the zoom at %1 after Ctrl+0").arg(canvas->zoomLevel());
+        }
+    }
     QString difference;
     // Until the window manager has placed the editor and it has been painted.
     (void)QTest::qWaitFor([&] {

@@ -632,17 +632,21 @@ void UploadTest::pictureArrivesWhole_data()
 {
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("format");
+    // Ctrl+U instead of the button.
+    QTest::addColumn<bool>("byKey");
 
-    QTest::newRow("FTP, PNG") << int(Ftp) << "png";
-    QTest::newRow("FTP, JPEG") << int(Ftp) << "jpg";
-    QTest::newRow("SFTP, PNG") << int(Sftp) << "png";
-    QTest::newRow("SFTP, JPEG") << int(Sftp) << "jpg";
+    QTest::newRow("FTP, PNG") << int(Ftp) << "png" << false;
+    QTest::newRow("FTP, JPEG") << int(Ftp) << "jpg" << false;
+    QTest::newRow("SFTP, PNG") << int(Sftp) << "png" << false;
+    QTest::newRow("SFTP, JPEG") << int(Sftp) << "jpg" << false;
+    QTest::newRow("FTP, PNG, with Ctrl+U") << int(Ftp) << "png" << true;
 }
 
 void UploadTest::pictureArrivesWhole()
 {
     QFETCH(int, protocol);
     QFETCH(QString, format);
+    QFETCH(bool, byKey);
     ensureKeyring();
     auto server = startServer(Protocol(protocol));
     QVERIFY(server);
@@ -654,7 +658,13 @@ void UploadTest::pictureArrivesWhole()
     editor->findChild<KLineEdit *>(QStringLiteral("filenameLineEdit"))->setText(QStringLiteral("whole"));
     editor->findChild<QComboBox *>(QStringLiteral("formatCmbBox"))->setCurrentText(format);
     const NotificationLog notifications;
-    clickUpload();
+    if (byKey) {
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    } else {
+        clickUpload();
+    }
     QVERIFY(waitForResult());
     QVERIFY2(!progressDialog()->isVisible(), qPrintable(logText()));
     const QString name = QStringLiteral("whole.") + format;

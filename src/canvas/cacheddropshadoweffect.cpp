@@ -81,10 +81,11 @@ void CachedDropShadowEffect::draw(QPainter *painter)
 
 void CachedDropShadowEffect::drawRendering(QPainter *painter)
 {
-    const QTransform transform = painter->worldTransform();
     const QRect opaque = opaqueSource ? WholePixels::deviceRect(*painter, opaqueSource->boundingRect()) : QRect();
-    painter->setWorldTransform(QTransform());
     if (opaque.isNull() || rendered.devicePixelRatio() != 1) {
+        // The rendering lies in the world's coordinates without the world transform.
+        const QTransform transform = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
         painter->drawPixmap(renderedOffset, rendered);
         painter->setWorldTransform(transform);
         return;
@@ -93,10 +94,12 @@ void CachedDropShadowEffect::drawRendering(QPainter *painter)
     // source (not from the scene's rendering of it, which has alpha) they are
     // copied instead of blended.
     const QRegion parts = WholePixels::repaintedPart(*painter, QRegion(QRect(renderedOffset, rendered.size())) - QRegion(opaque));
-    WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
-        painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
-    });
-    painter->setWorldTransform(transform);
+    {
+        const WholePixels::DevicePainting devicePixels(*painter);
+        WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
+            painter->drawPixmap(part.topLeft(), rendered, part.translated(-renderedOffset));
+        });
+    }
     drawOpaqueSource(painter);
 }
 

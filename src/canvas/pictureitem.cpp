@@ -45,17 +45,37 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     const bool onScreen = widget && painter->device() == static_cast<QPaintDevice *>(widget);
     const QRect pictureRect = onScreen && pixmap().devicePixelRatio() == 1 && offset().isNull() ? WholePixels::deviceRect(*painter, boundingRect()) : QRect();
     if (pictureRect.isNull()) {
-        QGraphicsPixmapItem::paint(painter, option, widget);
+        if (!onScreen || !paintReduced(painter)) {
+            QGraphicsPixmapItem::paint(painter, option, widget);
+        }
         return;
     }
     const QRegion parts = WholePixels::repaintedPart(*painter, QRegion(pictureRect) - coveredPixels(*painter));
-    const QTransform transform = painter->worldTransform();
-    painter->setWorldTransform(QTransform());
+    const WholePixels::DevicePainting devicePixels(*painter);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, transformationMode() == Qt::SmoothTransformation);
     WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
         painter->drawPixmap(part.topLeft(), pixmap(), part.translated(-pictureRect.topLeft()));
     });
-    painter->setWorldTransform(transform);
+}
+
+bool PictureItem::paintReduced(QPainter *painter)
+{
+    const QTransform device = WholePixels::toPixels(*painter);
+    if (device.type() > QTransform::TxScale || device.m11() >= 1 || device.m22() >= 1 || pixmap().devicePixelRatio() != 1 || !offset().isNull()) {
+        return false;
+    }
+    const QRectF target = device.mapRect(QRectF(QPointF(0, 0), pixmap().size()));
+    const QSize size = target.size().toSize();
+    if (size.isEmpty()) {
+        return false;
+    }
+    if (reduced.size() != size || reducedFrom != pixmap().cacheKey()) {
+        reduced = pixmap().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        reducedFrom = pixmap().cacheKey();
+    }
+    const WholePixels::DevicePainting devicePixels(*painter);
+    painter->drawPixmap(target.topLeft().toPoint(), reduced);
+    return true;
 }
 
 QRegion PictureItem::coveredPixels(const QPainter &painter) const

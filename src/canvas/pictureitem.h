@@ -17,7 +17,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // Shown smaller than its pixels, the picture is drawn from a copy made at
+    // that size with every pixel weighed in: scaled while painting, most
+    // pixels would be skipped and thin lines and text break up. False when
+    // the painter does not shrink it.
+    bool paintReduced(QPainter *painter);
     // The device pixels the opaque parts of the items above cover, as far as
     // they lie on whole pixels.
     QRegion coveredPixels(const QPainter &painter) const;
+
+    QPixmap reduced;
+    qint64 reducedFrom = 0;
 };

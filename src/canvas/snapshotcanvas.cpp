@@ -9,9 +9,12 @@
 #include "cacheddropshadoweffect.h"
 #include "canvasmaximumsize.h"
 #include "changeitemscommand.h"
+#include "cropcommand.h"
+#include "cropgraphicsitem.h"
 #include "graphicsitemfactory.h"
 #include "handlegraphicsitem.h"
 #include "pictureitem.h"
+#include "pictureshadow.h"
 #include "pixelategraphicsitem.h"
 #include "sceneflattening.h"
 #include "textgraphicsitem.h"
@@ -35,12 +38,16 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QUndoStack>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -50,6 +57,15 @@ constexpr QColor backgroundColor(180, 180, 180, 255);
 constexpr QColor outsideVeil(180, 180, 180, 160);
 // Room beyond an annotation outside the picture, to grab its handles.
 constexpr int outsideMargin = 10;
+// The picture's shadow while zoomed: how far it reaches, in logical pixels, and its colour.
+constexpr int pictureShadowReach = 20;
+constexpr QColor pictureShadowColor(63, 63, 63, 220);
+// A wheel's notch, in eighths of a degree.
+constexpr int wheelNotch = 120;
+// Over what a crop cuts away.
+constexpr QColor cropVeil(0, 0, 0, 120);
+// Above every annotation.
+constexpr qreal cropFrameHeight = 1e9;
 
 enum class Handles { Included, LeftOut };
 
@@ -138,6 +154,7 @@ void SnapshotCanvas::setToolkit(VistrelGraphicsToolkit *toolkit)
     connect(toolkit, &VistrelGraphicsToolkit::propertyValueChanged, this, &SnapshotCanvas::updateItemProperty);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::deselectItems);
     connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::endTextEditing);
+    connect(toolkit, &VistrelGraphicsToolkit::itemSelected, this, &SnapshotCanvas::leaveCropUnlessCurrent);
 }
 
 void SnapshotCanvas::endTextEditing()
@@ -161,6 +178,10 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     history->clear();
     mouseGesture.cancel();
     textSession.cancel();
+    if (crop) {
+        crop = nullptr;
+        Q_EMIT cropFrameChanged(false);
+    }
     if (graphicsScene) {
         // No selection reports while the old items go.
         disconnect(graphicsScene, nullptr, this, nullptr);
@@ -178,12 +199,12 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
 
     const QPixmap shown = onBackground(pixmap);
     // Pixelation blocks are made of what is shown.
-    picture = shown.toImage();
+    shownPicture = shown.toImage();
     pixmapItem = new PictureItem(shown);
     auto shadow = new CachedDropShadowEffect;
-    shadow->setColor(QColor(63, 63, 63, 220));
+    shadow->setColor(pictureShadowColor);
     shadow->setOffset(0, 0);
-    shadow->setBlurRadius(20);
+    shadow->setBlurRadius(pictureShadowReach);
     shadow->setOpaqueSource(pixmapItem);
     pixmapItem->setGraphicsEffect(shadow);
     graphicsScene->addItem(pixmapItem);
@@ -192,6 +213,9 @@ void SnapshotCanvas::setPixmap(const QPixmap &pixmap)
     setScene(graphicsScene);
     setSceneRect(graphicsScene->sceneRect());
     outsideVeiled = false;
+    zoom.setLevel(1);
+    wheelAngle = 0;
+    applyZoom();
     // The scene's opaque background is painted under every exposed pixel:
     // the viewport's own fill before it would be one more pass over them.
     viewport()->setAutoFillBackground(false);
@@ -206,19 +230,37 @@ void SnapshotCanvas::drawBackground(QPainter *painter, const QRectF &rect)
     const QRect covered = pixmapItem && pixmapItem->isVisible() ? WholePixels::deviceRect(*painter, pixmapItem->sceneBoundingRect()) : QRect();
     if (exposed.isNull() || covered.isNull() || !exposed.intersects(covered)) {
         QGraphicsView::drawBackground(painter, rect);
+        // Zoomed, the picture's effect is off: its shadow lies on the background.
+        if (pixmapItem && pixmapItem->graphicsEffect() && !pixmapItem->graphicsEffect()->isEnabled()) {
+            const QRect picture = WholePixels::toPixels(*painter).mapRect(pixmapItem->sceneBoundingRect()).toRect();
+            const int reach = qRound(pictureShadowReach * devicePixelRatioF());
+            if (!pictureShadow || pictureShadowRadius != reach) {
+                pictureShadow = std::make_unique<PictureShadow>(pictureShadowColor, reach);
+                pictureShadowRadius = reach;
+            }
+            const WholePixels::DevicePainting devicePixels(*painter);
+            pictureShadow->paint(*painter, picture);
+        }
         return;
     }
-    const QTransform world = painter->worldTransform();
-    painter->setWorldTransform(QTransform());
+    const WholePixels::DevicePainting devicePixels(*painter);
     for (const QRect &part : QRegion(exposed) - QRegion(covered)) {
         painter->fillRect(part, graphicsScene->backgroundBrush());
     }
-    painter->setWorldTransform(world);
 }
 
 void SnapshotCanvas::drawForeground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawForeground(painter, rect);
+    if (crop) {
+        // What the crop would cut away; on the screen only, as a foreground is.
+        // One fill: the parts of several would blend twice where they meet between pixels.
+        QPainterPath cut;
+        cut.setFillRule(Qt::OddEvenFill);
+        cut.addRect(graphicsScene->sceneRect());
+        cut.addRect(crop->mapRectToScene(crop->rect()) & graphicsScene->sceneRect());
+        painter->fillPath(cut, cropVeil);
+    }
     const bool veiled = hasAnnotationsOutsidePicture();
     if (veiled != outsideVeiled) {
         // The veil lies over the whole outside, also where nothing changed.
@@ -291,6 +333,9 @@ void SnapshotCanvas::fitViewArea()
     }
     const bool grew = !sceneRect().contains(area);
     setSceneRect(area);
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    }
     adjustMaximumSize();
     updateGeometry();
     Q_EMIT viewAreaChanged();
@@ -314,7 +359,7 @@ void SnapshotCanvas::fitViewArea()
 
 void SnapshotCanvas::adjustMaximumSize()
 {
-    setMaximumSize(canvasMaximumSize(sceneRect(),
+    setMaximumSize(canvasMaximumSize(shownArea(),
                                      frameWidth(),
                                      minimumSize(),
                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent),
@@ -327,12 +372,150 @@ QSize SnapshotCanvas::sizeHint() const
     if (!scene()) {
         return QGraphicsView::sizeHint();
     }
-    return canvasMaximumSize(sceneRect(), frameWidth(), minimumSize(), 0, false, false);
+    return canvasMaximumSize(shownArea(), frameWidth(), minimumSize(), 0, false, false);
+}
+
+QRectF SnapshotCanvas::shownArea() const
+{
+    const double scale = zoom.fitsWindow() ? 1 / devicePixelRatioF() : viewScale();
+    // Whole pixels: a fraction more would bring the scroll bars.
+    return QRectF(0, 0, std::ceil(sceneRect().width() * scale - 1e-6), std::ceil(sceneRect().height() * scale - 1e-6));
+}
+
+double SnapshotCanvas::viewScale() const
+{
+    return zoom.level() / devicePixelRatioF();
+}
+
+double SnapshotCanvas::zoomLevel() const
+{
+    return zoom.level();
+}
+
+bool SnapshotCanvas::zoomFitsWindow() const
+{
+    return zoom.fitsWindow();
+}
+
+void SnapshotCanvas::zoomIn()
+{
+    zoom.zoomIn();
+    applyZoom();
+}
+
+void SnapshotCanvas::zoomOut()
+{
+    zoom.zoomOut();
+    applyZoom();
+}
+
+void SnapshotCanvas::zoomToActualSize()
+{
+    setZoomLevel(1);
+}
+
+void SnapshotCanvas::zoomToFitWindow()
+{
+    zoom.fitToWindow();
+    applyZoom();
+}
+
+void SnapshotCanvas::setZoomLevel(double level)
+{
+    zoom.setLevel(level);
+    applyZoom();
+}
+
+void SnapshotCanvas::applyZoom(const std::optional<QPoint> &anchor)
+{
+    if (!graphicsScene || applyingZoom) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(applyingZoom, true);
+    const double before = transform().m11();
+    // Fitted, the whole area shows: scroll bars would only take room from it.
+    const Qt::ScrollBarPolicy bars = zoom.fitsWindow() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (horizontalScrollBarPolicy() != bars || verticalScrollBarPolicy() != bars) {
+        setHorizontalScrollBarPolicy(bars);
+        setVerticalScrollBarPolicy(bars);
+    }
+    if (zoom.fitsWindow()) {
+        zoom.setRoom(sceneRect().size(), QSizeF(contentsRect().size()) * devicePixelRatioF());
+    }
+    const double scale = viewScale();
+    if (scale != before) {
+        const QPoint at = anchor.value_or(viewport()->rect().center());
+        const QPointF held = mapToScene(at);
+        const ViewportAnchor anchoring = transformationAnchor();
+        setTransformationAnchor(NoAnchor);
+        setTransform(QTransform::fromScale(scale, scale));
+        setTransformationAnchor(anchoring);
+        const QPoint now = mapFromScene(held);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - at.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - at.y());
+        const QList<VistrelGraphicsItem *> items = annotations.order();
+        for (VistrelGraphicsItem *item : items) {
+            fitHandles(item);
+        }
+    }
+    adjustMaximumSize();
+    updateGeometry();
+    choosePictureShadow();
+    if (scale != before) {
+        Q_EMIT zoomChanged();
+    }
+}
+
+void SnapshotCanvas::fitHandles(VistrelGraphicsItem *item) const
+{
+    const double handleScale = 1 / viewScale();
+    const QList<HandleGraphicsItem *> handles = item->handles();
+    for (HandleGraphicsItem *handle : handles) {
+        if (handle->scale() != handleScale) {
+            handle->setScale(handleScale);
+        }
+    }
+}
+
+void SnapshotCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!graphicsScene || !(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelAngle += event->angleDelta().y();
+    bool stepped = false;
+    for (; wheelAngle >= wheelNotch; wheelAngle -= wheelNotch) {
+        zoom.zoomIn();
+        stepped = true;
+    }
+    for (; wheelAngle <= -wheelNotch; wheelAngle += wheelNotch) {
+        zoom.zoomOut();
+        stepped = true;
+    }
+    if (stepped) {
+        applyZoom(event->position().toPoint());
+    }
+}
+
+void SnapshotCanvas::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    // A screen of another device pixel ratio shows the picture at the same level.
+    QWindow *shownIn = window()->windowHandle();
+    if (shownIn && shownIn != screenWatched) {
+        screenWatched = shownIn;
+        connect(shownIn, &QWindow::screenChanged, this, [this] {
+            applyZoom();
+        });
+    }
+    applyZoom();
 }
 
 QImage SnapshotCanvas::originalPicture() const
 {
-    return picture;
+    return shownPicture;
 }
 
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
@@ -431,6 +614,7 @@ void SnapshotCanvas::slotSelectionChanged()
     if (!items.isEmpty()) {
         captureKeyboardEvents = true;
     }
+    leaveCropUnlessCurrent();
 }
 
 void SnapshotCanvas::slotDisableKeyboardEventsCapture()
@@ -461,10 +645,11 @@ void SnapshotCanvas::addItemToScene(VistrelGraphicsItem *item)
     tryToConnectTextItem(item);
     // Blocks are made of the captured picture, whatever lies on it.
     if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
-        pixelate->setPicture(picture);
+        pixelate->setPicture(shownPicture);
     }
     annotations.push(item);
     graphicsScene->addItem(item);
+    fitHandles(item);
 }
 
 void SnapshotCanvas::tryToConnectTextItem(VistrelGraphicsItem *item)
@@ -517,7 +702,9 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         if (!mouseGesture.isTracking() && graphicsScene) {
             QList<VistrelGraphicsItem *> items = selectedAnnotationItems();
             if (QGraphicsItem *grabber = graphicsScene->mouseGrabberItem()) {
-                if (auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject())) {
+                auto annotation = qobject_cast<VistrelGraphicsItem *>(grabber->topLevelItem()->toGraphicsObject());
+                // The crop frame's moves are not edits.
+                if (annotation && isAnnotation(annotation)) {
                     items.append(annotation);
                 }
             }
@@ -545,13 +732,39 @@ void SnapshotCanvas::mousePressEvent(QMouseEvent *event)
         mousePressed = true;
         creatingItem = toolkit->createItem();
         if (creatingItem) {
-            creatingItem->createShape(mapToScene(event->pos()), QPointF(0, 0));
-            addItemToScene(creatingItem);
+            shapeCreatedItem(mapToScene(event->pos()), QPointF(0, 0), event->modifiers());
+            placeCreatedItem(creatingItem);
         }
         return;
     }
     mousePressed = true;
     startPoint = mapToScene(event->pos());
+}
+
+void SnapshotCanvas::shapeCreatedItem(const QPointF &first, const QPointF &second, Qt::KeyboardModifiers modifiers)
+{
+    creatingItem->setConstrained(modifiers & Qt::ShiftModifier);
+    creatingItem->createShape(first, second);
+}
+
+void SnapshotCanvas::placeCreatedItem(VistrelGraphicsItem *item)
+{
+    auto frame = qobject_cast<CropGraphicsItem *>(item);
+    if (!frame) {
+        addItemToScene(item);
+        return;
+    }
+    // One frame at a time, above the annotations, and none of them.
+    const bool hadFrame = crop;
+    delete crop;
+    crop = frame;
+    crop->setZValue(cropFrameHeight);
+    graphicsScene->addItem(crop);
+    fitHandles(crop);
+    viewport()->update();
+    if (!hadFrame) {
+        Q_EMIT cropFrameChanged(true);
+    }
 }
 
 void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
@@ -562,14 +775,17 @@ void SnapshotCanvas::mouseMoveEvent(QMouseEvent *event)
     }
     const QPointF point = mapToScene(event->pos());
     if (creatingItem) {
-        creatingItem->createShape(startPoint, point);
+        shapeCreatedItem(startPoint, point, event->modifiers());
+        if (creatingItem == crop) {
+            viewport()->update();
+        }
         return;
     }
     if (toolkit->itemCreationPolicy() == GraphicsItemFactory::CreateOnDrag) {
         creatingItem = toolkit->createItem();
         if (creatingItem) {
-            creatingItem->createShape(startPoint, point);
-            addItemToScene(creatingItem);
+            shapeCreatedItem(startPoint, point, event->modifiers());
+            placeCreatedItem(creatingItem);
         }
     }
 }
@@ -584,6 +800,9 @@ void SnapshotCanvas::mouseReleaseEvent(QMouseEvent *event)
     QGraphicsView::mouseReleaseEvent(event);
 
     if (created) {
+        created->setConstrained(false);
+    }
+    if (created && created != crop) {
         record(new AddItemsCommand(this, {created}, selectedAnnotationItems(), i18n("Draw")));
         // A new text box takes the focus while it is still being dragged out.
         if (textSession.isTracking(created)) {
@@ -612,6 +831,26 @@ void SnapshotCanvas::resizeEvent(QResizeEvent *event)
 {
     adjustMaximumSize();
     QGraphicsView::resizeEvent(event);
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    } else {
+        choosePictureShadow();
+    }
+}
+
+void SnapshotCanvas::choosePictureShadow()
+{
+    QGraphicsEffect *shadow = pixmapItem ? pixmapItem->graphicsEffect() : nullptr;
+    if (!shadow) {
+        return;
+    }
+    // Shown whole at its own pixels the picture casts its shadow through its
+    // effect, which is exact there. Zoomed, or scrolled, where the effect
+    // would blur all of the picture again at every step, the background
+    // carries a lighter one.
+    const QRect shown = mapFromScene(pixmapItem->sceneBoundingRect()).boundingRect();
+    const bool whole = viewport()->rect().contains(shown.adjusted(1, 1, -1, -1));
+    shadow->setEnabled(std::abs(zoom.level() - 1) < 1e-9 && whole);
 }
 
 void SnapshotCanvas::moveSelectedItemOnTop()
@@ -684,6 +923,7 @@ void SnapshotCanvas::insertAnnotation(VistrelGraphicsItem *item, int stackIndex)
     const QScopedValueRollback<bool> guard(restoring, true);
     annotations.insert(item, stackIndex);
     graphicsScene->addItem(item);
+    fitHandles(item);
 }
 
 void SnapshotCanvas::takeAnnotation(VistrelGraphicsItem *item)
@@ -728,6 +968,21 @@ void SnapshotCanvas::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    if (crop) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            applyCrop();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            leaveCrop();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         deselectItems();
@@ -799,4 +1054,87 @@ bool SnapshotCanvas::paintBand(BandedFlattening *flattening, int rows)
 CanvasContent SnapshotCanvas::content() const
 {
     return CanvasContent::of(graphicsScene, pixmapItem ? pixmapItem->pixmap() : QPixmap());
+}
+
+bool SnapshotCanvas::isAnnotation(const QGraphicsItem *item) const
+{
+    const QList<QGraphicsItem *> items = annotations.items();
+    return items.contains(const_cast<QGraphicsItem *>(item));
+}
+
+CropGraphicsItem *SnapshotCanvas::cropFrame() const
+{
+    return crop;
+}
+
+void SnapshotCanvas::leaveCropUnlessCurrent()
+{
+    if (crop && (!toolkit || toolkit->currentTool() != DrawingTool::Crop)) {
+        leaveCrop();
+    }
+}
+
+void SnapshotCanvas::leaveCrop()
+{
+    if (!crop) {
+        return;
+    }
+    if (creatingItem == crop) {
+        creatingItem = nullptr;
+    }
+    delete crop;
+    crop = nullptr;
+    viewport()->update();
+    Q_EMIT cropFrameChanged(false);
+}
+
+void SnapshotCanvas::applyCrop()
+{
+    if (!crop || !graphicsScene) {
+        return;
+    }
+    const QRect kept = crop->croppedPixels(graphicsScene->sceneRect());
+    leaveCrop();
+    if (kept.isEmpty() || QRectF(kept) == graphicsScene->sceneRect()) {
+        return;
+    }
+    // Typing not yet recorded comes before the crop.
+    if (textSession.isTracking() && textSession.hasChanges()) {
+        record(textSession.finish(this, i18n("Edit text")));
+    }
+    record(new CropCommand(this, kept, selectedAnnotationItems(), i18n("Crop")));
+}
+
+QPixmap SnapshotCanvas::picture() const
+{
+    return pixmapItem ? pixmapItem->pixmap() : QPixmap();
+}
+
+void SnapshotCanvas::replacePicture(const QPixmap &picture, const QPointF &shift)
+{
+    if (!graphicsScene || !pixmapItem) {
+        return;
+    }
+    const QScopedValueRollback<bool> guard(restoring, true);
+    leaveCrop();
+    pixmapItem->setPixmap(picture);
+    shownPicture = picture.toImage();
+    const QList<VistrelGraphicsItem *> items = annotations.order();
+    for (VistrelGraphicsItem *item : items) {
+        item->moveBy(shift.x(), shift.y());
+        // Its blocks stay those of the picture it was drawn on.
+        if (auto pixelate = qobject_cast<PixelateGraphicsItem *>(item)) {
+            pixelate->setPicture(pixelate->picture(), pixelate->pictureOrigin() + shift);
+        }
+    }
+    graphicsScene->setSceneRect(0, 0, picture.width(), picture.height());
+    setSceneRect(graphicsScene->sceneRect());
+    if (zoom.fitsWindow()) {
+        applyZoom();
+    }
+    adjustMaximumSize();
+    updateGeometry();
+    Q_EMIT viewAreaChanged();
+    // Annotations may now lie beyond the picture.
+    scheduleViewAreaFit();
 }

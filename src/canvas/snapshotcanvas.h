@@ -7,6 +7,7 @@
 #include "annotationstack.h"
 #include "annotationstore.h"
 #include "canvascontent.h"
+#include "canvaszoom.h"
 #include "itemchangetracker.h"
 #include "vistrelgraphicstoolkit.h"
 
@@ -17,9 +18,12 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class BandedFlattening;
 class BoxTextGraphicsItem;
+class CropGraphicsItem;
+class PictureShadow;
 class QAction;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -27,6 +31,7 @@ class QMenu;
 class QPixmap;
 class QUndoCommand;
 class QUndoStack;
+class QWindow;
 class VistrelGraphicsItem;
 
 // Shows the image with its annotation items, creates new items from mouse
@@ -83,9 +88,22 @@ public:
     // when the editing began; it becomes a command when the editing ends.
     bool hasUnrecordedEdit() const;
 
+    // Device pixels per pixel of the picture: at 1 the picture is shown at
+    // its own pixels, whatever the screen's device pixel ratio. The final
+    // picture does not depend on it. A new picture is shown at 1.
+    double zoomLevel() const;
+    // Whether the level follows the window, showing the whole view area at most at 1.
+    bool zoomFitsWindow() const;
+
+    // The frame the crop tool drew, while it shows; null otherwise.
+    CropGraphicsItem *cropFrame() const;
+
 Q_SIGNALS:
     // The view's area changed: its size hint and maximum size follow it.
     void viewAreaChanged();
+    void zoomChanged();
+    // A crop frame came or went.
+    void cropFrameChanged(bool shown);
 
 public Q_SLOTS:
     void deselectItems();
@@ -98,6 +116,17 @@ public Q_SLOTS:
     void moveSelectedItemOnBottom();
     void undo();
     void redo();
+    // The next zoom step above or below the level in force, around the middle of the view.
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void zoomToFitWindow();
+    void setZoomLevel(double level);
+    // Cuts the picture to the crop frame, as one edit; the annotations keep
+    // their place on the picture. Nothing without a frame on the picture.
+    void applyCrop();
+    // Takes the crop frame away and leaves the picture as it is.
+    void leaveCrop();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -107,6 +136,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    // With Ctrl the wheel zooms around the pointer.
+    void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
@@ -129,6 +161,25 @@ private:
     // Whether a part of an annotation lies beyond the picture; its handles are not saved anyway.
     bool hasAnnotationsOutsidePicture() const;
     void endTextEdit(BoxTextGraphicsItem *textBox);
+    // Shows the scene at the zoom's level, keeping the scene point at @p anchor
+    // (the view's middle by default) where it is.
+    void applyZoom(const std::optional<QPoint> &anchor = std::nullopt);
+    // The picture's shadow from its effect or from the background.
+    void choosePictureShadow();
+    // The view's transform: scene units to logical pixels.
+    double viewScale() const;
+    // The view area at the size the canvas would show it whole: at the level,
+    // or at 1 while the level fits the window.
+    QRectF shownArea() const;
+    // Handles keep their size on the screen at every level.
+    void fitHandles(VistrelGraphicsItem *item) const;
+    // Puts an item the current tool made on the canvas: an annotation, or the crop frame.
+    void placeCreatedItem(VistrelGraphicsItem *item);
+    // Shapes the item being created as the pointer says, Shift constraining it.
+    void shapeCreatedItem(const QPointF &first, const QPointF &second, Qt::KeyboardModifiers modifiers);
+    // The crop frame goes once another tool is chosen.
+    void leaveCropUnlessCurrent();
+    bool isAnnotation(const QGraphicsItem *item) const;
 
     QList<VistrelGraphicsItem *> annotationOrder() const override;
     void setAnnotationOrder(const QList<VistrelGraphicsItem *> &order) override;
@@ -137,14 +188,16 @@ private:
     void applyState(VistrelGraphicsItem *item, const ItemState &state) override;
     QList<VistrelGraphicsItem *> selectedAnnotations() const override;
     void selectAnnotations(const QList<VistrelGraphicsItem *> &items) override;
+    QPixmap picture() const override;
+    void replacePicture(const QPixmap &picture, const QPointF &shift) override;
 
     QPointF startPoint;
     VistrelGraphicsItem *creatingItem = nullptr;
     QGraphicsScene *graphicsScene = nullptr;
     bool mousePressed = false;
     QGraphicsPixmapItem *pixmapItem = nullptr;
-    // The image as it was given, read by the Pixelate items.
-    QImage picture;
+    // The picture as it is shown, read by new Pixelate items.
+    QImage shownPicture;
     bool captureKeyboardEvents = true;
     QPointer<VistrelGraphicsToolkit> toolkit;
     QMenu *contextMenu;
@@ -166,4 +219,13 @@ private:
     bool viewAreaFitScheduled = false;
     // Whether the last paint veiled the area outside the picture.
     bool outsideVeiled = false;
+    CanvasZoom zoom;
+    bool applyingZoom = false;
+    // The wheel's turn not yet taken as a zoom step, in eighths of a degree.
+    int wheelAngle = 0;
+    // Drawn while zoomed, where the picture's shadow effect is off.
+    std::unique_ptr<PictureShadow> pictureShadow;
+    int pictureShadowRadius = 0;
+    QPointer<QWindow> screenWatched;
+    CropGraphicsItem *crop = nullptr;
 };

@@ -7,10 +7,14 @@
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
 #include "colorpropertytooleditor.h"
+#include "cropgraphicsitem.h"
 #include "ellipsegraphicsitem.h"
 #include "fontpropertytooleditor.h"
+#include "highlightergraphicsitem.h"
+#include "linegraphicsitem.h"
 #include "numbereditem.h"
 #include "numberpropertytooleditor.h"
+#include "pengraphicsitem.h"
 #include "pixelategraphicsitem.h"
 #include "scalepropertytooleditor.h"
 #include "snapshotcanvas.h"
@@ -44,6 +48,10 @@ DrawingTools wireDrawingTools(const DrawingToolWidgets &widgets, QObject *owner)
         {DrawingTool::Numbered, widgets.numberedBtn, &registerTool<NumberedItem>},
         {DrawingTool::Text, widgets.textBtn, &registerTool<BoxTextGraphicsItem>},
         {DrawingTool::Pixelate, widgets.pixelateBtn, &registerTool<PixelateGraphicsItem>},
+        {DrawingTool::Pen, widgets.penBtn, &registerTool<PenGraphicsItem>},
+        {DrawingTool::Highlighter, widgets.highlighterBtn, &registerTool<HighlighterGraphicsItem>},
+        {DrawingTool::Line, widgets.lineBtn, &registerTool<LineGraphicsItem>},
+        {DrawingTool::Crop, widgets.cropBtn, &registerTool<CropGraphicsItem>},
     };
     std::optional<DrawingTool> first;
     for (const ToolButton &entry : drawingTools) {

@@ -25,6 +25,10 @@ struct DrawingToolWidgets {
     QPushButton *numberedBtn = nullptr;
     QPushButton *textBtn = nullptr;
     QPushButton *pixelateBtn = nullptr;
+    QPushButton *penBtn = nullptr;
+    QPushButton *highlighterBtn = nullptr;
+    QPushButton *lineBtn = nullptr;
+    QPushButton *cropBtn = nullptr;
     QWidget *propertyToolbar = nullptr;
     KColorButton *colorBtn = nullptr;
     QSlider *widthSlider = nullptr;

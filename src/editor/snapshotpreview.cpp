@@ -8,6 +8,7 @@
 #include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
+#include "editoractions.h"
 #include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
@@ -26,18 +27,23 @@
 #include "picturetext.h"
 #endif
 
+#include <KAcceleratorManager>
+#include <KActionCollection>
 #include <KIconLoader>
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KMessageBox>
+#include <KStandardAction>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWindow>
@@ -115,6 +121,10 @@ void SnapshotPreview::init()
     toolWidgets.numberedBtn = form->numberedBtn;
     toolWidgets.textBtn = form->textBtn;
     toolWidgets.pixelateBtn = form->pixelateBtn;
+    toolWidgets.penBtn = form->penBtn;
+    toolWidgets.highlighterBtn = form->highlighterBtn;
+    toolWidgets.lineBtn = form->lineBtn;
+    toolWidgets.cropBtn = form->cropBtn;
     toolWidgets.propertyToolbar = form->propertyToolbar;
     toolWidgets.colorBtn = form->colorBtn;
     toolWidgets.widthSlider = form->widthSlider;
@@ -169,17 +179,9 @@ void SnapshotPreview::init()
     connect(form->saveBtn, &QPushButton::clicked, this, &SnapshotPreview::slotSaveAs);
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
 
-    auto copyAction = new QAction(i18n("Copy to Clipboard"), this);
-    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    addAction(copyAction);
-    connect(copyAction, &QAction::triggered, this, &SnapshotPreview::copyToClipboard);
     connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
 #if VISTREL_WITH_OCR
     textCopy = new EditorTextCopy(this);
-    auto copyTextAction = new QAction(i18n("Copy Text"), this);
-    copyTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-    addAction(copyTextAction);
-    connect(copyTextAction, &QAction::triggered, this, &SnapshotPreview::copyText);
     connect(form->copyTextBtn, &QPushButton::clicked, this, &SnapshotPreview::copyText);
 #else
     form->copyTextBtn->hide();
@@ -187,6 +189,101 @@ void SnapshotPreview::init()
     new PictureDragSource(form->bottomToolbar, [this] {
         return dragData();
     });
+
+    // The crop's buttons show while its frame does.
+    form->cropBar->hide();
+    connect(form->snapshotCanvas, &SnapshotCanvas::cropFrameChanged, form->cropBar, &QWidget::setVisible);
+    connect(form->applyCropBtn, &QPushButton::clicked, form->snapshotCanvas, &SnapshotCanvas::applyCrop);
+    connect(form->leaveCropBtn, &QPushButton::clicked, form->snapshotCanvas, &SnapshotCanvas::leaveCrop);
+
+    setUpActions();
+    connect(form->snapshotCanvas, &SnapshotCanvas::zoomChanged, this, &SnapshotPreview::showZoom);
+    showZoom();
+}
+
+void SnapshotPreview::setUpActions()
+{
+    actions = new EditorActions(this);
+    KActionCollection *collection = actions->collection();
+    SnapshotCanvas *canvas = form->snapshotCanvas;
+
+    KStandardAction::save(this, &SnapshotPreview::slotSaveAs, collection);
+    KStandardAction::close(this, &SnapshotPreview::close, collection);
+    QAction *upload = actions->add(QStringLiteral("upload"), i18nc("@action", "Upload"), QKeySequence(Qt::CTRL | Qt::Key_U), [this] {
+        slotUpload();
+    });
+    upload->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
+    actions->add(QStringLiteral("copy_to_clipboard"), i18n("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] {
+        copyToClipboard();
+    });
+#if VISTREL_WITH_OCR
+    actions->add(QStringLiteral("copy_text"), i18n("Copy Text"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [this] {
+        copyText();
+    });
+#endif
+    collection->addAction(canvas->undoAction()->objectName(), canvas->undoAction());
+    collection->addAction(canvas->redoAction()->objectName(), canvas->redoAction());
+
+    // One key for each tool, without a modifier; a text being edited takes them as text.
+    struct Tool {
+        const char *name;
+        QString text;
+        Qt::Key key;
+        QPushButton *button;
+        DrawingTool tool;
+    };
+    const Tool tools[] = {
+        {"tool_arrow", i18nc("@action drawing tool", "Arrow"), Qt::Key_A, form->arrowBtn, DrawingTool::Arrow},
+        {"tool_line", i18nc("@action drawing tool", "Line"), Qt::Key_L, form->lineBtn, DrawingTool::Line},
+        {"tool_box", i18nc("@action drawing tool", "Box"), Qt::Key_B, form->boxBtn, DrawingTool::Box},
+        {"tool_ellipse", i18nc("@action drawing tool", "Ellipse"), Qt::Key_E, form->ellipseBtn, DrawingTool::Ellipse},
+        {"tool_text", i18nc("@action drawing tool", "Text Box"), Qt::Key_T, form->textBtn, DrawingTool::Text},
+        {"tool_number", i18nc("@action drawing tool", "Number"), Qt::Key_N, form->numberedBtn, DrawingTool::Numbered},
+        {"tool_pen", i18nc("@action drawing tool", "Pen"), Qt::Key_P, form->penBtn, DrawingTool::Pen},
+        {"tool_highlighter", i18nc("@action drawing tool", "Highlighter"), Qt::Key_H, form->highlighterBtn, DrawingTool::Highlighter},
+        {"tool_pixelate", i18nc("@action drawing tool", "Pixelate"), Qt::Key_X, form->pixelateBtn, DrawingTool::Pixelate},
+        {"tool_crop", i18nc("@action drawing tool", "Crop"), Qt::Key_C, form->cropBtn, DrawingTool::Crop},
+    };
+    for (const Tool &tool : tools) {
+        const DrawingTool chosen = tool.tool;
+        actions->addTool(QString::fromLatin1(tool.name), tool.text, QKeySequence(tool.key), tool.button, [this, chosen] {
+            toolkit->selectTool(chosen);
+        });
+    }
+
+    QAction *zoomIn = KStandardAction::zoomIn(canvas, &SnapshotCanvas::zoomIn, collection);
+    QAction *zoomOut = KStandardAction::zoomOut(canvas, &SnapshotCanvas::zoomOut, collection);
+    QAction *actualSize = KStandardAction::actualSize(canvas, &SnapshotCanvas::zoomToActualSize, collection);
+    fitToWindowAction = actions->add(QStringLiteral("view_zoom_fit_window"), i18nc("@action", "Fit to Window"), QKeySequence(), [canvas] {
+        canvas->zoomToFitWindow();
+    });
+    fitToWindowAction->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
+    fitToWindowAction->setCheckable(true);
+    auto zoomMenu = new QMenu(form->zoomBtn);
+    zoomMenu->addAction(fitToWindowAction);
+    zoomMenu->addAction(actualSize);
+    zoomMenu->addSeparator();
+    zoomMenu->addAction(zoomIn);
+    zoomMenu->addAction(zoomOut);
+    form->zoomBtn->setMenu(zoomMenu);
+    // The level is no command to give a key to.
+    KAcceleratorManager::setNoAccel(form->zoomBtn);
+
+    QAction *configure = KStandardAction::keyBindings(actions, &EditorActions::configureShortcuts, collection);
+    form->shortcutsBtn->setDefaultAction(configure);
+    form->shortcutsBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void SnapshotPreview::showZoom()
+{
+    const SnapshotCanvas *canvas = form->snapshotCanvas;
+    form->zoomBtn->setText(i18nc("@action:button the zoom level in percent", "%1%", qRound(canvas->zoomLevel() * 100)));
+    fitToWindowAction->setChecked(canvas->zoomFitsWindow());
+}
+
+KActionCollection *SnapshotPreview::actionCollection() const
+{
+    return actions->collection();
 }
 
 void SnapshotPreview::loadIcons()
@@ -197,6 +294,12 @@ void SnapshotPreview::loadIcons()
     form->textBtn->setIcon(toolIcon(QStringLiteral("toolbox_text")));
     form->numberedBtn->setIcon(toolIcon(QStringLiteral("toolbox_number")));
     form->pixelateBtn->setIcon(toolIcon(QStringLiteral("toolbox_pixelate")));
+    form->penBtn->setIcon(toolIcon(QStringLiteral("toolbox_pen")));
+    form->highlighterBtn->setIcon(toolIcon(QStringLiteral("toolbox_highlighter")));
+    form->lineBtn->setIcon(toolIcon(QStringLiteral("toolbox_line")));
+    form->cropBtn->setIcon(toolIcon(QStringLiteral("toolbox_crop")));
+    form->applyCropBtn->setIcon(toolIcon(QStringLiteral("dialog-ok-apply")));
+    form->leaveCropBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->formatTextBtn->setIcon(toolIcon(QStringLiteral("draw-text")));
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
@@ -374,7 +477,13 @@ void SnapshotPreview::fitToScreen()
     fittedFrame = windowManagerFrame();
     // Until the window manager has framed a new window its frame is not known.
     fitAwaitsFrame = fittedFrame.isNull();
-    resize(WindowFit::size(sizeHint(), minimumSize(), fittedFrame, availableArea(frameGeometry().topLeft())));
+    const QSize wanted = sizeHint();
+    const QSize fitted = WindowFit::size(wanted, minimumSize(), fittedFrame, availableArea(frameGeometry().topLeft()));
+    // A picture larger than the screen has room for is shown whole, fitted to the window.
+    if (fitted.width() < wanted.width() || fitted.height() < wanted.height()) {
+        form->snapshotCanvas->zoomToFitWindow();
+    }
+    resize(fitted);
 }
 
 void SnapshotPreview::moveOnScreen(const QPoint &frameTopLeft)

@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 
+class EditorActions;
 class EditorTextCopy;
 class ImageSaver;
+class KActionCollection;
 class ImageUploader;
 class PictureWriter;
+class QAction;
 class PreparedImageFile;
 class QIODevice;
 class QMimeData;
@@ -60,7 +63,8 @@ public:
     void setToolbarsMaxSize();
 
     /// Sizes the window to show the whole picture where the screen has room
-    /// for it with the window manager's frame, else as much of it as fits.
+    /// for it with the window manager's frame; else the window takes the room
+    /// there is and the picture is shown fitted to it.
     /// A new window's frame is known once the window manager has framed it:
     /// it is fitted again then.
     void fitToScreen();
@@ -86,6 +90,10 @@ public:
 
     QString lastErrorString() const;
 
+    /// The editor's commands with their keys ("editor"): the shortcuts dialog
+    /// of the editor shows them, and an action added to it works in the window.
+    KActionCollection *actionCollection() const;
+
 public Q_SLOTS:
     /// Puts the final image on the clipboard as image/png, the pixels Save writes.
     void copyToClipboard();
@@ -107,6 +115,9 @@ private Q_SLOTS:
 
 private:
     void init();
+    void setUpActions();
+    /// The zoom button's text and menu follow the canvas.
+    void showZoom();
     void loadIcons();
     QMargins windowManagerFrame() const;
     /// Fits the window again while the window manager's frame around it changes.
@@ -126,6 +137,8 @@ private:
     PictureWriter *writer = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
+    EditorActions *actions = nullptr;
+    QAction *fitToWindowAction = nullptr;
     // Null where text recognition is not built in.
     EditorTextCopy *textCopy = nullptr;
     bool hasImage = false;

@@ -3,6 +3,7 @@
 
 #include "arrowgraphicsitem.h"
 
+#include "anglesteps.h"
 #include "arrowgeometry.h"
 #include "handlegraphicsitem.h"
 
@@ -27,8 +28,9 @@ ArrowGraphicsItem::ArrowGraphicsItem(QGraphicsItem *parent)
     }
 }
 
-void ArrowGraphicsItem::createShape(const QPointF &first, const QPointF &second)
+void ArrowGraphicsItem::createShape(const QPointF &first, const QPointF &drawnTo)
 {
+    const QPointF second = isConstrained() ? AngleSteps::snapped(first, drawnTo) : drawnTo;
     setArrow(createArrow(first, second, size), second, calculateAngle(first, second));
     tail->setPos(mapFromScene(first));
     head->setPos(mapFromScene(second));
@@ -120,16 +122,18 @@ HandleGraphicsItem *ArrowGraphicsItem::tailHandle() const
     return tail;
 }
 
-void ArrowGraphicsItem::updateHead(QPointF newHead)
+void ArrowGraphicsItem::updateHead(QPointF movedTo)
 {
     const QPointF tailPos = tail->scenePos();
+    const QPointF newHead = head->modifiers() & Qt::ShiftModifier ? AngleSteps::snapped(tailPos, movedTo) : movedTo;
     setArrow(createArrow(tailPos, newHead, size), newHead, calculateAngle(tailPos, newHead));
     tail->setPos(mapFromScene(tailPos));
 }
 
-void ArrowGraphicsItem::updateTail(QPointF newTail)
+void ArrowGraphicsItem::updateTail(QPointF movedTo)
 {
     const QPointF headPos = head->scenePos();
+    const QPointF newTail = tail->modifiers() & Qt::ShiftModifier ? AngleSteps::snapped(headPos, movedTo) : movedTo;
     setArrow(createArrow(newTail, headPos, size), headPos, calculateAngle(newTail, headPos));
     head->setPos(mapFromScene(headPos));
     tail->setPos(mapFromScene(newTail));

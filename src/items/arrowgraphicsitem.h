@@ -26,7 +26,8 @@ class ArrowGraphicsItem : public VistrelGraphicsItem
 public:
     Q_INVOKABLE explicit ArrowGraphicsItem(QGraphicsItem *parent = nullptr);
 
-    // The first point is the tail, the second the head.
+    // The first point is the tail, the second the head; while constrained the
+    // arrow keeps to steps of 15°, as it does when an end is dragged with Shift.
     void createShape(const QPointF &first, const QPointF &second) override;
     VistrelGraphicsItem *copy() const override;
     QVariant shapeState() const override;

@@ -10,10 +10,62 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <cmath>
 #include <memory>
+
+// Qt's blur, the one its drop shadow filter uses.
+Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly, int transposed = 0);
 
 namespace
 {
+// Device pixels per unit of the scene where the painter paints.
+qreal deviceScale(const QPainter *painter)
+{
+    const QTransform transform = painter->deviceTransform();
+    return std::sqrt(std::abs(transform.determinant()));
+}
+
+// The shadow as the plain effect draws it, with its offset and blur counted in
+// the scene's units however many device pixels a unit covers: the plain effect
+// counts them in the device's logical pixels, so that on a view showing the
+// picture at its device pixels, or zoomed, the shadow would differ from the
+// saved one. Drawn with the painter's world transform reset, as the plain one.
+void drawScaledShadow(QPainter *painter,
+                      const QPoint &deviceOffset,
+                      const QPixmap &source,
+                      const QPointF &offset,
+                      qreal blurRadius,
+                      const QColor &colour,
+                      qreal scale)
+{
+    QPixmap plainSource = source;
+    plainSource.setDevicePixelRatio(1);
+    QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(0);
+    {
+        QPainter shadowPainter(&shadow);
+        shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        shadowPainter.drawPixmap(offset * scale, plainSource);
+    }
+    QImage blurred(shadow.size(), QImage::Format_ARGB32_Premultiplied);
+    blurred.fill(0);
+    {
+        QPainter blurPainter(&blurred);
+        qt_blurImage(&blurPainter, shadow, blurRadius * scale, false, true);
+    }
+    {
+        QPainter colourPainter(&blurred);
+        colourPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        colourPainter.fillRect(blurred.rect(), colour);
+    }
+    blurred.setDevicePixelRatio(source.devicePixelRatio());
+    const QTransform transform = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(deviceOffset, blurred);
+    painter->drawPixmap(deviceOffset, source);
+    painter->setWorldTransform(transform);
+}
+
 // The draws of a shadow made from one rendering of its item.
 struct ShadowDraws {
     DrawRecording recording;
@@ -63,6 +115,16 @@ void ClippedDropShadowEffect::draw(QPainter *painter)
     if (source.isNull()) {
         return;
     }
+    // One device pixel to a unit of the scene: the plain effect's shadow is the saved one.
+    const qreal scale = deviceScale(painter);
+    const bool plain = std::abs(scale - 1) < 1e-9 && source.devicePixelRatio() == 1;
+    const auto drawShadow = [&](QPainter *target) {
+        if (plain) {
+            QGraphicsDropShadowEffect::draw(target);
+        } else {
+            drawScaledShadow(target, deviceOffset, source, offset(), blurRadius(), color(), scale);
+        }
+    };
     const ShadowDraws *draws = keptShadows().object(this);
     std::unique_ptr<ShadowDraws> fresh;
     if (!draws || draws->source != source.cacheKey()) {
@@ -70,11 +132,11 @@ void ClippedDropShadowEffect::draw(QPainter *painter)
         fresh->recording.leaveOut(source.cacheKey());
         {
             QPainter recorder(&fresh->recording);
-            QGraphicsDropShadowEffect::draw(&recorder);
+            drawShadow(&recorder);
         }
         if (!fresh->recording.isComplete()) {
             keptShadows().remove(this);
-            QGraphicsDropShadowEffect::draw(painter);
+            drawShadow(painter);
             return;
         }
         fresh->source = source.cacheKey();

@@ -74,6 +74,26 @@ const QGraphicsEllipseItem &HandleGraphicsItem::ring() const
     return hoverRing;
 }
 
+Qt::KeyboardModifiers HandleGraphicsItem::modifiers() const
+{
+    return movedWith;
+}
+
+void HandleGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // A rendering of the scene has no widget.
+    if (widget) {
+        QGraphicsPathItem::paint(painter, option, widget);
+    }
+}
+
+void HandleGraphicsItem::HoverRing::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (widget) {
+        QGraphicsEllipseItem::paint(painter, option, widget);
+    }
+}
+
 void HandleGraphicsItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 {
     hoverRing.show();
@@ -107,6 +127,7 @@ void HandleGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void HandleGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (pressed) {
+        movedWith = event->modifiers();
         Q_EMIT moved(event->scenePos());
         return;
     }

@@ -14,7 +14,8 @@ class QPropertyAnimation;
  *
  * It never moves itself: while dragged with the left button it reports the
  * mouse's scene position through moved(), and its owner puts it back where the
- * new geometry says.
+ * new geometry says. It is drawn on views only, never into a rendering of
+ * the scene such as the final picture.
  */
 class HandleGraphicsItem : public QObject, public QGraphicsPathItem
 {
@@ -30,6 +31,10 @@ public:
 
     bool isPressed() const;
     const QGraphicsEllipseItem &ring() const;
+    // The keys held at the latest move: Shift keeps some shapes to steps.
+    Qt::KeyboardModifiers modifiers() const;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 Q_SIGNALS:
     void moved(QPointF newPos);
@@ -42,9 +47,18 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // The ring shown while the pointer is over the handle, on views only as well.
+    class HoverRing : public QGraphicsEllipseItem
+    {
+    public:
+        using QGraphicsEllipseItem::QGraphicsEllipseItem;
+        void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    };
+
     void fade(qreal from, qreal to, int msec);
 
     QPropertyAnimation *opacityAnimation;
     bool pressed = false;
-    QGraphicsEllipseItem hoverRing;
+    Qt::KeyboardModifiers movedWith = Qt::NoModifier;
+    HoverRing hoverRing;
 };

@@ -3,6 +3,8 @@
 
 #include "numbereditem.h"
 
+#include "clippeddropshadoweffect.h"
+
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsEllipseItem>
@@ -14,7 +16,7 @@
 NumberedItem::NumberedItem(QGraphicsItem *parent)
     : VistrelGraphicsItem(new QGraphicsEllipseItem, parent)
 {
-    auto *textShadow = new QGraphicsDropShadowEffect;
+    auto *textShadow = new ClippedDropShadowEffect;
     textShadow->setColor(QColor(63, 63, 63, 190));
     textShadow->setBlurRadius(7);
     textShadow->setOffset(3, 3);

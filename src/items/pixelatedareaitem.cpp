@@ -105,7 +105,7 @@ void PixelatedAreaItem::repaint(const QRegion &part)
         return;
     }
     for (const QRect &rect : part) {
-        scene()->update(QRectF(rect));
+        scene()->update(mapRectToScene(QRectF(rect)));
     }
 }
 
@@ -164,8 +164,7 @@ void PixelatedAreaItem::paintOutline(QPainter *painter)
     // outline is looked up in it; the same strokes clipped to each
     // rectangle in turn give the same pixels for a fraction of the work.
     const QRegion repainted = WholePixels::repainted(*painter);
-    const QTransform world = painter->worldTransform();
-    const QRect reach = world.mapRect(shownArea.adjusted(-1, -1, 1, 1)).toAlignedRect();
+    const QRect reach = WholePixels::toPixels(*painter).mapRect(shownArea.adjusted(-1, -1, 1, 1)).toAlignedRect();
     if (repainted.isEmpty()) {
         draw();
         return;
@@ -175,9 +174,10 @@ void PixelatedAreaItem::paintOutline(QPainter *painter)
             continue;
         }
         painter->save();
-        painter->setWorldTransform(QTransform());
-        painter->setClipRect(part, Qt::IntersectClip);
-        painter->setWorldTransform(world);
+        {
+            const WholePixels::DevicePainting devicePixels(*painter);
+            painter->setClipRect(part, Qt::IntersectClip);
+        }
         draw();
         painter->restore();
     }
@@ -193,21 +193,20 @@ void PixelatedAreaItem::paintBlocks(QPainter *painter, const QRect &area, const 
     if (needed.isEmpty()) {
         return;
     }
-    const QTransform world = painter->worldTransform();
-    if (!isWholeShift(painter->deviceTransform()) || !isWholeShift(world)) {
+    const QTransform device = WholePixels::toPixels(*painter);
+    if (!isWholeShift(device)) {
         // Mapped and blended by the painter.
         paintBlocksOver(painter, needed, QPoint());
         return;
     }
     // Each repainted rectangle apart: while the area moves they are thin
     // strips along its edges, whose blocks are few.
-    const QPoint offset = world.map(QPointF(0, 0)).toPoint();
-    painter->setWorldTransform(QTransform());
+    const QPoint offset = device.map(QPointF(0, 0)).toPoint();
+    const WholePixels::DevicePainting devicePixels(*painter);
     const QRegion parts = WholePixels::repaintedPart(*painter, needed.translated(offset));
     WholePixels::drawPerRectangle(*painter, parts, [&](const QRect &part) {
         paintBlocksOver(painter, part.translated(-offset), offset);
     });
-    painter->setWorldTransform(world);
 }
 
 void PixelatedAreaItem::paintBlocksOver(QPainter *painter, const QRect &pixels, const QPoint &offset)
@@ -217,7 +216,7 @@ void PixelatedAreaItem::paintBlocksOver(QPainter *painter, const QRect &pixels, 
     means = Pixelation::blockMeans(source, blocks, block, std::move(means));
     // Large blocks are filled one by one, which writes each pixel once; it
     // keeps to whole pixels only without a transform.
-    const bool filled = block >= fillsFrom && means.format() == QImage::Format_RGB32 && painter->worldTransform().type() == QTransform::TxNone;
+    const bool filled = block >= fillsFrom && means.format() == QImage::Format_RGB32 && WholePixels::toPixels(*painter).type() == QTransform::TxNone;
     for (int row = 0; row < means.height(); ++row) {
         const int top = std::max(pixels.top(), blocks.top() + row * block);
         const int bottom = std::min(pixels.bottom(), blocks.top() + (row + 1) * block - 1);

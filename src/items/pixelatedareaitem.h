@@ -11,7 +11,8 @@
 /**
  * What a Pixelate item shows: the picture in square blocks over the item's
  * rectangle, and its selection outline. It is painted apart from the item,
- * in the scene's coordinates, just below the item in the stack.
+ * in the picture's coordinates (its position is the picture's top-left
+ * corner in the scene), just below the item in the stack.
  *
  * The blocks lie on a grid of the whole picture, each the mean of the
  * picture's pixels in it, and the rectangle shows the part of them it

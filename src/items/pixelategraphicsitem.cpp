@@ -33,7 +33,7 @@ VistrelGraphicsItem *PixelateGraphicsItem::copy() const
 {
     auto *item = new PixelateGraphicsItem;
     item->setScale(scale());
-    item->setPicture(blocks ? blocks->picture() : QImage());
+    item->setPicture(picture(), pictureOrigin());
     item->createShape(topLeftScenePos(), bottomRightScenePos());
     return item;
 }
@@ -70,11 +70,23 @@ int PixelateGraphicsItem::blockSize() const
     return blocks ? blocks->blockSize() : qRound(sizePivot);
 }
 
-void PixelateGraphicsItem::setPicture(const QImage &picture)
+void PixelateGraphicsItem::setPicture(const QImage &picture, const QPointF &origin)
 {
     if (blocks) {
+        blocks->setPos(origin);
         blocks->setPicture(picture);
+        showArea();
     }
+}
+
+QImage PixelateGraphicsItem::picture() const
+{
+    return blocks ? blocks->picture() : QImage();
+}
+
+QPointF PixelateGraphicsItem::pictureOrigin() const
+{
+    return blocks ? blocks->pos() : QPointF();
 }
 
 QVariant PixelateGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
@@ -113,7 +125,7 @@ QGraphicsRectItem *PixelateGraphicsItem::rectItem() const
 void PixelateGraphicsItem::showArea()
 {
     if (blocks) {
-        blocks->setArea(mapRectToScene(rect()), isSelected());
+        blocks->setArea(blocks->mapRectFromScene(mapRectToScene(rect())), isSelected());
     }
 }
 

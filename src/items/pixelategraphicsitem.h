@@ -44,8 +44,12 @@ public:
     virtual Scale scale() const;
     int blockSize() const;
 
-    // The picture the blocks are made of: the canvas gives it its captured picture.
-    void setPicture(const QImage &picture);
+    // The picture the blocks are made of, with its top-left corner at @p origin
+    // in the scene: the canvas gives it its captured picture, which a crop
+    // moves, so that the blocks stay as they were.
+    void setPicture(const QImage &picture, const QPointF &origin = QPointF());
+    QImage picture() const;
+    QPointF pictureOrigin() const;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

@@ -56,6 +56,16 @@ void VistrelGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     shape->paint(painter, option, widget);
 }
 
+void VistrelGraphicsItem::setConstrained(bool constrained)
+{
+    this->constrained = constrained;
+}
+
+bool VistrelGraphicsItem::isConstrained() const
+{
+    return constrained;
+}
+
 QAbstractGraphicsShapeItem *VistrelGraphicsItem::shapeItem() const
 {
     return shape;

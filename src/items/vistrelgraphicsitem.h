@@ -42,6 +42,11 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Shift held while the item is drawn: lines and arrows keep to steps of
+    // their angle, strokes go straight. createShape() follows it.
+    void setConstrained(bool constrained);
+    bool isConstrained() const;
+
     QAbstractGraphicsShapeItem *shapeItem() const;
     QList<HandleGraphicsItem *> handles() const;
 
@@ -58,4 +63,5 @@ private:
     QList<HandleGraphicsItem *> handleList;
     QAbstractGraphicsShapeItem *shape;
     bool created = false;
+    bool constrained = false;
 };

@@ -17,13 +17,19 @@ bool isWhole(qreal value)
 }
 }
 
+QTransform WholePixels::toPixels(const QPainter &painter)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return ratio == 1.0 ? painter.worldTransform() : painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+}
+
 QRect WholePixels::deviceRect(const QPainter &painter, const QRectF &rect)
 {
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxTranslate || !isWhole(device.dx()) || !isWhole(device.dy())) {
+    const QTransform pixels = toPixels(painter);
+    if (pixels.type() > QTransform::TxTranslate || !isWhole(pixels.dx()) || !isWhole(pixels.dy())) {
         return QRect();
     }
-    const QRectF mapped = painter.worldTransform().mapRect(rect);
+    const QRectF mapped = pixels.mapRect(rect);
     if (!isWhole(mapped.left()) || !isWhole(mapped.top()) || !isWhole(mapped.right()) || !isWhole(mapped.bottom())) {
         return QRect();
     }
@@ -33,8 +39,9 @@ QRect WholePixels::deviceRect(const QPainter &painter, const QRectF &rect)
 QRegion WholePixels::repainted(const QPainter &painter)
 {
     const QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
-    // From the coordinates without the world transform to the device's.
-    const QTransform toDevice = painter.worldTransform().inverted() * painter.deviceTransform();
+    // The clip lies in the pixels of what the painting goes to (a widget's
+    // window): from there to the device's own pixels.
+    const QTransform toDevice = toPixels(painter).inverted() * painter.deviceTransform();
     if (clip.isEmpty() || toDevice.type() > QTransform::TxTranslate || !isWhole(toDevice.dx()) || !isWhole(toDevice.dy())) {
         return QRegion();
     }
@@ -45,4 +52,17 @@ QRegion WholePixels::repaintedPart(const QPainter &painter, const QRegion &regio
 {
     const QRegion all = repainted(painter);
     return all.isEmpty() ? region : region.intersected(all);
+}
+
+WholePixels::DevicePainting::DevicePainting(QPainter &painter)
+    : painter(painter)
+    , world(painter.worldTransform())
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+}
+
+WholePixels::DevicePainting::~DevicePainting()
+{
+    painter.setWorldTransform(world);
 }

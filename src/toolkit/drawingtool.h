@@ -3,7 +3,7 @@
 
 #pragma once
 
-/// The drawing tools of the editor, in the order of their buttons.
+/// The drawing tools of the editor; the first is the one chosen when none is.
 enum class DrawingTool {
     Arrow,
     Box,
@@ -11,4 +11,8 @@ enum class DrawingTool {
     Numbered,
     Text,
     Pixelate,
+    Pen,
+    Highlighter,
+    Line,
+    Crop,
 };

@@ -6,6 +6,8 @@
 #include <QList>
 
 class ItemState;
+class QPixmap;
+class QPointF;
 class VistrelGraphicsItem;
 
 /**
@@ -29,4 +31,9 @@ public:
     virtual QList<VistrelGraphicsItem *> selectedAnnotations() const = 0;
     // Makes exactly these items the selection.
     virtual void selectAnnotations(const QList<VistrelGraphicsItem *> &items) = 0;
+    // The picture under the annotations.
+    virtual QPixmap picture() const = 0;
+    // Shows another picture under the annotations and moves each of them by
+    // @p shift, so that they keep their place on it.
+    virtual void replacePicture(const QPixmap &picture, const QPointF &shift) = 0;
 };
