@@ -763,7 +763,7 @@ private Q_SLOTS:
             QSKIP("no notification recorder in this session");
         }
         // Notifications of earlier saves may still be arriving: find this one.
-        const QString body = QStringLiteral("Image saved successfully into %1").arg(dir->path());
+        const QString body = QStringLiteral("Image saved successfully as %1").arg(dir->filePath(QStringLiteral("remembered.png")));
         QJsonObject record;
         QTRY_VERIFY([&] {
             const auto lines = notificationLines();

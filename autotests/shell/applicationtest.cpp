@@ -660,7 +660,9 @@ void ApplicationTest::trayMenuHoldsTheEntries()
     const QStringList expected{
         QStringLiteral("-"),
         QStringLiteral("Open... [Control+O]"),
-        QStringLiteral("Capture Desktop [Super+Print]"),
+        QStringLiteral("Recent Captures>"),
+        QStringLiteral("Capture Region... [Super+Print]"),
+        QStringLiteral("Capture Last Region"),
         QStringLiteral("Capture Full Screen"),
         QStringLiteral("Capture Active Window"),
         QStringLiteral("-"),
@@ -760,7 +762,7 @@ void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("two areas") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--current-screen")}
-                               << QStringLiteral("vistrel: Choose only one of --capture, --fullscreen, --current-screen and --active-window.");
+                               << QStringLiteral("vistrel: Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
     QTest::newRow("delay that is no number") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay"), QStringLiteral("later")}
                                              << QStringLiteral("vistrel: --delay needs a number of seconds from 0 to 86400, not \"later\".");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--fulscreen")} << QStringLiteral("vistrel: Unknown option 'fulscreen'.");
@@ -1292,7 +1294,7 @@ void ApplicationTest::trayShowsTheCaptureShortcutInForce()
     QString shown = QStringLiteral("no entry");
     const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
     for (const MenuEntry &entry : entries) {
-        if (plainLabel(entry.label) == QLatin1String("Capture Desktop")) {
+        if (plainLabel(entry.label) == QLatin1String("Capture Region...")) {
             shown = entry.shortcut;
         }
     }
@@ -1340,7 +1342,7 @@ void ApplicationTest::shortcutHeldByAnotherProgramIsToldOnce()
         QString menuPath;
         const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
         const auto capture = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
-            return plainLabel(entry.label) == QLatin1String("Capture Desktop");
+            return plainLabel(entry.label) == QLatin1String("Capture Region...");
         });
         QVERIFY(capture != entries.cend());
         QCOMPARE(capture->shortcut, QString());

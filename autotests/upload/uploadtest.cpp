@@ -686,7 +686,7 @@ void UploadTest::pictureArrivesWhole()
     const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
     QCOMPARE(record.value(QStringLiteral("body")).toString(),
-             QStringLiteral("Image uploaded<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+             QStringLiteral("Image uploaded as %1<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
     // An uploaded picture counts as saved.
     QVERIFY(!editor->isImageModified());
     QVERIFY(editor->close());

@@ -6,15 +6,17 @@
 #include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
-#include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
+#include "pictureclipboard.h"
 #include "picturedragsource.h"
 #include "picturemimedata.h"
 #include "pictureorigin.h"
 #include "picturewriter.h"
+#include "pinnedpicture.h"
 #include "plainwindowtitle.h"
 #include "preparedimagefile.h"
+#include "settings.h"
 #include "settingsrequest.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
@@ -26,9 +28,7 @@
 #include <KMessageBox>
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -148,6 +148,12 @@ void SnapshotPreview::init()
     };
     saver = new ImageSaver(this, fileName, writer);
     uploader = new ImageUploader(this, writer, fileName);
+    connect(saver, &ImageSaver::saved, this, [this](const QUrl &file) {
+        nameWritten(file.fileName());
+    });
+    connect(uploader, &ImageUploader::uploaded, this, [this](const QUrl &file) {
+        nameWritten(file.fileName());
+    });
     // A failed or cancelled upload leaves the picture unsaved.
     connect(uploader, &ImageUploader::finished, this, [this](bool uploaded, int revision) {
         if (uploaded) {
@@ -169,6 +175,7 @@ void SnapshotPreview::init()
     addAction(copyAction);
     connect(copyAction, &QAction::triggered, this, &SnapshotPreview::copyToClipboard);
     connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
+    connect(form->pinBtn, &QPushButton::clicked, this, &SnapshotPreview::pinToScreen);
     new PictureDragSource(form->bottomToolbar, [this] {
         return dragData();
     });
@@ -186,11 +193,12 @@ void SnapshotPreview::loadIcons()
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
     form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->pinBtn->setIcon(QIcon::fromTheme(QStringLiteral("window-pin")));
     form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 }
 
-bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile)
+bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const PictureOrigin &pictureOrigin)
 {
     if (!saveAndContinueAction(ReplaceImage)) {
         return false;
@@ -199,7 +207,7 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile
     preparedFile->schedule();
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
-    origin = sourceFile.isEmpty() ? PictureOrigin() : PictureOrigin::file(sourceFile);
+    origin = pictureOrigin;
     saver->setOwnFolder(origin.folder());
     if (origin.isFile()) {
         // Saved, it replaces its own file, in its own format where the format box has it.
@@ -268,8 +276,16 @@ void SnapshotPreview::copyToClipboard()
     if (!hasImage) {
         return;
     }
-    // The clipboard owns the data: the picture stays after this window closes.
-    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+    PictureClipboard::copy(getFinalPixmap().toImage());
+}
+
+void SnapshotPreview::pinToScreen()
+{
+    if (!hasImage) {
+        return;
+    }
+    // Over the picture as the canvas shows it.
+    PinnedPicture::pin(getFinalPixmap().toImage(), form->snapshotCanvas->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
 QMimeData *SnapshotPreview::dragData()
@@ -444,9 +460,15 @@ void SnapshotPreview::changeEvent(QEvent *event)
     }
 }
 
-QString SnapshotPreview::generateScreenFilename() const
+QString SnapshotPreview::generateScreenFilename()
 {
-    return ImageFileName::screenFilename(QDateTime::currentDateTime());
+    proposedName = ProposedFileName::make(Settings::filenamePattern(), origin.windowTitle());
+    return proposedName.name();
+}
+
+void SnapshotPreview::nameWritten(const QString &name)
+{
+    proposedName.written(QFileInfo(name).completeBaseName());
 }
 
 QString SnapshotPreview::filenameFromLineEdit()

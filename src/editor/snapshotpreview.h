@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pictureorigin.h"
+#include "proposedfilename.h"
 
 #include <QFrame>
 #include <QMargins>
@@ -45,9 +46,10 @@ public:
 
     /// Shows a new image, after asking what to do with an unsaved one;
     /// false when the user chose to keep the current one. A picture opened
-    /// from @p sourceFile is saved under that file's name, in its format and
-    /// folder, unless the user chooses otherwise.
-    bool setPixmap(const QPixmap &pixmap, const QString &sourceFile = QString());
+    /// from a file is saved under that file's name, in its format and
+    /// folder, unless the user chooses otherwise; a capture gets the name of
+    /// the file-name pattern.
+    bool setPixmap(const QPixmap &pixmap, const PictureOrigin &origin = PictureOrigin());
 
     /// The image with its annotations flattened in, at the scene's size.
     QPixmap getFinalPixmap() const;
@@ -70,7 +72,8 @@ public:
     /// Writes the final image to an open device; false with lastErrorString() on failure.
     bool saveImage(QIODevice *device, const QByteArray &format);
 
-    QString generateScreenFilename() const;
+    /// A new name from the file-name pattern for the picture shown.
+    QString generateScreenFilename();
 
     /// The cleaned name of the name line with the chosen format as extension;
     /// the line is corrected to show the name used.
@@ -88,6 +91,8 @@ public:
 public Q_SLOTS:
     /// Puts the final image on the clipboard as image/png, the pixels Save writes.
     void copyToClipboard();
+    /// Shows the final image in a window of its own above the others.
+    void pinToScreen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -113,6 +118,8 @@ private:
     bool saveToChosenLocation();
     /// The picture of @p revision was written: it counts as saved while the edits are still there.
     void markImageSaved(int revision);
+    /// A file was written under @p name (with its extension).
+    void nameWritten(const QString &name);
     /// The final image for a drag: image/png and a PNG file in the drag-out folder.
     QMimeData *dragData();
 
@@ -124,6 +131,7 @@ private:
     ImageUploader *uploader = nullptr;
     bool hasImage = false;
     PictureOrigin origin;
+    ProposedFileName proposedName;
     /// The format chosen before a file was opened, for the next capture.
     std::optional<int> formatBeforeOpening;
     /// The frame the last fit took, and whether the window manager has yet to frame the window.

@@ -21,11 +21,15 @@ void send(QWidget *window, const QString &event, const QString &text, const QPix
     notification->setComponentName(QStringLiteral("vistrel"));
     notification->setWidget(window);
     notification->setTitle(i18n("Vistrel"));
-    // A thumbnail: the full picture would be a message of many megabytes on the bus.
-    notification->setPixmap(picture.width() > notificationPictureSize || picture.height() > notificationPictureSize
-                                ? picture.scaled(notificationPictureSize, notificationPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                : picture);
+    notification->setPixmap(thumbnail(picture));
     notification->setText(text);
     notification->sendEvent();
+}
+
+QPixmap thumbnail(const QPixmap &picture)
+{
+    return picture.width() > notificationPictureSize || picture.height() > notificationPictureSize
+        ? picture.scaled(notificationPictureSize, notificationPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : picture;
 }
 }

@@ -316,7 +316,7 @@ void Grabber::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        grabRect();
+        takeChoice(ChoiceAction::Edit);
         break;
     case Qt::Key_Left:
         translateSelection(-1, 0);
@@ -334,9 +334,21 @@ void Grabber::keyPressEvent(QKeyEvent *event)
         followWithMagnifier(magnifierPixel, true);
         break;
     case Qt::Key_C:
-        // Shift may be what shows the magnifier.
+        // Shift may be what shows the magnifier, whose colour goes first.
         if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
             QGuiApplication::clipboard()->setText(magnifier.colourName());
+            break;
+        }
+        if (event->modifiers() == Qt::ControlModifier) {
+            takeChoice(ChoiceAction::Copy);
+            break;
+        }
+        event->ignore();
+        break;
+    case Qt::Key_S:
+    case Qt::Key_P:
+        if (event->modifiers() == Qt::ControlModifier) {
+            takeChoice(event->key() == Qt::Key_S ? ChoiceAction::Save : ChoiceAction::Pin);
             break;
         }
         event->ignore();
@@ -392,10 +404,21 @@ void Grabber::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void Grabber::takeChoice(ChoiceAction action)
+{
+    // A window captured live comes a moment later: the key waits with it.
+    if (desktopCapture) {
+        return;
+    }
+    pendingAction = action;
+    pendingWindowTitle = selection.isNull() && selectedWindow ? selectedWindow->iconName() : QString();
+    grabRect();
+}
+
 void Grabber::grabRect()
 {
     if (!selection.isNull() && selection.isValid()) {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, selectionPixels), selection.topLeft());
+        handOver(cut(desktopPixmap, selectionPixels), selection.topLeft(), selectionPixels);
         return;
     }
     if (!selectedWindow) {
@@ -418,8 +441,22 @@ void Grabber::grabRect()
         overlayGone.start();
         QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindowOnceShown);
     } else {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
+        handOver(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
     }
+}
+
+void Grabber::handOver(const QPixmap &picture, const QPoint &topLeft, const QRect &pixels)
+{
+    TakenChoice choice;
+    choice.picture = picture;
+    choice.topLeft = topLeft;
+    choice.pixels = pixels;
+    choice.windowTitle = pendingWindowTitle;
+    choice.action = pendingAction;
+    if (choice.action == ChoiceAction::Edit) {
+        Q_EMIT regionGrabbed(picture, topLeft);
+    }
+    Q_EMIT choiceTaken(choice);
 }
 
 void Grabber::grabWindowOnceShown()
@@ -448,7 +485,7 @@ void Grabber::grabWindow()
             qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture:" << capture->errorString();
             desktop = desktopPixmap;
         }
-        Q_EMIT regionGrabbed(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft());
+        handOver(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
     });
     desktopCapture->start();
 }

@@ -55,7 +55,9 @@ OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
     , outline(accentColor)
-    , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
+    , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\n"
+                        "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
+                        "Press Esc key to exit"))
 {
 }
 

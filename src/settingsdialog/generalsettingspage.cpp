@@ -3,10 +3,13 @@
 
 #include "generalsettingspage.h"
 
+#include "filenamepattern.h"
+#include "proposedfilename.h"
 #include "ui_generalsettingspage.h"
 
 #include <KLocalizedString>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
@@ -18,6 +21,18 @@ GeneralSettingsPage::GeneralSettingsPage(QWidget *parent)
     form->setupUi(this);
     form->selectDefaultSaveLocationButton->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
     connect(form->selectDefaultSaveLocationButton, &QPushButton::clicked, this, &GeneralSettingsPage::selectDefaultSaveLocationUrl);
+    // As the pattern is typed, and as the dialog fills the field from the settings.
+    connect(form->kcfg_FilenamePattern, &QLineEdit::textChanged, this, &GeneralSettingsPage::showFilenamePreview);
+    showFilenamePreview();
+}
+
+void GeneralSettingsPage::showFilenamePreview()
+{
+    const FileNamePattern::Values values{QDateTime::currentDateTime(),
+                                         ProposedFileName::nextCount(),
+                                         i18nc("a window title in the example of a file name", "Window Title")};
+    const QString name = FileNamePattern::expand(form->kcfg_FilenamePattern->text(), values);
+    form->filenamePreviewLabel->setText(i18nc("@info the file name a pattern gives now", "Example: %1", name + QLatin1String(".png")));
 }
 
 GeneralSettingsPage::~GeneralSettingsPage() = default;

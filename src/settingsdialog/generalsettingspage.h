@@ -9,7 +9,7 @@
 
 class Ui_GeneralSettingsPage;
 
-/// The settings dialog's page of the save location.
+/// The settings dialog's page of the save location and the file names.
 class GeneralSettingsPage : public QWidget
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
 
 private Q_SLOTS:
     void selectDefaultSaveLocationUrl();
+    void showFilenamePreview();
 
 private:
     std::unique_ptr<Ui_GeneralSettingsPage> form;
