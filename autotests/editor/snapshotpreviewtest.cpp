@@ -6,9 +6,11 @@
 
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
+#include "filemanagerlog.h"
 #include "handlegraphicsitem.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
+#include "notificationlog.h"
 #include "privatemounts.h"
 #include "settings.h"
 #include "shownpixels.h"
@@ -781,6 +783,45 @@ private Q_SLOTS:
         QCOMPARE(hints.value(QStringLiteral("x-kde-eventId")).toString(), QStringLiteral("imagesaved"));
         // The picture travels as image data (the hint's older name is still in use).
         QVERIFY(hints.contains(QStringLiteral("image-data")) || hints.contains(QStringLiteral("image_data")));
+    }
+
+    // The notification names the file and carries it, and its buttons reach
+    // it after the editor has closed.
+    void savedNotificationLeadsToTheFile()
+    {
+        if (!NotificationLog::isRecording() || !FileManagerLog::isRecording()) {
+            QSKIP("no notification recorder or file manager in this session");
+        }
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("led to"));
+        const NotificationLog notifications;
+        clickSave();
+        const QString path = dir->filePath(QStringLiteral("led to.png"));
+        QVERIFY(QFile::exists(path));
+        const QJsonObject record = notifications.waitFor(QStringLiteral("imagesaved"));
+        QVERIFY(!record.isEmpty());
+        QCOMPARE(record.value(QStringLiteral("body")).toString(), QStringLiteral("Image saved successfully as %1").arg(path));
+        QCOMPARE(NotificationLog::urls(record), QStringList{QUrl::fromLocalFile(path).toString()});
+        QCOMPARE(NotificationLog::buttons(record), (QStringList{QStringLiteral("Open"), QStringLiteral("Show in Folder")}));
+
+        QVERIFY(preview->close());
+        delete preview.data();
+        const FileManagerLog fileManager;
+        QVERIFY(NotificationLog::click(record, QStringLiteral("Show in Folder")));
+        QVERIFY(fileManager.waitForShownItems({QUrl::fromLocalFile(path).toString()}));
+    }
+
+    void copyIsConfirmed()
+    {
+        if (!NotificationLog::isRecording()) {
+            QSKIP("no notification recorder in this session");
+        }
+        showPreview();
+        const NotificationLog notifications;
+        clickButton(QStringLiteral("copyBtn"));
+        const QJsonObject record = notifications.waitFor(QStringLiteral("copied"));
+        QCOMPARE(record.value(QStringLiteral("body")).toString(), QStringLiteral("The picture is on the clipboard."));
     }
 
     void existingFileAsksBeforeOverwriting_data()

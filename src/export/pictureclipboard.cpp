@@ -3,10 +3,10 @@
 
 #include "pictureclipboard.h"
 
+#include "editornotification.h"
 #include "picturemimedata.h"
 
 #include <KLocalizedString>
-#include <KNotification>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,11 +15,7 @@ namespace
 {
 void confirm(const QString &text)
 {
-    auto notification = new KNotification(QStringLiteral("copied"), KNotification::CloseOnTimeout);
-    notification->setComponentName(QStringLiteral("vistrel"));
-    notification->setTitle(i18n("Vistrel"));
-    notification->setText(text.toHtmlEscaped());
-    notification->sendEvent();
+    EditorNotification::make(QStringLiteral("copied"), text.toHtmlEscaped(), KNotification::CloseOnTimeout)->sendEvent();
 }
 }
 

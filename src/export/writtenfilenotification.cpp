@@ -20,10 +20,7 @@ namespace
 {
 KNotification *make(const QString &event, const QString &text, const QPixmap &picture)
 {
-    auto notification = new KNotification(event, KNotification::CloseOnTimeout);
-    notification->setComponentName(QStringLiteral("vistrel"));
-    notification->setTitle(i18n("Vistrel"));
-    notification->setText(text);
+    KNotification *notification = EditorNotification::make(event, text, KNotification::CloseOnTimeout);
     notification->setPixmap(EditorNotification::thumbnail(picture));
     return notification;
 }
