@@ -11,9 +11,11 @@
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
+#include "pinnedpicture.h"
 #include "privatemounts.h"
 #include "settings.h"
 #include "shownpixels.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "testfiles.h"
 #include "testsettings.h"
@@ -810,6 +812,31 @@ private Q_SLOTS:
         const FileManagerLog fileManager;
         QVERIFY(NotificationLog::click(record, QStringLiteral("Show in Folder")));
         QVERIFY(fileManager.waitForShownItems({QUrl::fromLocalFile(path).toString()}));
+    }
+
+    // Pin shows the picture with its annotations above the other windows, pixel for pixel.
+    void pinShowsTheAnnotatedPicture()
+    {
+        showPreview();
+        drawBox(QPointF(30, 30), QPointF(160, 120));
+        canvas()->deselectItems();
+        const QImage annotated = preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        clickButton(QStringLiteral("pinBtn"));
+        PinnedPicture *pin = nullptr;
+        QTRY_VERIFY((pin = ShownWindows::first<PinnedPicture>()));
+        const auto closePin = qScopeGuard([pin] {
+            pin->close();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(pin));
+        QCOMPARE(pin->picture().convertToFormat(QImage::Format_RGB32), annotated);
+        QString difference;
+        QTRY_VERIFY2((difference = ShownPixels::firstDifference(
+                          pin->screen()->grabWindow(0, pin->x(), pin->y(), annotated.width(), annotated.height()).toImage().convertToFormat(QImage::Format_RGB32),
+                          annotated))
+                         .isEmpty(),
+                     qPrintable(difference));
+        // The editor stays, with its picture.
+        QVERIFY(preview->isVisible());
     }
 
     void copyIsConfirmed()

@@ -19,6 +19,7 @@
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
+#include "recentcaptures.h"
 #include "picturecompare.h"
 #include "preparedimagefile.h"
 #include "settings.h"
@@ -39,6 +40,7 @@
 #include <KLocalizedString>
 #include <KPageWidgetModel>
 #include <KPasswordDialog>
+#include <KSharedConfig>
 #include <KProtocolManager>
 
 #include <QBuffer>
@@ -58,6 +60,8 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -286,6 +290,11 @@ void UploadTest::cleanup()
     loggedMessages.clear();
     // Nor in the configuration file.
     QVERIFY(!readFile(TestSettings::configPath()).contains(password.toUtf8()));
+    // Nor in the state file, which keeps the recent captures.
+    const QByteArray state = readFile(QStandardPaths::locate(QStandardPaths::AppDataLocation, KSharedConfig::openStateConfig()->name()));
+    for (const QString &spelling : passwordSpellings()) {
+        QVERIFY2(!state.contains(spelling.toUtf8()), state.constData());
+    }
 }
 
 void UploadTest::cleanupTestCase()
@@ -687,6 +696,20 @@ void UploadTest::pictureArrivesWhole()
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
     QCOMPARE(record.value(QStringLiteral("body")).toString(),
              QStringLiteral("Image uploaded as %1<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+    // It carries the link, and its button copies it again.
+    const QString link = QStringLiteral("https://shots.example/") + name;
+    QCOMPARE(NotificationLog::urls(record), QStringList{link});
+    QCOMPARE(NotificationLog::buttons(record), QStringList{QStringLiteral("Copy Link")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTRY_COMPARE(clipboardOfAnotherClient(), QStringLiteral("something else"));
+    QVERIFY(NotificationLog::click(record, QStringLiteral("Copy Link")));
+    QTRY_COMPARE(clipboardOfAnotherClient(), link);
+    // Among the recent captures, with its link and its address without the password.
+    const RecentCapture recent = RecentCaptures::self()->entries().value(0);
+    QCOMPARE(recent.kind, RecentCapture::Kind::Uploaded);
+    QCOMPARE(recent.link, link);
+    QCOMPARE(recent.file.toString(),
+             QStringLiteral("%1://%2@127.0.0.1:%3/shots/%4").arg(protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp"), user).arg(server->port()).arg(name));
     // An uploaded picture counts as saved.
     QVERIFY(!editor->isImageModified());
     QVERIFY(editor->close());

@@ -21,6 +21,14 @@ GeneralSettingsPage::GeneralSettingsPage(QWidget *parent)
     form->setupUi(this);
     form->selectDefaultSaveLocationButton->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
     connect(form->selectDefaultSaveLocationButton, &QPushButton::clicked, this, &GeneralSettingsPage::selectDefaultSaveLocationUrl);
+    // The placeholders are arguments: the translation system reads %1 to %99 as its own.
+    KLocalizedString placeholders = ki18nc("@info the placeholders of the file name pattern",
+                                           "%1 year, %2 year in two digits, %3 month, %4 day, %5 hour, %6 minute, %7 second, "
+                                           "%8 counter (%9: at least three digits), %10 title of the window picked");
+    for (const char *placeholder : {"%Y", "%y", "%m", "%d", "%H", "%M", "%S", "%n", "%3n", "%t"}) {
+        placeholders = placeholders.subs(QString::fromLatin1(placeholder));
+    }
+    form->filenamePlaceholdersLabel->setText(placeholders.toString());
     // As the pattern is typed, and as the dialog fills the field from the settings.
     connect(form->kcfg_FilenamePattern, &QLineEdit::textChanged, this, &GeneralSettingsPage::showFilenamePreview);
     showFilenamePreview();
