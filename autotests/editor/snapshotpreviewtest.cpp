@@ -830,11 +830,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(pin));
         QCOMPARE(pin->picture().convertToFormat(QImage::Format_RGB32), annotated);
         QString difference;
-        QTRY_VERIFY2((difference = ShownPixels::firstDifference(
-                          pin->screen()->grabWindow(0, pin->x(), pin->y(), annotated.width(), annotated.height()).toImage().convertToFormat(QImage::Format_RGB32),
-                          annotated))
-                         .isEmpty(),
-                     qPrintable(difference));
+        QTRY_VERIFY2(
+            (difference = ShownPixels::firstDifference(
+                 pin->screen()->grabWindow(0, pin->x(), pin->y(), annotated.width(), annotated.height()).toImage().convertToFormat(QImage::Format_RGB32),
+                 annotated))
+                .isEmpty(),
+            qPrintable(difference));
         // The editor stays, with its picture.
         QVERIFY(preview->isVisible());
     }

@@ -54,23 +54,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("the default gives today's names") << FileNamePattern::defaultPattern() << 1 << "" << "screen_20260102-030405";
-        QTest::newRow("every part of the date and time") << "%Y %y %m %d %H %M %S" << 1 << "" << "2026 26 01 02 03 04 05";
-        QTest::newRow("the 24-hour clock") << "%H" << 1 << "" << "03";
-        QTest::newRow("the counter") << "shot %n" << 7 << "" << "shot 7";
-        QTest::newRow("the counter in three digits") << "shot-%3n" << 7 << "" << "shot-007";
-        QTest::newRow("a counter longer than its digits") << "%2n" << 123 << "" << "123";
-        QTest::newRow("the window's title") << "%t %Y" << 1 << "Konsole" << "Konsole 2026";
-        QTest::newRow("what no file name may hold, in the title") << "%t" << 1 << "~/src: vim <main.cpp> | \"x\" 100%" << "~_src_ vim _main_cpp_ _ _x_ 100_";
-        QTest::newRow("what no file name may hold, in the pattern") << "a/b.c:%d" << 1 << "" << "a_b_c_02";
-        QTest::newRow("a title holding placeholders stays as it is") << "%t" << 3 << "50%n off" << "50_n off";
-        QTest::newRow("without a title, nothing") << "shot%t-%n" << 2 << "" << "shot-2";
-        QTest::newRow("a letter that is no placeholder") << "%q%Y" << 1 << "" << "_q2026";
-        QTest::newRow("a sign at the end") << "shot%" << 1 << "" << "shot_";
-        QTest::newRow("a line break in the title") << "%t" << 1 << "two\nlines" << "two_lines";
-        QTest::newRow("an empty pattern gives the default's name") << "" << 1 << "" << "screen_20260102-030405";
-        QTest::newRow("a pattern of blanks too") << "  " << 1 << "" << "screen_20260102-030405";
-        QTest::newRow("a title alone and none") << "%t" << 1 << "" << "screen_20260102-030405";
+        QTest::newRow("the default gives today's names") << FileNamePattern::defaultPattern() << 1 << ""
+                                                         << "screen_20260102-030405";
+        QTest::newRow("every part of the date and time") << "%Y %y %m %d %H %M %S" << 1 << ""
+                                                         << "2026 26 01 02 03 04 05";
+        QTest::newRow("the 24-hour clock") << "%H" << 1 << ""
+                                           << "03";
+        QTest::newRow("the counter") << "shot %n" << 7 << ""
+                                     << "shot 7";
+        QTest::newRow("the counter in three digits") << "shot-%3n" << 7 << ""
+                                                     << "shot-007";
+        QTest::newRow("a counter longer than its digits") << "%2n" << 123 << ""
+                                                          << "123";
+        QTest::newRow("the window's title") << "%t %Y" << 1 << "Konsole"
+                                            << "Konsole 2026";
+        QTest::newRow("what no file name may hold, in the title") << "%t" << 1 << "~/src: vim <main.cpp> | \"x\" 100%"
+                                                                  << "~_src_ vim _main_cpp_ _ _x_ 100_";
+        QTest::newRow("what no file name may hold, in the pattern") << "a/b.c:%d" << 1 << ""
+                                                                    << "a_b_c_02";
+        QTest::newRow("a title holding placeholders stays as it is") << "%t" << 3 << "50%n off"
+                                                                     << "50_n off";
+        QTest::newRow("without a title, nothing") << "shot%t-%n" << 2 << ""
+                                                  << "shot-2";
+        QTest::newRow("a letter that is no placeholder") << "%q%Y" << 1 << ""
+                                                         << "_q2026";
+        QTest::newRow("a sign at the end") << "shot%" << 1 << ""
+                                           << "shot_";
+        QTest::newRow("a line break in the title") << "%t" << 1 << "two\nlines"
+                                                   << "two_lines";
+        QTest::newRow("an empty pattern gives the default's name") << "" << 1 << ""
+                                                                   << "screen_20260102-030405";
+        QTest::newRow("a pattern of blanks too") << "  " << 1 << ""
+                                                 << "screen_20260102-030405";
+        QTest::newRow("a title alone and none") << "%t" << 1 << ""
+                                                << "screen_20260102-030405";
     }
     void patternGivesTheName()
     {

@@ -9,12 +9,12 @@
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "lightmask.h"
+#include "otherclientclipboard.h"
 #include "overlaymagnifier.h"
 #include "patternwindow.h"
 #include "realinput.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -52,18 +52,7 @@ protected:
 
 QString readClipboard()
 {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    // This process serves the clipboard meanwhile.
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            5000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return QString::fromUtf8(OtherClientClipboard::read());
 }
 
 // The first enlarged pixel on the screen that is not the frozen picture's.

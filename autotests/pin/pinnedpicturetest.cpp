@@ -9,6 +9,7 @@
 #include "pinnedpicture.h"
 
 #include "notificationlog.h"
+#include "otherclientclipboard.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "plainxconnection.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -37,23 +37,6 @@ QImage picture(int seed)
 {
     QImage image = pattern(pictureSize + QSize(seed, seed)).copy(QRect(QPoint(seed, seed), pictureSize));
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// What a second program reads from the clipboard.
-QByteArray clipboardPng()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
-    // This process serves the clipboard meanwhile.
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            5000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return xclip.readAllStandardOutput();
 }
 
 QString at(const QPoint &point)
@@ -162,7 +145,12 @@ void PinnedPictureTest::closes_data()
 {
     QTest::addColumn<QStringList>("input");
     QTest::newRow("Esc") << QStringList{QStringLiteral("key"), QStringLiteral("Escape")};
-    QTest::newRow("double click") << QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")};
+    QTest::newRow("double click") << QStringList{QStringLiteral("click"),
+                                                 QStringLiteral("--repeat"),
+                                                 QStringLiteral("2"),
+                                                 QStringLiteral("--delay"),
+                                                 QStringLiteral("80"),
+                                                 QStringLiteral("1")};
 }
 
 void PinnedPictureTest::closes()
@@ -192,9 +180,8 @@ void PinnedPictureTest::dragMovesIt()
     QVERIFY(pin);
     const QPoint from = pin->frameGeometry().topLeft() + QPoint(30, 20);
     const QPoint to = from + QPoint(160, 90);
-    Xdotool::run(QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
-                     .arg(at(from), at((from + to) / 2), at(to))
-                     .split(QLatin1Char(' ')));
+    Xdotool::run(
+        QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1").arg(at(from), at((from + to) / 2), at(to)).split(QLatin1Char(' ')));
     const QPoint moved = QPoint(300, 200) + (to - from);
     QTRY_COMPARE(pin->frameGeometry().topLeft(), moved);
     QCOMPARE(waitShown(moved, shown), QString());
@@ -236,21 +223,35 @@ void PinnedPictureTest::ctrlWheelMakesItTranslucent()
     };
     QCOMPARE(opacity(), 1.0);
     const QStringList overIt = QStringList{QStringLiteral("mousemove")} + at(pin->frameGeometry().center()).split(QLatin1Char(' '));
-    // Two steps down: four fifths opaque, the size kept.
-    Xdotool::run(overIt + QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    // Ctrl and two notches of the wheel, up (button 4) or down (5).
+    const auto ctrlWheel = [&](const QString &button) {
+        Xdotool::run(overIt
+                     + QStringList{QStringLiteral("keydown"),
+                                   QStringLiteral("ctrl"),
+                                   QStringLiteral("click"),
+                                   QStringLiteral("--repeat"),
+                                   QStringLiteral("2"),
+                                   button,
+                                   QStringLiteral("keyup"),
+                                   QStringLiteral("ctrl")});
+    };
+    // Down: four fifths opaque, the size kept.
+    ctrlWheel(QStringLiteral("5"));
     QTRY_VERIFY2(std::abs(opacity() - 0.8) < 0.001, qPrintable(QString::number(opacity())));
     QCOMPARE(pin->frameGeometry().size(), pictureSize);
     if (UnmapWait::compositorRuns()) {
         // The compositor shows the window below through it.
         const QPoint probe(40, 30);
-        QTRY_VERIFY2([&] {
-            const QColor seen = x.read(QRect(QPoint(300, 200) + probe, QSize(1, 1))).pixelColor(0, 0);
-            const QColor own = shown.pixelColor(probe);
-            return std::abs(seen.blue() - qRound(own.blue() * 0.8 + 255 * 0.2)) <= 3 && std::abs(seen.red() - qRound(own.red() * 0.8)) <= 3;
-        }(), "the window below does not show through");
+        QTRY_VERIFY2(
+            [&] {
+                const QColor seen = x.read(QRect(QPoint(300, 200) + probe, QSize(1, 1))).pixelColor(0, 0);
+                const QColor own = shown.pixelColor(probe);
+                return std::abs(seen.blue() - qRound(own.blue() * 0.8 + 255 * 0.2)) <= 3 && std::abs(seen.red() - qRound(own.red() * 0.8)) <= 3;
+            }(),
+            "the window below does not show through");
     }
     // Up again: opaque.
-    Xdotool::run(overIt + QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    ctrlWheel(QStringLiteral("4"));
     QTRY_COMPARE(opacity(), 1.0);
     QCOMPARE(waitShown(QPoint(300, 200), shown), QString());
 }
@@ -263,7 +264,7 @@ void PinnedPictureTest::ctrlCCopiesThePicture()
     QVERIFY(Xdotool::activate(pin));
     const NotificationLog notifications;
     Xdotool::key(QStringLiteral("ctrl+c"));
-    QTRY_COMPARE(QImage::fromData(clipboardPng(), "PNG").convertToFormat(QImage::Format_RGB32), shown);
+    QTRY_COMPARE(QImage::fromData(OtherClientClipboard::read(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32), shown);
     if (NotificationLog::isRecording()) {
         QVERIFY(!notifications.waitFor(QStringLiteral("copied")).isEmpty());
     }

@@ -69,8 +69,8 @@ void CommandLineTest::requests_data()
     QTest::newRow("into a JPEG file, suffix in capitals") << QStringList{QStringLiteral("--active-window"), QStringLiteral("--output=/tmp/a b.JPEG")} << false
                                                           << std::make_optional(CaptureArea::ActiveWindowFrame) << 0 << QStringLiteral("/tmp/a b.JPEG");
     QTest::newRow("the last region") << QStringList{QStringLiteral("--last-region")} << false << std::make_optional(CaptureArea::FullScreen) << 0 << QString();
-    QTest::newRow("the last region into a file") << QStringList{QStringLiteral("--last-region"), QStringLiteral("--output"), QStringLiteral("again.png")} << false
-                                                 << std::make_optional(CaptureArea::FullScreen) << 0 << QStringLiteral("again.png");
+    QTest::newRow("the last region into a file") << QStringList{QStringLiteral("--last-region"), QStringLiteral("--output"), QStringLiteral("again.png")}
+                                                 << false << std::make_optional(CaptureArea::FullScreen) << 0 << QStringLiteral("again.png");
     QTest::newRow("onto standard output after a delay")
         << QStringList{QStringLiteral("--current-screen"), QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--delay"), QStringLiteral("0")}
         << false << std::make_optional(CaptureArea::CurrentScreen) << 0 << QStringLiteral("-");
@@ -101,7 +101,8 @@ void CommandLineTest::mistakes_data()
     QTest::newRow("two ways at once") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--active-window")}
                                       << QStringLiteral("Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
     QTest::newRow("the last region and an area") << QStringList{QStringLiteral("--last-region"), QStringLiteral("--fullscreen")}
-                                                 << QStringLiteral("Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
+                                                 << QStringLiteral(
+                                                        "Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
     QTest::newRow("client area without the active window")
         << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--client-only")} << QStringLiteral("--client-only needs --active-window.");
     QTest::newRow("delay without a capture") << QStringList{QStringLiteral("--delay"), QStringLiteral("2")}

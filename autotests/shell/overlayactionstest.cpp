@@ -17,6 +17,7 @@
 #include "menuentry.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
+#include "otherclientclipboard.h"
 #include "patternwindow.h"
 #include "pinnedpicture.h"
 #include "plainxconnection.h"
@@ -57,21 +58,9 @@ QString at(const QPoint &point)
     return QStringLiteral("%1 %2").arg(point.x()).arg(point.y());
 }
 
-// What a second program reads from the clipboard.
 QImage clipboardPicture()
 {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
-    // This process serves the clipboard meanwhile.
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            5000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return QImage::fromData(xclip.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    return QImage::fromData(OtherClientClipboard::read(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
 enum class Choice { Rectangle, Window };

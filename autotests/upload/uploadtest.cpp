@@ -19,9 +19,10 @@
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
-#include "recentcaptures.h"
+#include "otherclientclipboard.h"
 #include "picturecompare.h"
 #include "preparedimagefile.h"
+#include "recentcaptures.h"
 #include "settings.h"
 #include "shownwindows.h"
 #include "snapshotcanvas.h"
@@ -40,17 +41,19 @@
 #include <KLocalizedString>
 #include <KPageWidgetModel>
 #include <KPasswordDialog>
-#include <KSharedConfig>
 #include <KProtocolManager>
+#include <KSharedConfig>
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -60,8 +63,6 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -525,19 +526,7 @@ bool UploadTest::closingAsks()
 
 QString UploadTest::clipboardOfAnotherClient()
 {
-    // Read by another X client while this process answers the request.
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return QString::fromUtf8(OtherClientClipboard::read());
 }
 
 void UploadTest::missingConnectionAsksFirst_data()
@@ -694,8 +683,9 @@ void UploadTest::pictureArrivesWhole()
     QCOMPARE(clipboardOfAnotherClient(), QStringLiteral("https://shots.example/") + name);
     const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
-    QCOMPARE(record.value(QStringLiteral("body")).toString(),
-             QStringLiteral("Image uploaded as %1<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+    QCOMPARE(
+        record.value(QStringLiteral("body")).toString(),
+        QStringLiteral("Image uploaded as %1<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
     // It carries the link, and its button copies it again.
     const QString link = QStringLiteral("https://shots.example/") + name;
     QCOMPARE(NotificationLog::urls(record), QStringList{link});
@@ -709,7 +699,10 @@ void UploadTest::pictureArrivesWhole()
     QCOMPARE(recent.kind, RecentCapture::Kind::Uploaded);
     QCOMPARE(recent.link, link);
     QCOMPARE(recent.file.toString(),
-             QStringLiteral("%1://%2@127.0.0.1:%3/shots/%4").arg(protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp"), user).arg(server->port()).arg(name));
+             QStringLiteral("%1://%2@127.0.0.1:%3/shots/%4")
+                 .arg(protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp"), user)
+                 .arg(server->port())
+                 .arg(name));
     // An uploaded picture counts as saved.
     QVERIFY(!editor->isImageModified());
     QVERIFY(editor->close());

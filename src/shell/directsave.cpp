@@ -54,8 +54,7 @@ QUrl DirectSave::folder()
         }
         return folder;
     }
-    const QUrl chosen =
-        QFileDialog::getExistingDirectoryUrl(nullptr, i18nc("@title:window", "Folder for Saved Images"), QUrl::fromLocalFile(QDir::homePath()));
+    const QUrl chosen = QFileDialog::getExistingDirectoryUrl(nullptr, i18nc("@title:window", "Folder for Saved Images"), QUrl::fromLocalFile(QDir::homePath()));
     if (chosen.isEmpty()) {
         return QUrl();
     }

@@ -22,8 +22,8 @@
 #include "quitadaptor.h"
 #include "settings.h"
 #include "settingsrequest.h"
-#include "shellnotification.h"
 #include "shell_debug.h"
+#include "shellnotification.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
@@ -247,7 +247,8 @@ void VistrelApplication::takeChoice(const TakenChoice &choice)
 
 void VistrelApplication::tellNoLastRegion()
 {
-    KNotification *notification = ShellNotification::make(QStringLiteral("nolastregion"), LastRegion::missingText().toHtmlEscaped(), KNotification::CloseOnTimeout, this);
+    KNotification *notification =
+        ShellNotification::make(QStringLiteral("nolastregion"), LastRegion::missingText().toHtmlEscaped(), KNotification::CloseOnTimeout, this);
     notification->setActions({i18n("Capture Region…")});
     connect(notification, &KNotification::action1Activated, this, &VistrelApplication::captureScreen);
     notification->sendEvent();
