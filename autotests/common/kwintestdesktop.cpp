@@ -158,9 +158,11 @@ std::optional<TestDesktop::Window> KWinTestDesktop::own(QWidget *window)
 bool KWinTestDesktop::place(QWidget *window, const QPoint &topLeft)
 {
     const std::optional<Window> mine = own(window);
-    if (!mine) {
-        return false;
-    }
+    return mine && place(mine->id, topLeft);
+}
+
+bool KWinTestDesktop::place(const QString &id, const QPoint &topLeft)
+{
     KWinScript::run(QStringLiteral(R"(
 for (const c of workspace.clientList()) {
     if (c.internalId.toString() === %1) {
@@ -170,13 +172,15 @@ for (const c of workspace.clientList()) {
 }
 answer(true);
 )")
-                        .arg(quoted(mine->id))
+                        .arg(quoted(id))
                         .arg(topLeft.x())
                         .arg(topLeft.y()));
     const QPoint wanted = devicePixels(QRect(topLeft, QSize(1, 1))).topLeft();
     return QTest::qWaitFor([&] {
-        const std::optional<Window> moved = own(window);
-        return moved && moved->frame.topLeft() == wanted;
+        const QVector<Window> all = windows();
+        return std::any_of(all.cbegin(), all.cend(), [&](const Window &moved) {
+            return moved.id == id && moved.frame.topLeft() == wanted;
+        });
     });
 }
 

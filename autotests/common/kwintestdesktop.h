@@ -25,6 +25,8 @@ public:
     QVector<Window> windows();
     /// Activates the window with KWin's id @p id and waits until it is active.
     bool activate(const QString &id);
+    /// Puts the frame of the window with KWin's id @p id at @p topLeft (logical coordinates).
+    bool place(const QString &id, const QPoint &topLeft);
 
 private:
     // The KWin window of this process with the widget's title.

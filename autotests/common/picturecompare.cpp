@@ -35,3 +35,16 @@ int lightPixels(const QImage &image, const QRect &rect)
     }
     return n;
 }
+
+int darkPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 60) {
+                ++n;
+            }
+        }
+    }
+    return n;
+}

@@ -13,3 +13,5 @@ QString firstDifference(const QImage &a, const QImage &b);
 
 /// The pixels of rect lighter than the overlay boxes' dark background: their text.
 int lightPixels(const QImage &image, const QRect &rect);
+/// The pixels of rect as dark as the overlay boxes' background or darker.
+int darkPixels(const QImage &image, const QRect &rect);

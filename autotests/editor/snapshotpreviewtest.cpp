@@ -185,6 +185,9 @@ private Q_SLOTS:
         QTest::newRow("copy") << "copyBtn"
                               << "QPushButton"
                               << "Put the picture on the clipboard";
+        QTest::newRow("copy text") << "copyTextBtn"
+                                   << "QPushButton"
+                                   << "Recognize the text of the picture, or of the selected box, and copy it";
         QTest::newRow("drag handle") << "dragHandle"
                                      << "QLabel"
                                      << "Drag the picture into another application";

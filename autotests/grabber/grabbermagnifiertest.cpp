@@ -6,10 +6,10 @@
 // on two monitors side by side, where the first one's right edge is inside
 // the desktop.
 
+#include "clipboardreader.h"
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "lightmask.h"
-#include "otherclientclipboard.h"
 #include "overlaymagnifier.h"
 #include "patternwindow.h"
 #include "realinput.h"
@@ -52,7 +52,7 @@ protected:
 
 QString readClipboard()
 {
-    return QString::fromUtf8(OtherClientClipboard::read());
+    return ClipboardReader::text();
 }
 
 // The first enlarged pixel on the screen that is not the frozen picture's.

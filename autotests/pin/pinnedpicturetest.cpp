@@ -8,8 +8,8 @@
 
 #include "pinnedpicture.h"
 
+#include "clipboardreader.h"
 #include "notificationlog.h"
-#include "otherclientclipboard.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
 #include "plainxconnection.h"
@@ -264,7 +264,7 @@ void PinnedPictureTest::ctrlCCopiesThePicture()
     QVERIFY(Xdotool::activate(pin));
     const NotificationLog notifications;
     Xdotool::key(QStringLiteral("ctrl+c"));
-    QTRY_COMPARE(QImage::fromData(OtherClientClipboard::read(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32), shown);
+    QTRY_COMPARE(ClipboardReader::png().convertToFormat(QImage::Format_RGB32), shown);
     if (NotificationLog::isRecording()) {
         QVERIFY(!notifications.waitFor(QStringLiteral("copied")).isEmpty());
     }

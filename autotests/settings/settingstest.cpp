@@ -94,6 +94,7 @@ void SettingsTest::itemsInDeclaredOrder()
         QStringLiteral("general/DontAskSaveLocation"),
         QStringLiteral("general/DefaultSaveLocationUrl"),
         QStringLiteral("general/FilenamePattern"),
+        QStringLiteral("general/TextRecognitionLanguage"),
         QStringLiteral("ftp/Server"),
         QStringLiteral("ftp/Type"),
         QStringLiteral("ftp/Port"),

@@ -26,6 +26,7 @@
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KPageWidgetModel>
+#include <KSharedConfig>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -451,6 +452,10 @@ void VistrelSettingsDialogTest::fileNamePatternShowsTheNameItGives()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    // The counter starts afresh: the other tests of the session count names in the same state file.
+    KSharedConfig::Ptr state = KSharedConfig::openStateConfig();
+    state->deleteGroup("FileNames");
+    state->sync();
     QVERIFY(openDialog());
     auto pattern = widget<QLineEdit>("kcfg_FilenamePattern");
     auto preview = widget<QLabel>("filenamePreviewLabel");

@@ -12,12 +12,12 @@
 #include "applicationtestmain.h"
 #include "vistrelapplication.h"
 
+#include "clipboardreader.h"
 #include "filemanagerlog.h"
 #include "grabber.h"
 #include "menuentry.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
-#include "otherclientclipboard.h"
 #include "patternwindow.h"
 #include "pinnedpicture.h"
 #include "plainxconnection.h"
@@ -60,7 +60,7 @@ QString at(const QPoint &point)
 
 QImage clipboardPicture()
 {
-    return QImage::fromData(OtherClientClipboard::read(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32);
+    return ClipboardReader::png().convertToFormat(QImage::Format_RGB32);
 }
 
 enum class Choice { Rectangle, Window };

@@ -11,6 +11,7 @@
 #include "vistrelapplication.h"
 
 #include "aboutdata.h"
+#include "clipboardreader.h"
 #include "imageencoder.h"
 #include "inputdriver.h"
 #include "kiopasswordserver.h"
@@ -19,7 +20,6 @@
 #include "loopbacksftpserver.h"
 #include "modaldialoganswerer.h"
 #include "notificationlog.h"
-#include "otherclientclipboard.h"
 #include "picturecompare.h"
 #include "preparedimagefile.h"
 #include "recentcaptures.h"
@@ -526,7 +526,7 @@ bool UploadTest::closingAsks()
 
 QString UploadTest::clipboardOfAnotherClient()
 {
-    return QString::fromUtf8(OtherClientClipboard::read());
+    return ClipboardReader::text();
 }
 
 void UploadTest::missingConnectionAsksFirst_data()

@@ -125,6 +125,18 @@ runnable_kwin_wayland() {
     echo "$work/kwin_wayland"
 }
 
+# The system's data folders without their kglobalaccel/ folder: KWin hosts
+# the shortcut daemon, which would load other programs' shortcut files (one
+# of them may hold Meta+Print) as kglobalaccel5 does without data_dirs.
+shared_data_without_shortcuts() {
+    local folder=$work/kwin-share entry
+    mkdir -p "$folder"
+    for entry in /usr/share/*; do
+        [ "$(basename "$entry")" = kglobalaccel ] || ln -s "$entry" "$folder/"
+    done
+    echo "$folder"
+}
+
 kwin_owns_its_names() {
     has_owner org.kde.KWin && has_owner org.kde.KWin.ScreenShot2 && has_owner org.kde.kglobalaccel
 }
@@ -151,6 +163,7 @@ EOF
     else
         environment+=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
     fi
+    environment+=("XDG_DATA_DIRS=${data_dirs:-$work/no-data}:$(shared_data_without_shortcuts)")
     # From the root folder: KWin takes a relative Exec of a desktop file as
     # relative to its own working folder.
     (cd / && exec "${environment[@]}" "$kwin" --virtual --xwayland --socket "$socket" --no-lockscreen \

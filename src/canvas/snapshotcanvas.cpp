@@ -330,6 +330,11 @@ QSize SnapshotCanvas::sizeHint() const
     return canvasMaximumSize(sceneRect(), frameWidth(), minimumSize(), 0, false, false);
 }
 
+QImage SnapshotCanvas::originalPicture() const
+{
+    return picture;
+}
+
 QList<QGraphicsItem *> SnapshotCanvas::stackingOrder() const
 {
     return annotations.items();

@@ -52,6 +52,9 @@ public:
 
     // The annotation items from the bottom of the stack to the top.
     QList<QGraphicsItem *> stackingOrder() const;
+    // The picture as it was given, over the canvas's background where it is
+    // transparent, without the annotations; in scene coordinates.
+    QImage originalPicture() const;
 
     // The picture with its annotations flattened in, at the scene's size,
     // without selection handles or a text cursor (it deselects the items).

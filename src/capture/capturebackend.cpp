@@ -27,3 +27,8 @@ bool CaptureBackend::isWaylandSession()
 void CaptureBackend::prepare()
 {
 }
+
+DirectCapture *CaptureBackend::captureWindowAlone(WId, bool, QObject *)
+{
+    return nullptr;
+}

@@ -64,6 +64,11 @@ public:
     /// The windows a capture can pick: neither minimised nor on another
     /// desktop, bottom of the stacking order first.
     virtual WindowList pickableWindows() = 0;
+    /// A window of pickableWindows() as the window system draws it alone,
+    /// hidden parts included, with or without its decorations; owned by
+    /// @p parent. Null where windows are read from the screen only: the
+    /// window is raised first.
+    virtual DirectCapture *captureWindowAlone(WId window, bool withDecoration, QObject *parent);
     /// Whether a window of pickableWindows() is still there.
     virtual bool windowExists(WId window) = 0;
     /// Raises a window of pickableWindows() above the others.

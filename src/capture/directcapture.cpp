@@ -81,6 +81,16 @@ void DirectCapture::setWindows(WindowList windows)
     pickable = std::move(windows);
 }
 
+MonitorList DirectCapture::monitors() const
+{
+    return shownMonitors;
+}
+
+void DirectCapture::setMonitors(const MonitorList &monitors)
+{
+    shownMonitors = monitors;
+}
+
 void DirectCapture::succeed(QImage picture, const QRect &deviceRect, qreal overlayRatio)
 {
     grabbed = std::move(picture);

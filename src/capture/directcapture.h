@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "monitor.h"
 #include "pickablewindow.h"
 
 #include <QImage>
@@ -48,6 +49,9 @@ public:
     /// Of the whole desktop for the overlay: the windows it can pick, as
     /// they were when the picture was taken.
     WindowList takeWindows();
+    /// The monitors as they were when the picture was taken, where the
+    /// backend read them with it; empty otherwise.
+    MonitorList monitors() const;
 
 Q_SIGNALS:
     void finished(bool captured);
@@ -60,12 +64,14 @@ protected:
     void succeed(QImage picture, const QRect &deviceRect, qreal overlayRatio);
     void fail(const QString &error);
     void setWindows(WindowList windows);
+    void setMonitors(const MonitorList &monitors);
 
 private:
     void finish(bool captured);
 
     QImage grabbed;
     WindowList pickable;
+    MonitorList shownMonitors;
     QRect rect;
     qreal ratio = 1.0;
     QString error;

@@ -3,6 +3,7 @@
 
 #include "snapshotpreview.h"
 
+#include "config-ocr.h"
 #include "dragoutfolder.h"
 #include "drawingtools.h"
 #include "editor_debug.h"
@@ -21,6 +22,10 @@
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
 #include "windowfit.h"
+#if VISTREL_WITH_OCR
+#include "editortextcopy.h"
+#include "picturetext.h"
+#endif
 
 #include <KIconLoader>
 #include <KLineEdit>
@@ -176,6 +181,16 @@ void SnapshotPreview::init()
     connect(copyAction, &QAction::triggered, this, &SnapshotPreview::copyToClipboard);
     connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
     connect(form->pinBtn, &QPushButton::clicked, this, &SnapshotPreview::pinToScreen);
+#if VISTREL_WITH_OCR
+    textCopy = new EditorTextCopy(this);
+    auto copyTextAction = new QAction(i18n("Copy Text"), this);
+    copyTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    addAction(copyTextAction);
+    connect(copyTextAction, &QAction::triggered, this, &SnapshotPreview::copyText);
+    connect(form->copyTextBtn, &QPushButton::clicked, this, &SnapshotPreview::copyText);
+#else
+    form->copyTextBtn->hide();
+#endif
     new PictureDragSource(form->bottomToolbar, [this] {
         return dragData();
     });
@@ -193,6 +208,7 @@ void SnapshotPreview::loadIcons()
     form->cancelBtn->setIcon(toolIcon(QStringLiteral("dialog-cancel")));
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
     form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
+    form->copyTextBtn->setIcon(toolIcon(QStringLiteral("edit-select-text")));
     form->pinBtn->setIcon(QIcon::fromTheme(QStringLiteral("window-pin")));
     form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
@@ -277,6 +293,15 @@ void SnapshotPreview::copyToClipboard()
         return;
     }
     PictureClipboard::copy(getFinalPixmap().toImage());
+}
+
+void SnapshotPreview::copyText()
+{
+#if VISTREL_WITH_OCR
+    if (hasImage) {
+        textCopy->copyText(PictureText::pictureToRead(form->snapshotCanvas));
+    }
+#endif
 }
 
 void SnapshotPreview::pinToScreen()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class EditorTextCopy;
 class ImageSaver;
 class ImageUploader;
 class PictureWriter;
@@ -91,6 +92,9 @@ public:
 public Q_SLOTS:
     /// Puts the final image on the clipboard as image/png, the pixels Save writes.
     void copyToClipboard();
+    /// Recognizes the text of the picture, or of the selected boxes, without
+    /// the annotations, and shows it to be corrected and copied.
+    void copyText();
     /// Shows the final image in a window of its own above the others.
     void pinToScreen();
 
@@ -129,6 +133,8 @@ private:
     PictureWriter *writer = nullptr;
     ImageSaver *saver = nullptr;
     ImageUploader *uploader = nullptr;
+    // Null where text recognition is not built in.
+    EditorTextCopy *textCopy = nullptr;
     bool hasImage = false;
     PictureOrigin origin;
     ProposedFileName proposedName;

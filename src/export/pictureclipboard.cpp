@@ -3,13 +3,11 @@
 
 #include "pictureclipboard.h"
 
+#include "clipboard.h"
 #include "editornotification.h"
 #include "picturemimedata.h"
 
 #include <KLocalizedString>
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace
 {
@@ -23,14 +21,14 @@ namespace PictureClipboard
 {
 void copy(const QImage &picture)
 {
-    // The clipboard owns the data.
-    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(picture));
+    // The clipboard owns the data: the picture stays after its window closes.
+    Clipboard::setMimeData(new PictureMimeData(picture));
     confirm(i18n("The picture is on the clipboard."));
 }
 
 void copyText(const QString &text, const QString &confirmation)
 {
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    Clipboard::setText(text);
     confirm(confirmation);
 }
 }

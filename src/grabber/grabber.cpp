@@ -4,18 +4,21 @@
 #include "grabber.h"
 
 #include "capturebackend.h"
+#include "clipboard.h"
+#include "config-ocr.h"
 #include "devicepixels.h"
 #include "directcapture.h"
 #include "grabber_debug.h"
+#include "overlaysurface.h"
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,6 +65,11 @@ Grabber::Grabber(QWidget *parent)
 
 Grabber::~Grabber() = default;
 
+bool Grabber::showsOnSurfaces()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 QList<QFont> Grabber::fonts()
 {
     // A window without fonts of its own has the application's.
@@ -73,6 +81,10 @@ void Grabber::reset()
     unmapWait->cancel();
     dropDesktopCapture();
     hide();
+    for (const auto &surface : surfaces) {
+        surface->hide();
+    }
+    surfacesUnpainted = 0;
     paintMemoryRelease.start();
     firstPaintPending = false;
     resetGrabberState();
@@ -105,6 +117,9 @@ void Grabber::releasePaintMemory()
     QBackingStore *store = backingStore();
     if (!isVisible() && store && store->size() != QSize(1, 1)) {
         store->resize(QSize(1, 1));
+    }
+    for (const auto &surface : surfaces) {
+        surface->releasePaintMemory();
     }
 }
 
@@ -164,19 +179,74 @@ void Grabber::showDesktop(DirectCapture *capture)
         return;
     }
     grayDesktopPixmap = OverlayPainter::grayPicture(desktopPixmap);
-    magnifier.setPicture(desktopPixmap.toImage(), OverlayMagnifier::monitors());
+    // Read with the picture where the backend reads them so: asking again would wait for the window system.
+    QVector<QRect> monitors;
+    const MonitorList captured = capture->monitors();
+    for (const Monitor &monitor : captured) {
+        monitors.append(monitor.deviceRect);
+    }
+    magnifier.setPicture(desktopPixmap.toImage(), monitors.isEmpty() ? OverlayMagnifier::monitors() : monitors);
     magnifierPixel = DevicePixels::toDevicePixel(crossCenterPosition, pictureRatio());
 
     resize(desktopPixmap.size() / desktopPixmap.devicePixelRatio());
+    setCursor(Qt::CrossCursor);
+    firstPaintPending = true;
+    if (showsOnSurfaces()) {
+        // Shown for the program, as the tray's window; the surfaces show it on the screen.
+        show();
+        initializing = false;
+        showSurfaces();
+        return;
+    }
     move(0, 0);
     keepPaintMemory();
-    setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_DontShowOnScreen, false);
-    firstPaintPending = true;
     show();
     initializing = false;
     grabMouse();
     grabKeyboard();
+}
+
+void Grabber::showSurfaces()
+{
+    paintMemoryRelease.stop();
+    const auto screens = QGuiApplication::screens();
+    QRect desktop;
+    for (const QScreen *screen : screens) {
+        desktop |= screen->geometry();
+    }
+    const bool same =
+        surfaces.size() == size_t(screens.size()) && std::equal(screens.cbegin(), screens.cend(), surfaces.cbegin(), [&](QScreen *screen, const auto &surface) {
+            return surface->monitor() == screen && surface->geometry() == screen->geometry()
+                && surface->offset() == screen->geometry().topLeft() - desktop.topLeft();
+        });
+    if (!same) {
+        surfaces.clear();
+        for (QScreen *screen : screens) {
+            auto surface = std::make_unique<OverlaySurface>(
+                screen,
+                screen->geometry().topLeft() - desktop.topLeft(),
+                [this](QPainter *painter, const QRegion &region) {
+                    paintOverlay(painter, region);
+                },
+                this);
+            connect(surface.get(), &OverlaySurface::firstPainted, this, &Grabber::surfacePainted);
+            surfaces.push_back(std::move(surface));
+        }
+    }
+    surfacesUnpainted = int(surfaces.size());
+    for (const auto &surface : surfaces) {
+        surface->setCursor(cursor());
+        surface->showOverlay();
+    }
+}
+
+void Grabber::surfacePainted()
+{
+    if (surfacesUnpainted > 0 && --surfacesUnpainted == 0 && firstPaintPending) {
+        firstPaintPending = false;
+        Q_EMIT overlayPainted();
+    }
 }
 
 bool Grabber::event(QEvent *event)
@@ -187,6 +257,11 @@ bool Grabber::event(QEvent *event)
     // paints. It has no child widgets to pass the activation on to.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
         return true;
+    }
+    if (event->type() == QEvent::CursorChange) {
+        for (const auto &surface : surfaces) {
+            surface->setCursor(cursor());
+        }
     }
     return QWidget::event(event);
 }
@@ -333,10 +408,17 @@ void Grabber::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Shift:
         followWithMagnifier(magnifierPixel, true);
         break;
+    case Qt::Key_T:
+        if (VISTREL_WITH_OCR && (event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+            requestText();
+            break;
+        }
+        event->ignore();
+        break;
     case Qt::Key_C:
         // Shift may be what shows the magnifier, whose colour goes first.
         if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
-            QGuiApplication::clipboard()->setText(magnifier.colourName());
+            Clipboard::setText(magnifier.colourName());
             break;
         }
         if (event->modifiers() == Qt::ControlModifier) {
@@ -378,7 +460,7 @@ void Grabber::followWithMagnifier(const QPoint &pixel, bool shiftHeld)
 {
     magnifierPixel = pixel;
     const bool dragging = mousePressed && (newSelection || activeHandle != Corner::None);
-    update(magnifier.moveTo(magnifierEnabled && (dragging || shiftHeld), pixel));
+    repaintOverlay(magnifier.moveTo(magnifierEnabled && (dragging || shiftHeld), pixel));
 }
 
 void Grabber::showEvent(QShowEvent *event)
@@ -397,7 +479,7 @@ void Grabber::showEvent(QShowEvent *event)
 
 void Grabber::hideEvent(QHideEvent *event)
 {
-    if (!initializing) {
+    if (!initializing && surfaces.empty()) {
         releaseKeyboard();
         releaseMouse();
     }
@@ -426,6 +508,17 @@ void Grabber::grabRect()
     }
     CaptureBackend *backend = CaptureBackend::instance();
     const WId window = selectedWindow->win();
+    // Inside the window, its client area; on its decorations, all of it.
+    const bool withFrame = pointedWindowPixels != selectedWindow->clientRect().intersected(pixelBounds());
+    if (DirectCapture *alone = backend->captureWindowAlone(window, withFrame, this)) {
+        dropDesktopCapture();
+        desktopCapture = alone;
+        connect(alone, &DirectCapture::finished, this, [this, alone] {
+            grabWindowAlone(alone);
+        });
+        alone->start();
+        return;
+    }
     if (backend->windowExists(window)) {
         overlayShown.clear();
         shownSinceOverlay = QImage();
@@ -459,6 +552,15 @@ void Grabber::handOver(const QPixmap &picture, const QPoint &topLeft, const QRec
     Q_EMIT choiceTaken(choice);
 }
 
+void Grabber::requestText()
+{
+    if (!selection.isNull() && selection.isValid()) {
+        Q_EMIT textRequested(cut(desktopPixmap, selectionPixels));
+    } else if (selectedWindow) {
+        Q_EMIT textRequested(cut(desktopPixmap, pointedWindowPixels));
+    }
+}
+
 void Grabber::grabWindowOnceShown()
 {
     if (!overlayShown.empty() && overlayGone.elapsed() < overlayBoundMs) {
@@ -472,6 +574,23 @@ void Grabber::grabWindowOnceShown()
         }
     }
     grabWindow();
+}
+
+void Grabber::grabWindowAlone(DirectCapture *capture)
+{
+    dropDesktopCapture();
+    QImage picture = capture->takePicture();
+    // Drawn alone the window shows what others covered; where that is not
+    // exactly the chosen pixels (a shadow drawn around it, a part beyond the
+    // screen, another scale) the frozen picture has them.
+    if (picture.size() == pointedWindowPixels.size()) {
+        handOver(QPixmap::fromImage(std::move(picture)), pointedWindowRect.topLeft(), pointedWindowPixels);
+        return;
+    }
+    if (!capture->errorString().isEmpty()) {
+        qCDebug(VISTREL_GRABBER) << "the window is cut from the frozen picture:" << capture->errorString();
+    }
+    handOver(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
 }
 
 void Grabber::grabWindow()
@@ -642,19 +761,40 @@ void Grabber::updateChanged(const OverlayLayout &before)
 {
     const QRegion region = changedRegion(before, overlayLayout(), rect());
     if (!region.isEmpty()) {
+        repaintOverlay(region);
+    }
+}
+
+void Grabber::repaintOverlay(const QRegion &region)
+{
+    if (region.isEmpty()) {
+        return;
+    }
+    if (surfaces.empty()) {
         update(region);
+        return;
+    }
+    for (const auto &surface : surfaces) {
+        surface->updateOverlay(region);
+    }
+}
+
+void Grabber::paintOverlay(QPainter *painter, const QRegion &region)
+{
+    OverlayLayout layout = overlayLayout();
+    layout.overlay = rect();
+    // What the magnifier's square covers need not be painted under it.
+    overlayPainter.paint(painter, layout, desktopPixmap, grayDesktopPixmap, region.subtracted(magnifier.coveredArea()));
+    if (region.intersects(magnifier.area())) {
+        magnifier.paint(painter, region);
     }
 }
 
 void Grabber::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // What the magnifier's square covers need not be painted under it.
-    overlayPainter.paint(&painter, overlayLayout(), desktopPixmap, grayDesktopPixmap, event->region().subtracted(magnifier.coveredArea()));
-    if (event->region().intersects(magnifier.area())) {
-        magnifier.paint(&painter, event->region());
-    }
-    if (firstPaintPending) {
+    paintOverlay(&painter, event->region());
+    if (firstPaintPending && surfaces.empty()) {
         firstPaintPending = false;
         // Showing the window asked Qt to paint all of it once more, which this
         // paint has done: a second full paint of the screen would be wasted.

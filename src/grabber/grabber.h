@@ -17,9 +17,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class DirectCapture;
+class OverlaySurface;
 
 /**
  * The full-screen selection overlay.
@@ -31,7 +33,10 @@ class DirectCapture;
  * be copied, saved or pinned; Esc that the user left.
  *
  * Widget coordinates are screen coordinates: the overlay sits at (0, 0) and is
- * as large as the whole X screen. Where the device pixel ratio is not 1, an
+ * as large as the whole X screen. In a Wayland session, where a client places
+ * no window itself, the grabber is not shown on the screen itself: a surface
+ * on each monitor shows its part and hands the input on (OverlaySurface).
+ * Where the device pixel ratio is not 1, an
  * overlay pixel is several device pixels; the choice is kept in device pixels
  * too, as the captured picture holds exactly the device pixels chosen.
  */
@@ -62,6 +67,8 @@ Q_SIGNALS:
     /// A key confirmed the choice, Enter included.
     void choiceTaken(const TakenChoice &choice);
     void quitRequested();
+    /// Ctrl+T with a choice made: the text in the chosen pixels, as the overlay shows them, is wanted.
+    void textRequested(const QPixmap &pixmap);
     /// A capture has been asked for: the screen is read once the grabber's windows are off it.
     void captureStarted();
     /// The overlay of a capture has been painted for the first time.
@@ -69,6 +76,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void init();
+
+    /// Whether the overlay is shown on a surface per monitor rather than as one window.
+    static bool showsOnSurfaces();
 
 protected:
     bool event(QEvent *event) override;
@@ -87,6 +97,8 @@ private Q_SLOTS:
     void showDesktop(DirectCapture *capture);
     // grabWindow() once the screen shows the overlay no more.
     void grabWindowOnceShown();
+    // The chosen window as the window system draws it alone, or as the frozen picture has it.
+    void grabWindowAlone(DirectCapture *capture);
 
 private:
     void resetGrabberState();
@@ -98,6 +110,15 @@ private:
     void takeChoice(ChoiceAction action);
     void grabRect();
     void handOver(const QPixmap &picture, const QPoint &topLeft, const QRect &pixels);
+    // The chosen pixels for their text, cut from the frozen picture.
+    void requestText();
+    // What of the overlay lies in region, in overlay coordinates.
+    void paintOverlay(QPainter *painter, const QRegion &region);
+    // Asks for region to be painted again, wherever the overlay is shown.
+    void repaintOverlay(const QRegion &region);
+    // The surfaces for the monitors there are now, shown.
+    void showSurfaces();
+    void surfacePainted();
     void translateSelection(int dx, int dy);
     void updateHandles();
     void updateCrossCenterPosition();
@@ -169,6 +190,9 @@ private:
 
     // The pointed window's icon, fetched once when it becomes the pointed one.
     QPixmap pointedWindowIcon;
+    std::vector<std::unique_ptr<OverlaySurface>> surfaces;
+    // Of the surfaces shown, those not yet painted.
+    int surfacesUnpainted = 0;
     OverlayPainter overlayPainter;
     OverlayMagnifier magnifier;
     bool magnifierEnabled = true;

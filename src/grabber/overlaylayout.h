@@ -32,6 +32,8 @@ struct OverlayLayout {
     // the pixel after it.
     static constexpr int crossLineWidth = 2;
 
+    // The whole overlay, in its own coordinates; null where it is the painter's device.
+    QRect overlay;
     // In colour and outlined; null when there is no choice.
     QRect choice;
     // Null rectangles when there is no selection.

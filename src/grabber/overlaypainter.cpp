@@ -3,6 +3,7 @@
 
 #include "overlaypainter.h"
 
+#include "config-ocr.h"
 #include "devicepixels.h"
 #include "graypicture.h"
 #include "pixelrows.h"
@@ -45,9 +46,10 @@ std::vector<QRect> crossLineFills(const QRect &overlay, const QPoint &center, qr
     return {verticalCrossLine(center.x(), overlay), horizontalCrossLine(center.y(), overlay)};
 }
 
-QRect overlayRect(const QPainter *painter)
+QRect overlayRect(const QPainter *painter, const OverlayLayout &layout)
 {
-    return QRect(0, 0, painter->device()->width(), painter->device()->height());
+    // A surface on one monitor paints its part of an overlay over several.
+    return layout.overlay.isNull() ? QRect(0, 0, painter->device()->width(), painter->device()->height()) : layout.overlay;
 }
 }
 
@@ -55,9 +57,14 @@ OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
     , outline(accentColor)
-    , instructions(i18n("Click on a window to select it or click and drag to grab a screen selection\n"
-                        "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
-                        "Press Esc key to exit"))
+    , instructions(VISTREL_WITH_OCR ? i18n("Click on a window to select it or click and drag to grab a screen selection\n"
+                                           "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
+                                           "Ctrl+T to copy the text in it; hold Shift for the magnifier, Ctrl+C then copies its colour\n"
+                                           "Press Esc key to exit")
+                                    : i18n("Click on a window to select it or click and drag to grab a screen selection\n"
+                                           "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
+                                           "Hold Shift for the magnifier, Ctrl+C then copies its colour\n"
+                                           "Press Esc key to exit"))
 {
 }
 
@@ -76,7 +83,7 @@ void OverlayPainter::paint(QPainter *painter, const OverlayLayout &layout, const
 {
     paintPictures(painter, layout, desktop, grayDesktop, region);
     if (layout.crossVisible) {
-        paintCrossLines(painter, layout.crossCenter, region);
+        paintCrossLines(painter, overlayRect(painter, layout), layout.crossCenter, region);
     }
     paintInstructions(painter, region);
     paintSizeBox(painter, layout, region);
@@ -109,7 +116,7 @@ void OverlayPainter::paintPictures(QPainter *painter,
     // and veiled one outside it, none under the cross lines, which cover it.
     QRegion pictured = region;
     if (layout.crossVisible) {
-        for (const QRect &line : crossLineFills(overlayRect(painter), layout.crossCenter, painter->device()->devicePixelRatioF())) {
+        for (const QRect &line : crossLineFills(overlayRect(painter, layout), layout.crossCenter, painter->device()->devicePixelRatioF())) {
             pictured -= line;
         }
     }
@@ -170,9 +177,8 @@ void OverlayPainter::paintHandles(QPainter *painter, const std::array<QRect, 4> 
     painter->restore();
 }
 
-void OverlayPainter::paintCrossLines(QPainter *painter, const QPoint &center, const QRegion &region) const
+void OverlayPainter::paintCrossLines(QPainter *painter, const QRect &overlay, const QPoint &center, const QRegion &region) const
 {
-    const QRect overlay = overlayRect(painter);
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(QPen(accentColor, OverlayLayout::crossLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -216,7 +222,7 @@ void OverlayPainter::paintSizeBox(QPainter *painter, const OverlayLayout &layout
     if (layout.sizeBox.isNull() || !region.intersects(layout.sizeBox)) {
         return;
     }
-    const InfoBoxGeometry geometry = sizeBoxGeometry(layout.sizeText, layout.sizeIcon, layout.crossCenter, overlayRect(painter).size());
+    const InfoBoxGeometry geometry = sizeBoxGeometry(layout.sizeText, layout.sizeIcon, layout.crossCenter, overlayRect(painter, layout).size());
     paintInfoBox(painter, geometry, layout.sizeIcon, layout.sizeText);
 }
 

@@ -55,7 +55,7 @@ private:
     void paintVeiled(QPainter *painter, const QRect &target, const QImage &gray) const;
     void paintOutline(QPainter *painter, const QRect &choice, const QRegion &region) const;
     void paintHandles(QPainter *painter, const std::array<QRect, 4> &handles, const QRegion &region) const;
-    void paintCrossLines(QPainter *painter, const QPoint &center, const QRegion &region) const;
+    void paintCrossLines(QPainter *painter, const QRect &overlay, const QPoint &center, const QRegion &region) const;
     void paintInstructions(QPainter *painter, const QRegion &region) const;
     void paintSizeBox(QPainter *painter, const OverlayLayout &layout, const QRegion &region) const;
     void paintInfoBox(QPainter *painter, const SelectionGeometry::InfoBoxGeometry &geometry, const QPixmap &icon, const QString &text) const;

@@ -3,16 +3,25 @@
 
 #include "generalsettingspage.h"
 
+#include "config-ocr.h"
 #include "filenamepattern.h"
 #include "proposedfilename.h"
 #include "ui_generalsettingspage.h"
+
+#if VISTREL_WITH_OCR
+#include "recognitionlanguagebox.h"
+#include "recognitionlanguages.h"
+#endif
 
 #include <KLocalizedString>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 
 GeneralSettingsPage::GeneralSettingsPage(QWidget *parent)
     : QWidget(parent)
@@ -32,6 +41,9 @@ GeneralSettingsPage::GeneralSettingsPage(QWidget *parent)
     // As the pattern is typed, and as the dialog fills the field from the settings.
     connect(form->kcfg_FilenamePattern, &QLineEdit::textChanged, this, &GeneralSettingsPage::showFilenamePreview);
     showFilenamePreview();
+#if VISTREL_WITH_OCR
+    addTextRecognitionSettings();
+#endif
 }
 
 void GeneralSettingsPage::showFilenamePreview()
@@ -42,6 +54,31 @@ void GeneralSettingsPage::showFilenamePreview()
     const QString name = FileNamePattern::expand(form->kcfg_FilenamePattern->text(), values);
     form->filenamePreviewLabel->setText(i18nc("@info the file name a pattern gives now", "Example: %1", name + QLatin1String(".png")));
 }
+
+#if VISTREL_WITH_OCR
+void GeneralSettingsPage::addTextRecognitionSettings()
+{
+    auto group = new QGroupBox(i18nc("@title:group", "Text recognition"), this);
+    group->setObjectName(QStringLiteral("TextRecognitionGrp"));
+    auto layout = new QFormLayout(group);
+    const QString folder = RecognitionLanguages::dataFolder();
+    auto languages = new RecognitionLanguageBox(folder, group);
+    languages->setObjectName(QStringLiteral("kcfg_TextRecognitionLanguage"));
+    layout->addRow(i18nc("@label:listbox", "Language:"), languages);
+    if (RecognitionLanguages::installed(folder).isEmpty()) {
+        auto missing = new QLabel(i18nc("@info %1 is a package name",
+                                        "No language data of Tesseract is installed: install the package %1 to copy the text in a capture.",
+                                        RecognitionLanguages::suggestedPackage(RecognitionLanguages::desktopLanguages())),
+                                  group);
+        missing->setObjectName(QStringLiteral("missingLanguageDataLabel"));
+        missing->setWordWrap(true);
+        layout->addRow(missing);
+        languages->setEnabled(false);
+    }
+    // Above the spacer that keeps the groups at the top.
+    form->verticalLayout->insertWidget(form->verticalLayout->count() - 1, group);
+}
+#endif
 
 GeneralSettingsPage::~GeneralSettingsPage() = default;
 

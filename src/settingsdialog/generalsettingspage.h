@@ -9,7 +9,8 @@
 
 class Ui_GeneralSettingsPage;
 
-/// The settings dialog's page of the save location and the file names.
+/// The settings dialog's page of the save location, the file names and the
+/// language text is recognized in.
 class GeneralSettingsPage : public QWidget
 {
     Q_OBJECT
@@ -23,5 +24,8 @@ private Q_SLOTS:
     void showFilenamePreview();
 
 private:
+    // The language of text recognition, where it is built in.
+    void addTextRecognitionSettings();
+
     std::unique_ptr<Ui_GeneralSettingsPage> form;
 };

@@ -5,6 +5,7 @@
 #include "capturetofile.h"
 #include "commandline.h"
 #include "displayfallback.h"
+#include "overlayshell.h"
 #include "vistrelapplication.h"
 
 #include <KLocalizedString>
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
     if (CommandLine::asksForOverlayAtOnce(argc, argv)) {
         std::thread(FcInit).detach();
     }
+    // In a Wayland session the overlay's surfaces lie above everything.
+    OverlayShell::install();
     VistrelApplication app(argc, argv, vistrelAboutData);
     return app.exec();
 }

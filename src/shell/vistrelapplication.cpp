@@ -6,6 +6,7 @@
 #include "capturerouting.h"
 #include "captureshortcut.h"
 #include "commandline.h"
+#include "config-ocr.h"
 #include "directsave.h"
 #include "displayfallback.h"
 #include "fontpreloader.h"
@@ -28,6 +29,9 @@
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
 #include "vistrelsettingsdialog.h"
+#if VISTREL_WITH_OCR
+#include "overlaytextcopy.h"
+#endif
 
 #include <KAboutData>
 #include <KActionCollection>
@@ -374,6 +378,15 @@ void VistrelApplication::setupGrabber()
     }
     connect(grabber, &Grabber::choiceTaken, this, &VistrelApplication::takeChoice);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
+#if VISTREL_WITH_OCR
+    connect(grabber, &Grabber::textRequested, this, [this](const QPixmap &pixmap) {
+        slotQuitGrabber();
+        if (!overlayTextCopy) {
+            overlayTextCopy = new OverlayTextCopy(this);
+        }
+        overlayTextCopy->copyText(pixmap.toImage());
+    });
+#endif
     // While the screen is read, before the overlay writes its first text.
     connect(grabber, &Grabber::captureStarted, this, &VistrelApplication::preloadFonts);
     // Once the overlay is on the screen, before the user has chosen anything.

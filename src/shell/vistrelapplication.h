@@ -20,6 +20,7 @@ class HeapTrimmer;
 class KAboutData;
 class KActionCollection;
 class KDBusService;
+class OverlayTextCopy;
 class QPixmap;
 class SnapshotPreview;
 class TrayIcon;
@@ -108,6 +109,8 @@ private:
     CaptureRouting *captures = nullptr;
     DirectSave *directSave = nullptr;
     HeapTrimmer *heapTrimmer = nullptr;
+    // Made at the first text asked for in the overlay.
+    OverlayTextCopy *overlayTextCopy = nullptr;
     bool fontsPreloaded = false;
     bool quitting = false;
     OpenImageDialog openImageDialog;

@@ -3,6 +3,7 @@
 
 #include "imageuploader.h"
 
+#include "clipboard.h"
 #include "editornotification.h"
 #include "partialuploadcleaner.h"
 #include "picturewriter.h"
@@ -23,7 +24,6 @@
 #include <KProtocolManager>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -364,7 +364,7 @@ void ImageUploader::slotUploadResult(KJob *job)
         QString clipboardContent;
         if (Settings::useClipboard() && !Settings::clipboardContents().isEmpty()) {
             clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
-            QApplication::clipboard()->setText(clipboardContent, QClipboard::Clipboard);
+            Clipboard::setText(clipboardContent);
         }
         const QUrl uploadedFile = destination.adjusted(QUrl::RemovePassword);
         const QString link = UploadResultText::link(clipboardContent, uploadedFile);

@@ -6,7 +6,10 @@
 #include "kwindirectcapture.h"
 #include "kwinhiddenwindowwait.h"
 #include "kwinscreenshot.h"
+#include "kwinwindowcapture.h"
 #include "waylanddesktop.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -75,14 +78,43 @@ WindowList KWinCaptureBackend::pickable(const WaylandDesktop &desktop)
     const qreal scale = desktop.desktopScale();
     const QVector<WaylandDesktop::Window> all = desktop.windows();
     for (const WaylandDesktop::Window &window : all) {
-        if (window.minimized || !window.onCurrentDesktop) {
+        if (!isPickable(window)) {
             continue;
         }
-        // The protocol tells no client area apart from the frame.
-        const QRect frame = devicePixels(window.geometry, logical, scale);
-        windows.emplace_back(handleOf(window.uuid), window.title, frame, frame);
+        // The protocol tells no client area apart from the frame: a picture
+        // of the window without KWin's decoration tells its size.
+        const std::optional<QSize> client = clientSize(window.uuid, window.geometry.size());
+        const QRect clientArea = client ? KWinDirectCapture::clientRect(window.geometry, *client, 1.0) : window.geometry;
+        windows.emplace_back(handleOf(window.uuid), window.title, devicePixels(window.geometry, logical, scale), devicePixels(clientArea, logical, scale));
     }
     return windows;
+}
+
+bool KWinCaptureBackend::isPickable(const WaylandDesktop::Window &window)
+{
+    // The overlay's own full-screen windows, where there is no layer shell, are not among them.
+    const bool overlay = window.pid == quint32(QCoreApplication::applicationPid()) && window.title == QLatin1String("Vistrel overlay");
+    return !window.minimized && window.onCurrentDesktop && !overlay;
+}
+
+std::optional<QSize> KWinCaptureBackend::clientSize(const QByteArray &uuid, const QSize &frame) const
+{
+    const auto known = clients.constFind(uuid);
+    if (known == clients.cend() || known->first != frame) {
+        return std::nullopt;
+    }
+    return known->second;
+}
+
+void KWinCaptureBackend::setClientSize(const QByteArray &uuid, const QSize &frame, const QSize &client)
+{
+    clients.insert(uuid, {frame, client});
+}
+
+DirectCapture *KWinCaptureBackend::captureWindowAlone(WId window, bool withDecoration, QObject *parent)
+{
+    const QByteArray uuid = uuids.value(window);
+    return uuid.isEmpty() ? nullptr : new KWinWindowCapture(uuid, withDecoration, parent);
 }
 
 bool KWinCaptureBackend::windowExists(WId window)

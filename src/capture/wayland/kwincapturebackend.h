@@ -4,11 +4,14 @@
 #pragma once
 
 #include "capturebackend.h"
+#include "waylanddesktop.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QSize>
 
-class WaylandDesktop;
+#include <optional>
+#include <utility>
 
 /**
  * The desktop of KWin's Wayland session: pictures through KWin's
@@ -31,6 +34,7 @@ public:
     bool compositorShowsChangesLater() override;
     HiddenWindowWait *hiddenWindowWait(QObject *parent) override;
     WindowList pickableWindows() override;
+    DirectCapture *captureWindowAlone(WId window, bool withDecoration, QObject *parent) override;
     bool windowExists(WId window) override;
     void raiseWindow(WId window) override;
     QPixmap windowIcon(WId window, int size) override;
@@ -38,9 +42,18 @@ public:
     /// The windows of @p desktop a capture can pick, with this backend's handles.
     WindowList pickable(const WaylandDesktop &desktop);
 
+    /// Whether a capture can pick the window.
+    static bool isPickable(const WaylandDesktop::Window &window);
+    /// The size of a window without KWin's decoration, as a picture of it
+    /// alone tells, when known for the size of its frame now (logical units).
+    std::optional<QSize> clientSize(const QByteArray &uuid, const QSize &frame) const;
+    void setClientSize(const QByteArray &uuid, const QSize &frame, const QSize &client);
+
 private:
     WId handleOf(const QByteArray &uuid);
 
     QHash<QByteArray, WId> handles;
     QHash<WId, QByteArray> uuids;
+    // Per window: the frame size it was measured at, and what it measured.
+    QHash<QByteArray, std::pair<QSize, QSize>> clients;
 };

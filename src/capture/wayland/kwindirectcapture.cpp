@@ -76,6 +76,7 @@ void KWinDirectCapture::captureWorkspace()
     // The windows of the same moment as the picture, asked for at once.
     if (!area && withWindows) {
         readDesktop([this] {
+            measureClients();
             finishWhenRead();
         });
     }
@@ -99,9 +100,37 @@ void KWinDirectCapture::captureActiveScreen()
     });
 }
 
+void KWinDirectCapture::measureClients()
+{
+    const QVector<WaylandDesktop::Window> all = desktop->windows();
+    for (const WaylandDesktop::Window &window : all) {
+        const QSize frame = window.geometry.size();
+        if (!KWinCaptureBackend::isPickable(window) || frame.isEmpty() || backend->clientSize(window.uuid, frame)) {
+            continue;
+        }
+        const QVariantMap options{{QStringLiteral("include-decoration"), false}, {QStringLiteral("include-shadow"), false}};
+        auto screenshot = new KWinScreenshot(QStringLiteral("CaptureWindow"), {QString::fromLatin1(window.uuid)}, options, this);
+        screenshot->setPixelsWanted(false);
+        ++clientsUnmeasured;
+        connect(screenshot, &KWinScreenshot::finished, this, [this, screenshot, uuid = window.uuid, frame](bool captured) {
+            screenshot->deleteLater();
+            // A window gone meanwhile keeps its frame as its client area.
+            const QVariantMap answer = screenshot->results();
+            const qreal scale = answer.value(QStringLiteral("scale"), 1.0).toReal();
+            const QSize pixels(answer.value(QStringLiteral("width")).toInt(), answer.value(QStringLiteral("height")).toInt());
+            if (captured && !pixels.isEmpty()) {
+                backend->setClientSize(uuid, frame, (QSizeF(pixels) / (scale > 0 ? scale : 1.0)).toSize());
+            }
+            --clientsUnmeasured;
+            finishWhenRead();
+        });
+        screenshot->start();
+    }
+}
+
 void KWinDirectCapture::finishWhenRead()
 {
-    if (!picture || (desktop && !desktopRead) || isFinished()) {
+    if (!picture || (desktop && !desktopRead) || clientsUnmeasured > 0 || isFinished()) {
         return;
     }
     QImage grabbed = std::exchange(*picture, QImage());
@@ -118,6 +147,7 @@ void KWinDirectCapture::finishWhenRead()
     }
     if (!area && desktop) {
         setWindows(backend->pickable(*desktop));
+        setMonitors(desktop->monitors());
     }
     if (area) {
         grabbed.setDevicePixelRatio(1.0);

@@ -54,6 +54,9 @@ private:
     void captureActiveScreen();
     void captureActiveWindow(bool withFrame);
     void captureLogicalRect(const QRect &rect);
+    // Asks for the size of each pickable window without KWin's decoration
+    // that the backend does not know yet.
+    void measureClients();
     // Once the picture and, where wanted, the desktop are both read.
     void finishWhenRead();
 
@@ -62,6 +65,7 @@ private:
     bool withWindows;
     WaylandDesktop *desktop = nullptr;
     bool desktopRead = false;
+    int clientsUnmeasured = 0;
     std::optional<QImage> picture;
     QVariantMap results;
 };

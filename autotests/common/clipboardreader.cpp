@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Vistrel contributors
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "clipboardreader.h"
+
+#include "testdesktop.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace
+{
+QByteArray read(const QString &type)
+{
+    QProcess reader;
+    if (TestDesktop::isWaylandSession()) {
+        reader.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+    } else {
+        reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type, QStringLiteral("-o")});
+    }
+    // The event loop runs meanwhile: this process may be the clipboard's owner.
+    if (!QTest::qWaitFor(
+            [&reader] {
+                return reader.state() == QProcess::NotRunning;
+            },
+            10000)) {
+        reader.kill();
+        reader.waitForFinished();
+        return QByteArray();
+    }
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        return QByteArray();
+    }
+    return reader.readAllStandardOutput();
+}
+}
+
+namespace ClipboardReader
+{
+QImage png()
+{
+    return QImage::fromData(read(QStringLiteral("image/png")), "PNG");
+}
+
+QString text()
+{
+    return QString::fromUtf8(read(QStringLiteral("text/plain;charset=utf-8")));
+}
+}
