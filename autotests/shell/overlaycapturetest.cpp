@@ -5,9 +5,11 @@
 // uses it: its part on every monitor, a rectangle dragged (across monitors
 // too) and a window clicked (one that draws its own title bar, an Xwayland
 // one and a Qt one, on its title bar and inside), confirmed with Enter; the
-// editor's Copy to Clipboard and the magnifier's colour read back by another
-// program (wl-paste), also once the editor has closed. Input goes through
-// KWin's fake-input protocol, the screen is read through its ScreenShot2.
+// editor's Copy to Clipboard, the overlay's own Ctrl+C and the magnifier's
+// colour read back by another program (wl-paste), also once the editor has
+// closed; a choice pinned with Ctrl+P, above a window raised later; the last
+// region captured again into a file. Input goes through KWin's fake-input
+// protocol, the screen is read through its ScreenShot2.
 
 #include "clipboardreader.h"
 #include "kwinscreen.h"
@@ -18,6 +20,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
@@ -73,6 +77,9 @@ private Q_SLOTS:
     void pickedWindowIsTheWindowAsShown();
     void magnifierColourGoesToTheClipboard();
     void clipboardKeepsThePictureAfterTheEditorClosed();
+    // These two raise a window of the test's over the desktop.
+    void pinShowsThePicture1to1AboveARaisedWindow();
+    void lastRegionIntoAFileAfterTheDesktopChanged();
 
 private:
     QRect logicalDesktop() const;
@@ -84,6 +91,10 @@ private:
     bool waitOverlayGone();
     // Enter, then the editor's Copy to Clipboard: what another program reads there.
     QImage confirmIntoClipboard();
+    // The overlay's Ctrl+C, without the editor: what another program reads there.
+    QImage copyIntoClipboard();
+    // The pattern window shown over @p logical's top-left corner, active.
+    bool raisePatternWindowAt(const QPoint &logical);
     // Closes the editor, throwing its picture away.
     bool closeEditor();
     std::optional<TestDesktop::Window> windowCaptioned(const QString &caption);
@@ -225,6 +236,32 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
     return copied.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage OverlayCaptureTest::copyIntoClipboard()
+{
+    const QImage old = ClipboardReader::png();
+    desktop.input().key(QStringLiteral("ctrl+c"));
+    if (!waitOverlayGone()) {
+        return QImage();
+    }
+    QImage copied;
+    (void)QTest::qWaitFor(
+        [&] {
+            copied = ClipboardReader::png();
+            return !copied.isNull() && copied != old;
+        },
+        5000);
+    return copied.convertToFormat(QImage::Format_RGB32);
+}
+
+bool OverlayCaptureTest::raisePatternWindowAt(const QPoint &logical)
+{
+    qtWindow.setWindowTitle(QStringLiteral("pattern"));
+    if (!qtWindow.isVisible() && !qtWindow.showAt(logical)) {
+        return false;
+    }
+    return desktop.place(&qtWindow, logical) && desktop.activate(&qtWindow);
+}
+
 bool OverlayCaptureTest::closeEditor()
 {
     const qint64 pid = instance.processId();
@@ -286,10 +323,13 @@ void OverlayCaptureTest::rectangleIsCutPixelExact_data()
     QTest::addColumn<int>("monitor");
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("throughEditor");
     // Relative to the monitor's top-left corner; -1 as the monitor: across the first two.
-    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310);
-    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90);
-    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260);
+    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310) << true;
+    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90) << true;
+    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260) << true;
+    QTest::newRow("Ctrl+C on the first monitor") << 0 << QPoint(170, 120) << QPoint(391, 287) << false;
+    QTest::newRow("Ctrl+C across the first two monitors") << -1 << QPoint(-90, 140) << QPoint(133, 301) << false;
 }
 
 void OverlayCaptureTest::rectangleIsCutPixelExact()
@@ -297,6 +337,7 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
     QFETCH(int, monitor);
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
+    QFETCH(bool, throughEditor);
     const QVector<TestDesktop::Monitor> monitors = desktop.monitors();
     if (monitor == -1 && monitors.size() < 2) {
         QSKIP("needs two monitors: VISTREL_TEST_OUTPUTS=2");
@@ -306,7 +347,7 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
                                         : monitors.at(std::min(monitor, int(monitors.size()) - 1)).geometry.topLeft();
     QVERIFY(openOverlay());
     desktop.input().drag(origin + from, origin + to);
-    const QImage picture = confirmIntoClipboard();
+    const QImage picture = throughEditor ? confirmIntoClipboard() : copyIntoClipboard();
     QVERIFY(!picture.isNull());
     const QRect expected = QRect(devicePixel(origin + from), devicePixel(origin + to)).normalized();
     QCOMPARE(picture.size(), expected.size());
@@ -415,6 +456,72 @@ void OverlayCaptureTest::clipboardKeepsThePictureAfterTheEditorClosed()
     QVERIFY(closeEditor());
     // The program serves the picture it put there while another reads it.
     QCOMPARE(ClipboardReader::png().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void OverlayCaptureTest::pinShowsThePicture1to1AboveARaisedWindow()
+{
+    const QRect first = desktop.monitors().first().geometry;
+    QVERIFY(openOverlay());
+    desktop.input().drag(first.topLeft() + QPoint(240, 180), first.topLeft() + QPoint(437, 305));
+    const QRect chosen = QRect(devicePixel(first.topLeft() + QPoint(240, 180)), devicePixel(first.topLeft() + QPoint(437, 305))).normalized();
+    desktop.input().key(QStringLiteral("ctrl+p"));
+    QVERIFY(waitOverlayGone());
+    // KWin places the pin: found by its title among the program's windows.
+    std::optional<TestDesktop::Window> pin;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QVector<TestDesktop::Window> mine = desktop.windowsOf(instance.processId());
+            const auto found = std::find_if(mine.cbegin(), mine.cend(), [](const TestDesktop::Window &window) {
+                return window.caption.startsWith(QLatin1String("Pinned Picture"));
+            });
+            pin = found == mine.cend() ? std::nullopt : std::optional<TestDesktop::Window>(*found);
+            return pin.has_value();
+        },
+        5000));
+    QCOMPARE(pin->client.size(), chosen.size());
+    const QImage expected = before.copy(chosen);
+    const auto shownDifference = [&] {
+        QString difference;
+        (void)QTest::qWaitFor(
+            [&] {
+                difference = firstDifference(desktop.read(pin->client), expected);
+                return difference.isEmpty();
+            },
+            3000);
+        return difference;
+    };
+    QCOMPARE(shownDifference(), QString());
+
+    // A window of the test over the pin, activated after it.
+    const QPoint pinLogical = (QPointF(pin->client.topLeft()) / scale()).toPoint() + logicalDesktop().topLeft();
+    QVERIFY(raisePatternWindowAt(pinLogical - QPoint(30, 30)));
+    QTest::qWait(300);
+    QCOMPARE(shownDifference(), QString());
+}
+
+void OverlayCaptureTest::lastRegionIntoAFileAfterTheDesktopChanged()
+{
+    const QRect first = desktop.monitors().first().geometry;
+    const QPoint from = first.topLeft() + QPoint(520, 330);
+    const QPoint to = first.topLeft() + QPoint(811, 517);
+    QVERIFY(openOverlay());
+    desktop.input().drag(from, to);
+    QVERIFY(!copyIntoClipboard().isNull());
+    const QRect chosen = QRect(devicePixel(from), devicePixel(to)).normalized();
+
+    // The pattern window over part of the region now.
+    QVERIFY(raisePatternWindowAt(from + QPoint(60, 40)));
+    QTest::qWait(300);
+    const QImage now = desktop.read(chosen).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(firstDifference(now, before.copy(chosen)) != QString());
+
+    const QString file = QDir::temp().filePath(QStringLiteral("overlaycapturetest-last-region.png"));
+    QFile::remove(file);
+    QCOMPARE(QProcess::execute(QStringLiteral(VISTREL_BINARY), {QStringLiteral("--last-region"), QStringLiteral("--output"), file}), 0);
+    const QImage written = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(file);
+    QCOMPARE(written.size(), chosen.size());
+    QCOMPARE(firstDifference(written, now), QString());
 }
 
 QTEST_MAIN(OverlayCaptureTest)

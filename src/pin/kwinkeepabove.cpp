@@ -46,13 +46,19 @@ namespace KWinKeepAbove
 void keepAbove(QWidget *window)
 {
     auto file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/vistrel-keep-above-XXXXXX.js"), QCoreApplication::instance());
+    // The window may reach KWin after the script has run: it waits for it
+    // too. Qt on Wayland adds the program's name to the title it sends.
     const QString source = QStringLiteral(
-                               "const clients = workspace.clientList();\n"
-                               "for (let i = 0; i < clients.length; ++i) {\n"
-                               "    if (clients[i].pid === %1 && clients[i].caption === %2) {\n"
-                               "        clients[i].keepAbove = true;\n"
+                               "function keep(client) {\n"
+                               "    const title = %2;\n"
+                               "    if (client.pid === %1 && (client.caption === title || client.caption.startsWith(title + \" \"))) {\n"
+                               "        client.keepAbove = true;\n"
                                "    }\n"
-                               "}\n")
+                               "}\n"
+                               "for (const client of workspace.clientList()) {\n"
+                               "    keep(client);\n"
+                               "}\n"
+                               "workspace.clientAdded.connect(keep);\n")
                                .arg(QCoreApplication::applicationPid())
                                .arg(quoted(window->windowTitle()));
     if (!file->open() || file->write(source.toUtf8()) < 0 || !file->flush()) {
