@@ -44,6 +44,7 @@ QImage png()
 
 QString text()
 {
-    return QString::fromUtf8(read(QStringLiteral("text/plain;charset=utf-8")));
+    // Qt offers text to X11 clients by the X atom alone.
+    return QString::fromUtf8(read(TestDesktop::isWaylandSession() ? QStringLiteral("text/plain;charset=utf-8") : QStringLiteral("UTF8_STRING")));
 }
 }
