@@ -497,6 +497,19 @@ void OverlayCaptureTest::pinShowsThePicture1to1AboveARaisedWindow()
     QVERIFY(raisePatternWindowAt(pinLogical - QPoint(30, 30)));
     QTest::qWait(300);
     QCOMPARE(shownDifference(), QString());
+
+    // A double click closes it, though a press there starts the compositor's move.
+    const QPoint inPin = pinLogical + (QPointF(pin->client.size().width(), pin->client.size().height()) / (2 * scale())).toPoint();
+    desktop.input().click(inPin);
+    desktop.input().click(inPin);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QVector<TestDesktop::Window> mine = desktop.windowsOf(instance.processId());
+            return std::none_of(mine.cbegin(), mine.cend(), [](const TestDesktop::Window &window) {
+                return window.caption.startsWith(QLatin1String("Pinned Picture"));
+            });
+        },
+        5000));
 }
 
 void OverlayCaptureTest::lastRegionIntoAFileAfterTheDesktopChanged()
