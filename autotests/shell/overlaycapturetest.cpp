@@ -7,15 +7,20 @@
 // one and a Qt one, on its title bar and inside), confirmed with Enter; the
 // editor's Copy to Clipboard, the overlay's own Ctrl+C and the magnifier's
 // colour read back by another program (wl-paste), also once the editor has
-// closed; a choice pinned with Ctrl+P, above a window raised later; the last
-// region captured again into a file. Input goes through KWin's fake-input
-// protocol, the screen is read through its ScreenShot2.
+// closed, and the file Ctrl+S writes; a choice pinned with Ctrl+P, above a
+// window raised later; the last region captured again into a file. Input
+// goes through KWin's fake-input protocol, the screen is read through its
+// ScreenShot2.
 
 #include "clipboardreader.h"
 #include "kwinscreen.h"
 #include "kwintestdesktop.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
+#include "testsettings.h"
+
+#include <KConfig>
+#include <KConfigGroup>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,6 +29,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -93,6 +99,8 @@ private:
     QImage confirmIntoClipboard();
     // The overlay's Ctrl+C, without the editor: what another program reads there.
     QImage copyIntoClipboard();
+    // The overlay's Ctrl+S, without the editor: the file written into the default folder.
+    QImage saveIntoFolder();
     // The pattern window shown over @p logical's top-left corner, active.
     bool raisePatternWindowAt(const QPoint &logical);
     // Closes the editor, throwing its picture away.
@@ -105,6 +113,8 @@ private:
     QProcess xterm;
     PatternWindow qtWindow;
     QImage before;
+    // The program's default folder.
+    QTemporaryDir saveFolder;
 };
 
 void OverlayCaptureTest::initTestCase()
@@ -116,6 +126,10 @@ void OverlayCaptureTest::initTestCase()
     QVERIFY(desktop.input().isValid());
     instance.setStandardOutputFile(qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/overlaycapturetest-vistrel.out"));
     instance.setStandardErrorFile(qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/overlaycapturetest-vistrel.err"));
+    QVERIFY(saveFolder.isValid());
+    KConfig settings(TestSettings::configPath());
+    settings.group("general").writeEntry("DefaultSaveLocationUrl", saveFolder.path());
+    QVERIFY(settings.sync());
     instance.start(QStringLiteral(VISTREL_BINARY), {});
     QVERIFY(QTest::qWaitFor(
         [] {
@@ -253,6 +267,30 @@ QImage OverlayCaptureTest::copyIntoClipboard()
     return copied.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage OverlayCaptureTest::saveIntoFolder()
+{
+    const QDir folder(saveFolder.path());
+    const QStringList old = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
+    desktop.input().key(QStringLiteral("ctrl+s"));
+    if (!waitOverlayGone()) {
+        return QImage();
+    }
+    QImage written;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList now = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
+            for (const QString &name : now) {
+                if (!old.contains(name)) {
+                    // Written whole or not at all.
+                    written = QImage(folder.filePath(name));
+                }
+            }
+            return !written.isNull();
+        },
+        5000);
+    return written.convertToFormat(QImage::Format_RGB32);
+}
+
 bool OverlayCaptureTest::raisePatternWindowAt(const QPoint &logical)
 {
     qtWindow.setWindowTitle(QStringLiteral("pattern"));
@@ -323,13 +361,15 @@ void OverlayCaptureTest::rectangleIsCutPixelExact_data()
     QTest::addColumn<int>("monitor");
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
-    QTest::addColumn<bool>("throughEditor");
+    // Enter, and Copy to Clipboard in the editor; or the overlay's own key.
+    QTest::addColumn<QString>("key");
     // Relative to the monitor's top-left corner; -1 as the monitor: across the first two.
-    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310) << true;
-    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90) << true;
-    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260) << true;
-    QTest::newRow("Ctrl+C on the first monitor") << 0 << QPoint(170, 120) << QPoint(391, 287) << false;
-    QTest::newRow("Ctrl+C across the first two monitors") << -1 << QPoint(-90, 140) << QPoint(133, 301) << false;
+    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310) << QStringLiteral("Return");
+    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90) << QStringLiteral("Return");
+    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260) << QStringLiteral("Return");
+    QTest::newRow("Ctrl+C on the first monitor") << 0 << QPoint(170, 120) << QPoint(391, 287) << QStringLiteral("ctrl+c");
+    QTest::newRow("Ctrl+C across the first two monitors") << -1 << QPoint(-90, 140) << QPoint(133, 301) << QStringLiteral("ctrl+c");
+    QTest::newRow("Ctrl+S on the last monitor") << 9 << QPoint(150, 110) << QPoint(377, 263) << QStringLiteral("ctrl+s");
 }
 
 void OverlayCaptureTest::rectangleIsCutPixelExact()
@@ -337,7 +377,7 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
     QFETCH(int, monitor);
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
-    QFETCH(bool, throughEditor);
+    QFETCH(QString, key);
     const QVector<TestDesktop::Monitor> monitors = desktop.monitors();
     if (monitor == -1 && monitors.size() < 2) {
         QSKIP("needs two monitors: VISTREL_TEST_OUTPUTS=2");
@@ -345,9 +385,14 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
     // Across the monitors: from the first one's right edge on.
     const QPoint origin = monitor == -1 ? QPoint(monitors.at(1).geometry.left(), monitors.at(0).geometry.top())
                                         : monitors.at(std::min(monitor, int(monitors.size()) - 1)).geometry.topLeft();
+    // The session's desktop is black, where a picture cut from the wrong
+    // place would pass: the overlay's own keys take the pattern window.
+    if (key != QLatin1String("Return")) {
+        QVERIFY(raisePatternWindowAt(origin + from - QPoint(40, 40)));
+    }
     QVERIFY(openOverlay());
     desktop.input().drag(origin + from, origin + to);
-    const QImage picture = throughEditor ? confirmIntoClipboard() : copyIntoClipboard();
+    const QImage picture = key == QLatin1String("ctrl+s") ? saveIntoFolder() : key == QLatin1String("ctrl+c") ? copyIntoClipboard() : confirmIntoClipboard();
     QVERIFY(!picture.isNull());
     const QRect expected = QRect(devicePixel(origin + from), devicePixel(origin + to)).normalized();
     QCOMPARE(picture.size(), expected.size());
