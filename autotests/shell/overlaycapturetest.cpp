@@ -225,6 +225,7 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
     const qint64 pid = instance.processId();
     desktop.input().key(QStringLiteral("Return"));
     if (!waitOverlayGone()) {
+        qWarning() << "the overlay is still shown after Enter";
         return QImage();
     }
     // The editor comes up with the keyboard.
@@ -239,14 +240,21 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
         return QImage();
     }
     const QImage old = ClipboardReader::png();
-    desktop.input().key(QStringLiteral("ctrl+shift+c"));
     QImage copied;
-    (void)QTest::qWaitFor(
-        [&] {
-            copied = ClipboardReader::png();
-            return !copied.isNull() && copied != old;
-        },
-        5000);
+    const auto copiedAfter = [&](const QString &key) {
+        desktop.input().key(key);
+        return QTest::qWaitFor(
+            [&] {
+                copied = ClipboardReader::png();
+                return !copied.isNull() && copied != old;
+            },
+            5000);
+    };
+    // KWin may call a window active a moment before its keyboard reaches it.
+    if (!copiedAfter(QStringLiteral("ctrl+shift+c")) && copied.isNull()) {
+        qWarning() << "no picture on the clipboard after Copy to Clipboard's key; once more";
+        (void)copiedAfter(QStringLiteral("ctrl+shift+c"));
+    }
     return copied.convertToFormat(QImage::Format_RGB32);
 }
 
