@@ -97,10 +97,11 @@ QString shownText(const InputFields &input, const QString &text, QStringList *li
 void checkUploaded(const InputFields &input)
 {
     const QString contents = UploadResultText::clipboardText(input.at(0), input.at(1));
-    const QString text = UploadResultText::notificationText(contents);
+    const QString text = UploadResultText::notificationText(input.at(1), contents);
     QStringList links;
     const QString shown = shownText(input, text, &links);
-    const QString expected = contents.isEmpty() ? QStringLiteral("Image uploaded") : QStringLiteral("Image uploaded\n\nClipboard content:\n%1\n").arg(contents);
+    const QString uploaded = QStringLiteral("Image uploaded as ") + input.at(1);
+    const QString expected = contents.isEmpty() ? uploaded : uploaded + QStringLiteral("\n\nClipboard content:\n%1\n").arg(contents);
     if (shown != expected) {
         input.fail("the clipboard text is not shown as it is", text);
     }
@@ -126,10 +127,10 @@ void checkFailed(const InputFields &input)
 
 void checkSaved(const InputFields &input)
 {
-    const QUrl folder = SaveLocation::urlFromSetting(input.at(3));
-    const QString text = SaveLocation::savedNotificationText(folder);
-    if (shownText(input, text) != QStringLiteral("Image saved successfully into ") + folder.toDisplayString(QUrl::PreferLocalFile)) {
-        input.fail("the folder is not shown as it is", text);
+    const QUrl file = SaveLocation::fileInDirectory(SaveLocation::urlFromSetting(input.at(3)), input.at(1));
+    const QString text = SaveLocation::savedNotificationText(file);
+    if (shownText(input, text) != QStringLiteral("Image saved successfully as ") + file.toDisplayString(QUrl::PreferLocalFile)) {
+        input.fail("the file is not shown as it is", text);
     }
 }
 }

@@ -27,8 +27,10 @@
 # session, as for a program installed there: it goes first in XDG_DATA_DIRS,
 # the global-shortcut daemon reads its kglobalaccel/ files and D-Bus starts
 # its dbus-1/services/ entries. The command sees
-# VISTREL_TEST_SESSION (the session folder) and VISTREL_TEST_NOTIFICATIONS (a
-# file with one JSON line per notification received).
+# VISTREL_TEST_SESSION (the session folder), VISTREL_TEST_NOTIFICATIONS (a
+# file with one JSON line per notification received) and
+# VISTREL_TEST_FILE_MANAGER (one JSON line per request to the file manager
+# to show files).
 
 set -u
 
@@ -57,7 +59,9 @@ export QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER XDG_SESSION_TYPE XDG_CURRENT_DESKTOP KDE_FULL_SESSION WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
 export VISTREL_TEST_SESSION=$session
 export VISTREL_TEST_NOTIFICATIONS=$session/notifications.jsonl
+export VISTREL_TEST_FILE_MANAGER=$session/filemanager.jsonl
 : >"$VISTREL_TEST_NOTIFICATIONS"
+: >"$VISTREL_TEST_FILE_MANAGER"
 
 wayland=0
 [ "${VISTREL_TEST_WM:-openbox}" = kwin-wayland ] && wayland=1
@@ -118,7 +122,8 @@ if [ "${VISTREL_TEST_XEMBED_TRAY:-0}" = 1 ]; then
     pids+=($!)
     wait_for selection_owner "_NET_SYSTEM_TRAY_S0" || fail "trayer did not take the tray"
 fi
-/usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" "${tray_option[@]}" >"$session/services.log" 2>&1 &
+/usr/bin/python3 "$here/testsession/desktopservices.py" "$VISTREL_TEST_NOTIFICATIONS" --file-manager-log "$VISTREL_TEST_FILE_MANAGER" \
+    "${tray_option[@]}" >"$session/services.log" 2>&1 &
 pids+=($!)
 wait_for has_owner org.freedesktop.Notifications || fail "the notification recorder did not register"
 if [ ${#tray_option[@]} -eq 0 ]; then

@@ -6,10 +6,13 @@
 #include "testdesktop.h"
 
 #include <QProcess>
+#include <QTest>
 
 namespace
 {
-constexpr int emptyClipboardWaitMs = 2000;
+// Long enough to encode a large picture, short enough to ask again.
+constexpr int emptyClipboardWaitMs = 5000;
+constexpr int readWaitMs = 10000;
 
 QByteArray read(const QString &type)
 {
@@ -20,13 +23,18 @@ QByteArray read(const QString &type)
         reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type, QStringLiteral("-o")});
     }
     // wl-paste waits for a selection that KWin does not announce while the
-    // clipboard is empty: the caller asks again.
-    if (!reader.waitForFinished(emptyClipboardWaitMs)) {
+    // clipboard is empty: the caller asks again. The event loop runs
+    // meanwhile: this process may be the clipboard's owner.
+    if (!QTest::qWaitFor(
+            [&reader] {
+                return reader.state() == QProcess::NotRunning;
+            },
+            TestDesktop::isWaylandSession() ? emptyClipboardWaitMs : readWaitMs)) {
         reader.kill();
         reader.waitForFinished();
         return QByteArray();
     }
-    if (reader.exitCode() != 0) {
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
         return QByteArray();
     }
     return reader.readAllStandardOutput();
@@ -42,6 +50,7 @@ QImage png()
 
 QString text()
 {
-    return QString::fromUtf8(read(QStringLiteral("text/plain;charset=utf-8")));
+    // Qt offers text to X11 clients by the X atom alone.
+    return QString::fromUtf8(read(TestDesktop::isWaylandSession() ? QStringLiteral("text/plain;charset=utf-8") : QStringLiteral("UTF8_STRING")));
 }
 }

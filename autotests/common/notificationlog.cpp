@@ -3,7 +3,9 @@
 
 #include "notificationlog.h"
 
+#include <QDBusInterface>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -56,4 +58,40 @@ QJsonObject NotificationLog::waitFor(const QString &eventId, int timeout) const
         },
         timeout);
     return found;
+}
+
+QStringList NotificationLog::buttons(const QJsonObject &record)
+{
+    // Key and text, one after the other.
+    const QJsonArray actions = record.value(QStringLiteral("actions")).toArray();
+    QStringList texts;
+    for (int i = 1; i < actions.size(); i += 2) {
+        texts << actions.at(i).toString();
+    }
+    return texts;
+}
+
+QStringList NotificationLog::urls(const QJsonObject &record)
+{
+    QStringList addresses;
+    const QJsonArray urls = record.value(QStringLiteral("hints")).toObject().value(QStringLiteral("x-kde-urls")).toArray();
+    for (const QJsonValue &url : urls) {
+        addresses << url.toString();
+    }
+    return addresses;
+}
+
+bool NotificationLog::click(const QJsonObject &record, const QString &text)
+{
+    const QJsonArray actions = record.value(QStringLiteral("actions")).toArray();
+    for (int i = 1; i < actions.size(); i += 2) {
+        if (actions.at(i).toString() == text) {
+            QDBusInterface server(QStringLiteral("org.freedesktop.Notifications"),
+                                  QStringLiteral("/org/freedesktop/Notifications"),
+                                  QStringLiteral("org.kde.VistrelTest.Notifications"));
+            return server.call(QStringLiteral("InvokeAction"), uint(record.value(QStringLiteral("id")).toInt()), actions.at(i - 1).toString()).type()
+                == QDBusMessage::ReplyMessage;
+        }
+    }
+    return false;
 }

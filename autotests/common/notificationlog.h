@@ -24,6 +24,14 @@ public:
     /// Waits for a new notification of @p eventId; an empty object when none came.
     QJsonObject waitFor(const QString &eventId, int timeout = 15000) const;
 
+    /// The texts of the notification's buttons, in their order.
+    static QStringList buttons(const QJsonObject &record);
+    /// The addresses the notification carries (its "x-kde-urls").
+    static QStringList urls(const QJsonObject &record);
+    /// Clicks the button of the notification that reads @p text, as the
+    /// notification server tells it; false without such a button.
+    static bool click(const QJsonObject &record, const QString &text);
+
 private:
     static QList<QJsonObject> all();
 

@@ -6,12 +6,16 @@
 
 #include "boxgraphicsitem.h"
 #include "boxtextgraphicsitem.h"
+#include "filemanagerlog.h"
 #include "handlegraphicsitem.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
+#include "notificationlog.h"
+#include "pinnedpicture.h"
 #include "privatemounts.h"
 #include "settings.h"
 #include "shownpixels.h"
+#include "shownwindows.h"
 #include "snapshotcanvas.h"
 #include "testfiles.h"
 #include "testsettings.h"
@@ -801,7 +805,7 @@ private Q_SLOTS:
             QSKIP("no notification recorder in this session");
         }
         // Notifications of earlier saves may still be arriving: find this one.
-        const QString body = QStringLiteral("Image saved successfully into %1").arg(dir->path());
+        const QString body = QStringLiteral("Image saved successfully as %1").arg(dir->filePath(QStringLiteral("remembered.png")));
         QJsonObject record;
         QTRY_VERIFY([&] {
             const auto lines = notificationLines();
@@ -819,6 +823,71 @@ private Q_SLOTS:
         QCOMPARE(hints.value(QStringLiteral("x-kde-eventId")).toString(), QStringLiteral("imagesaved"));
         // The picture travels as image data (the hint's older name is still in use).
         QVERIFY(hints.contains(QStringLiteral("image-data")) || hints.contains(QStringLiteral("image_data")));
+    }
+
+    // The notification names the file and carries it, and its buttons reach
+    // it after the editor has closed.
+    void savedNotificationLeadsToTheFile()
+    {
+        if (!NotificationLog::isRecording() || !FileManagerLog::isRecording()) {
+            QSKIP("no notification recorder or file manager in this session");
+        }
+        showPreview();
+        useDefaultLocation(dir->path());
+        nameLine()->setText(QStringLiteral("led to"));
+        const NotificationLog notifications;
+        clickSave();
+        const QString path = dir->filePath(QStringLiteral("led to.png"));
+        QVERIFY(QFile::exists(path));
+        const QJsonObject record = notifications.waitFor(QStringLiteral("imagesaved"));
+        QVERIFY(!record.isEmpty());
+        QCOMPARE(record.value(QStringLiteral("body")).toString(), QStringLiteral("Image saved successfully as %1").arg(path));
+        QCOMPARE(NotificationLog::urls(record), QStringList{QUrl::fromLocalFile(path).toString()});
+        QCOMPARE(NotificationLog::buttons(record), (QStringList{QStringLiteral("Open"), QStringLiteral("Show in Folder")}));
+
+        QVERIFY(preview->close());
+        delete preview.data();
+        const FileManagerLog fileManager;
+        QVERIFY(NotificationLog::click(record, QStringLiteral("Show in Folder")));
+        QVERIFY(fileManager.waitForShownItems({QUrl::fromLocalFile(path).toString()}));
+    }
+
+    // Pin shows the picture with its annotations above the other windows, pixel for pixel.
+    void pinShowsTheAnnotatedPicture()
+    {
+        showPreview();
+        drawBox(QPointF(30, 30), QPointF(160, 120));
+        canvas()->deselectItems();
+        const QImage annotated = preview->getFinalPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        clickButton(QStringLiteral("pinBtn"));
+        PinnedPicture *pin = nullptr;
+        QTRY_VERIFY((pin = ShownWindows::first<PinnedPicture>()));
+        const auto closePin = qScopeGuard([pin] {
+            pin->close();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(pin));
+        QCOMPARE(pin->picture().convertToFormat(QImage::Format_RGB32), annotated);
+        QString difference;
+        QTRY_VERIFY2(
+            (difference = ShownPixels::firstDifference(
+                 pin->screen()->grabWindow(0, pin->x(), pin->y(), annotated.width(), annotated.height()).toImage().convertToFormat(QImage::Format_RGB32),
+                 annotated))
+                .isEmpty(),
+            qPrintable(difference));
+        // The editor stays, with its picture.
+        QVERIFY(preview->isVisible());
+    }
+
+    void copyIsConfirmed()
+    {
+        if (!NotificationLog::isRecording()) {
+            QSKIP("no notification recorder in this session");
+        }
+        showPreview();
+        const NotificationLog notifications;
+        clickButton(QStringLiteral("copyBtn"));
+        const QJsonObject record = notifications.waitFor(QStringLiteral("copied"));
+        QCOMPARE(record.value(QStringLiteral("body")).toString(), QStringLiteral("The picture is on the clipboard."));
     }
 
     void existingFileAsksBeforeOverwriting_data()

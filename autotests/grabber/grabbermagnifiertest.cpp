@@ -6,6 +6,7 @@
 // on two monitors side by side, where the first one's right edge is inside
 // the desktop.
 
+#include "clipboardreader.h"
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "lightmask.h"
@@ -14,7 +15,6 @@
 #include "realinput.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -52,18 +52,7 @@ protected:
 
 QString readClipboard()
 {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    // This process serves the clipboard meanwhile.
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            5000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return ClipboardReader::text();
 }
 
 // The first enlarged pixel on the screen that is not the frozen picture's.

@@ -63,6 +63,8 @@ void SettingsTest::defaultsInFreshHome_data()
     QTest::newRow("LastSaveLocationUrl empty") << QVariant(Settings::lastSaveLocationUrl()) << QVariant(QString());
     QTest::newRow("DontAskSaveLocation false") << QVariant(Settings::dontAskSaveLocation()) << QVariant(false);
     QTest::newRow("DefaultSaveLocationUrl empty") << QVariant(Settings::defaultSaveLocationUrl()) << QVariant(QString());
+    // Today's names: screen_ and the date and time.
+    QTest::newRow("FilenamePattern of today's names") << QVariant(Settings::filenamePattern()) << QVariant(QStringLiteral("screen_%Y%m%d-%H%M%S"));
     QTest::newRow("Server empty") << QVariant(Settings::server()) << QVariant(QString());
     QTest::newRow("Type FTP") << QVariant(Settings::type()) << QVariant(0);
     QTest::newRow("Port 21") << QVariant(Settings::port()) << QVariant(21u);
@@ -91,6 +93,7 @@ void SettingsTest::itemsInDeclaredOrder()
         QStringLiteral("general/LastSaveLocationUrl"),
         QStringLiteral("general/DontAskSaveLocation"),
         QStringLiteral("general/DefaultSaveLocationUrl"),
+        QStringLiteral("general/FilenamePattern"),
         QStringLiteral("general/TextRecognitionLanguage"),
         QStringLiteral("ftp/Server"),
         QStringLiteral("ftp/Type"),

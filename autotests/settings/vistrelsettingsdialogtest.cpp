@@ -26,6 +26,7 @@
 #include <KLineEdit>
 #include <KLocalizedString>
 #include <KPageWidgetModel>
+#include <KSharedConfig>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void folderChooserStartsAtTheLocation_data();
     void folderChooserStartsAtTheLocation();
     void languageChangeSetsTheTextsAgain();
+    void fileNamePatternShowsTheNameItGives_data();
+    void fileNamePatternShowsTheNameItGives();
 
     void withoutKeyringThePageSaysSo();
     void oldClearPasswordStaysWithoutKeyring();
@@ -226,6 +229,7 @@ void VistrelSettingsDialogTest::freshHomeShowsTheDefaults_data()
 
     QTest::newRow("don't ask unchecked") << "kcfg_DontAskSaveLocation" << QVariant(false);
     QTest::newRow("default location empty") << "kcfg_DefaultSaveLocationUrl" << QVariant(QString());
+    QTest::newRow("file names of today") << "kcfg_FilenamePattern" << QVariant(QStringLiteral("screen_%Y%m%d-%H%M%S"));
     QTest::newRow("type FTP") << "kcfg_Type" << QVariant(0);
     QTest::newRow("server empty") << "kcfg_Server" << QVariant(QString());
     QTest::newRow("port 21") << "kcfg_Port" << QVariant(21);
@@ -431,6 +435,41 @@ void VistrelSettingsDialogTest::configureTwiceReplacesTheDialog()
     // An edit that was never applied is gone with its dialog.
     QCOMPARE(widget<QLineEdit>("kcfg_DefaultSaveLocationUrl")->text(), QString());
     QCOMPARE(currentPageClass(), QStringLiteral("FtpUploadSettingsPage"));
+}
+
+void VistrelSettingsDialogTest::fileNamePatternShowsTheNameItGives_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the counter and the title, what no file name holds replaced") << "shot %3n: %t"
+                                                                                 << "Example: shot 001_ Window Title.png";
+    QTest::newRow("the date") << "%Y-%m-%d" << QStringLiteral("Example: %1.png").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QTest::newRow("nothing gives today's names") << ""
+                                                 << "Example: screen_";
+}
+
+void VistrelSettingsDialogTest::fileNamePatternShowsTheNameItGives()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    // The counter starts afresh: the other tests of the session count names in the same state file.
+    KSharedConfig::Ptr state = KSharedConfig::openStateConfig();
+    state->deleteGroup("FileNames");
+    state->sync();
+    QVERIFY(openDialog());
+    auto pattern = widget<QLineEdit>("kcfg_FilenamePattern");
+    auto preview = widget<QLabel>("filenamePreviewLabel");
+    // The stored pattern's name, as the dialog comes up.
+    QVERIFY2(preview->text().startsWith(QLatin1String("Example: screen_")) && preview->text().endsWith(QLatin1String(".png")), qPrintable(preview->text()));
+    QVERIFY(preview->isVisible());
+    // As it is typed.
+    pattern->setFocus();
+    QTest::keyClick(pattern, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pattern, Qt::Key_Delete);
+    QTest::keyClicks(pattern, typed);
+    QVERIFY2(preview->text().startsWith(shown), qPrintable(preview->text()));
+    QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(storedEntry("general", "FilenamePattern"), typed);
 }
 
 void VistrelSettingsDialogTest::tabOrderOfTheConnection()

@@ -25,6 +25,7 @@
 #include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QPainter>
@@ -49,8 +50,11 @@ struct MenuEntry {
     QString type;
     QString label;
     bool submenu = false;
+    bool enabled = true;
     // As DBusMenu gives it: "Super+Print".
     QString shortcut;
+    // A PNG.
+    QByteArray icon;
 };
 
 QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
@@ -73,6 +77,8 @@ QList<MenuEntry> readMenuChildren(const QDBusArgument &layout)
         entry.type = childProperties.value(QStringLiteral("type")).toString();
         entry.label = childProperties.value(QStringLiteral("label")).toString();
         entry.submenu = childProperties.value(QStringLiteral("children-display")).toString() == QLatin1String("submenu");
+        entry.enabled = childProperties.value(QStringLiteral("enabled"), true).toBool();
+        entry.icon = childProperties.value(QStringLiteral("icon-data")).toByteArray();
         if (childProperties.contains(QStringLiteral("shortcut"))) {
             QList<QStringList> keys;
             childProperties.value(QStringLiteral("shortcut")).value<QDBusArgument>() >> keys;
@@ -152,6 +158,12 @@ int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
         }
     }
     return n;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString plainLabel(QString label)
@@ -249,6 +261,8 @@ private Q_SLOTS:
     void shortcutHeldByAnotherProgramIsToldOnce();
     void calledOffCaptureIsConfirmed_data();
     void calledOffCaptureIsConfirmed();
+    void savedCaptureLeadsToItsFileAndStaysAmongTheRecentOnes();
+    void lastRegionGoesIntoAFileAfterTheDesktopChanged();
     // With VISTREL_TEST_XEMBED_TRAY=1 only.
     void classicTrayShowsTheIconWithoutWarning();
     void classicTrayCountsDownOnTheIcon();
@@ -262,6 +276,14 @@ private:
     bool pressUntilOverlay(const QString &keys, bool mapped, int attempts, int waitMs);
     QString trayItemService();
     QList<MenuEntry> trayMenu(QString *service, QString *menuPath);
+    /// The entries of the menu @p id of the tray menu, once told it is about to show, as a tray does.
+    QList<MenuEntry> trayMenuShown(const QString &service, const QString &menuPath, int id);
+    /// The tray menu's entry whose label is @p label, in the menu @p id.
+    MenuEntry trayMenuEntry(const QString &label, int id = 0);
+    bool clickTrayMenuEntry(const MenuEntry &entry);
+    /// Drags @p region in the overlay with the real pointer, from its top-left
+    /// to its bottom-right pixel, and presses @p key until the overlay is gone.
+    bool takeRegion(const QRect &region, const QString &key);
     QList<xcb_window_t> viewableTopLevels();
     QList<WId> windowsNamed(qint64 pid, const QString &name);
     bool waitWindowNamed(qint64 pid, const QString &name, int timeoutMs = 5000);
@@ -661,7 +683,9 @@ void ApplicationTest::trayMenuHoldsTheEntries()
     const QStringList expected{
         QStringLiteral("-"),
         QStringLiteral("Open... [Control+O]"),
-        QStringLiteral("Capture Desktop [Super+Print]"),
+        QStringLiteral("Recent Captures>"),
+        QStringLiteral("Capture Region... [Super+Print]"),
+        QStringLiteral("Capture Last Region"),
         QStringLiteral("Capture Full Screen"),
         QStringLiteral("Capture Active Window"),
         QStringLiteral("-"),
@@ -760,7 +784,7 @@ void ApplicationTest::secondStartWithAMistakeSaysSoAndChangesNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("two areas") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--current-screen")}
-                               << QStringLiteral("vistrel: Choose only one of --capture, --fullscreen, --current-screen and --active-window.");
+                               << QStringLiteral("vistrel: Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
     QTest::newRow("delay that is no number") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay"), QStringLiteral("later")}
                                              << QStringLiteral("vistrel: --delay needs a number of seconds from 0 to 86400, not \"later\".");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--fulscreen")} << QStringLiteral("vistrel: Unknown option 'fulscreen'.");
@@ -995,11 +1019,20 @@ QRect ApplicationTest::captureIntoEditor(VistrelProcess &instance, PatternWindow
     if (!instance.waitRegistered() || !waitOverlay(true)) {
         return QRect();
     }
+    const QRect region(origin + QPoint(40, 40), origin + QPoint(279, 219));
+    if (!takeRegion(region.adjusted(0, 0, 1, 1), QStringLiteral("Return")) || !waitWindowNamed(instance.process.processId(), QStringLiteral("Editor"))) {
+        return QRect();
+    }
+    return region;
+}
+
+bool ApplicationTest::takeRegion(const QRect &region, const QString &key)
+{
     // The overlay takes the pointer and the keyboard right after it is mapped.
     QTest::qWait(300);
-    const QRect region(origin + QPoint(40, 40), origin + QPoint(279, 219));
+    // Both end pixels belong to the rectangle.
     const QPoint from = region.topLeft();
-    const QPoint to = region.bottomRight() + QPoint(1, 1);
+    const QPoint to = region.bottomRight();
     QProcess::execute(QStringLiteral("xdotool"),
                       QStringLiteral("mousemove %1 %2 mousedown 1 mousemove %3 %4 mousemove %5 %6 mouseup 1")
                           .arg(from.x())
@@ -1009,10 +1042,8 @@ QRect ApplicationTest::captureIntoEditor(VistrelProcess &instance, PatternWindow
                           .arg(to.x())
                           .arg(to.y())
                           .split(QLatin1Char(' ')));
-    if (!pressUntilOverlay(QStringLiteral("Return"), false, 3, 2000) || !waitWindowNamed(instance.process.processId(), QStringLiteral("Editor"))) {
-        return QRect();
-    }
-    return region;
+    // Right after another instance quit, the first key is sometimes not seen; a second one is harmless.
+    return pressUntilOverlay(key, false, 3, 2000);
 }
 
 // Every shown window of the process, dialogs and the docked tray icon, which has no name, included.
@@ -1292,7 +1323,7 @@ void ApplicationTest::trayShowsTheCaptureShortcutInForce()
     QString shown = QStringLiteral("no entry");
     const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
     for (const MenuEntry &entry : entries) {
-        if (plainLabel(entry.label) == QLatin1String("Capture Desktop")) {
+        if (plainLabel(entry.label) == QLatin1String("Capture Region...")) {
             shown = entry.shortcut;
         }
     }
@@ -1340,7 +1371,7 @@ void ApplicationTest::shortcutHeldByAnotherProgramIsToldOnce()
         QString menuPath;
         const QList<MenuEntry> entries = trayMenu(&menuService, &menuPath);
         const auto capture = std::find_if(entries.cbegin(), entries.cend(), [](const MenuEntry &entry) {
-            return plainLabel(entry.label) == QLatin1String("Capture Desktop");
+            return plainLabel(entry.label) == QLatin1String("Capture Region...");
         });
         QVERIFY(capture != entries.cend());
         QCOMPARE(capture->shortcut, QString());
@@ -1369,6 +1400,177 @@ void ApplicationTest::shortcutHeldByAnotherProgramIsToldOnce()
         events << record.value(QStringLiteral("hints")).toObject().value(QStringLiteral("x-kde-eventId")).toString();
     }
     QCOMPARE(events, QStringList{QStringLiteral("capturecancelled")});
+}
+
+QList<MenuEntry> ApplicationTest::trayMenuShown(const QString &service, const QString &menuPath, int id)
+{
+    QDBusInterface menu(service, menuPath, QStringLiteral("com.canonical.dbusmenu"));
+    menu.call(QStringLiteral("AboutToShow"), id);
+    QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), id, 1, QStringList());
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) {
+        return {};
+    }
+    return readMenuChildren(reply.arguments().at(1).value<QDBusArgument>());
+}
+
+MenuEntry ApplicationTest::trayMenuEntry(const QString &label, int id)
+{
+    QString service;
+    QString path;
+    trayMenu(&service, &path);
+    const QList<MenuEntry> entries = trayMenuShown(service, path, id);
+    for (const MenuEntry &entry : entries) {
+        if (plainLabel(entry.label) == label) {
+            return entry;
+        }
+    }
+    return MenuEntry();
+}
+
+bool ApplicationTest::clickTrayMenuEntry(const MenuEntry &entry)
+{
+    QString service;
+    QString path;
+    trayMenu(&service, &path);
+    QDBusInterface menu(service, path, QStringLiteral("com.canonical.dbusmenu"));
+    return menu.call(QDBus::NoBlock, QStringLiteral("Event"), entry.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u).type()
+        != QDBusMessage::ErrorMessage;
+}
+
+// A picture saved from the overlay, as the user finds it again: the
+// notification's buttons lead to the file, the tray lists it (also after a
+// restart) and opens it, and forgets it once it is deleted.
+void ApplicationTest::savedCaptureLeadsToItsFileAndStaysAmongTheRecentOnes()
+{
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
+    if (!NotificationLog::isRecording()) {
+        QSKIP("no notification recorder in this session");
+    }
+    const QString folder = logDir.filePath(QStringLiteral("recent"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    QVERIFY(!config.isEmpty() && !data.isEmpty());
+    {
+        QFile settings(config + QStringLiteral("/vistrelrc"));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QStringLiteral("[general]\nDefaultSaveLocationUrl=%1\nFilenamePattern=recent-%n\n").arg(folder).toUtf8());
+    }
+    QFile::remove(data + QStringLiteral("/vistrel/vistrelstaterc"));
+    // The desktop's program for PNG files: it notes what it is asked to open.
+    const QString opened = logDir.filePath(QStringLiteral("opened.txt"));
+    const QString viewer = logDir.filePath(QStringLiteral("viewer.sh"));
+    {
+        QFile script(viewer);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")));
+        QFile entry(data + QStringLiteral("/applications/vistreltestviewer.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Test Viewer\nExec=%1 %f\nMimeType=image/png;\n").arg(viewer).toUtf8());
+        QFile associations(config + QStringLiteral("/mimeapps.list"));
+        QVERIFY(associations.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        associations.write("[Default Applications]\nimage/png=vistreltestviewer.desktop\n");
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(config + QStringLiteral("/vistrelrc"));
+        QFile::remove(config + QStringLiteral("/mimeapps.list"));
+        QFile::remove(data + QStringLiteral("/applications/vistreltestviewer.desktop"));
+    });
+
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    const QRect region(window.mapToGlobal(QPoint(40, 30)), QSize(200, 120));
+    PlainXConnection x;
+    const QImage chosen = x.readStill(region);
+    const NotificationLog notifications;
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    QVERIFY(waitOverlay(true));
+    QVERIFY(takeRegion(region, QStringLiteral("ctrl+s")));
+    const QString file = folder + QStringLiteral("/recent-1.png");
+    QTRY_VERIFY(QFile::exists(file));
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), chosen);
+
+    // The notification carries the file; Open gives it to the desktop's program for it.
+    const QJsonObject saved = notifications.waitFor(QStringLiteral("imagesaved"));
+    QCOMPARE(NotificationLog::urls(saved), QStringList{QUrl::fromLocalFile(file).toString()});
+    QVERIFY(NotificationLog::click(saved, QStringLiteral("Open")));
+    QTRY_COMPARE(QString::fromUtf8(readFile(opened)).trimmed(), file);
+
+    // The tray lists it with a thumbnail, also after a restart.
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            instance.reset();
+            instance = startInstance();
+            QVERIFY(instance);
+        }
+        const MenuEntry recent = trayMenuEntry(QStringLiteral("Recent Captures"));
+        QVERIFY2(recent.submenu && recent.enabled, qPrintable(QStringLiteral("run %1").arg(run)));
+        const MenuEntry entry = trayMenuEntry(QStringLiteral("recent-1.png"), recent.id);
+        QVERIFY2(entry.id != 0, qPrintable(QStringLiteral("run %1").arg(run)));
+        const QImage thumbnail = QImage::fromData(entry.icon, "PNG");
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY(thumbnail.width() <= 64 && thumbnail.height() <= 64);
+    }
+
+    // Chosen, it opens in the editor.
+    const qint64 pid = instance->process.processId();
+    window.hide();
+    const MenuEntry entry = trayMenuEntry(QStringLiteral("recent-1.png"), trayMenuEntry(QStringLiteral("Recent Captures")).id);
+    QVERIFY(clickTrayMenuEntry(entry));
+    QVERIFY(waitWindowNamed(pid, QStringLiteral("Editor")));
+    const QImage part = chosen.copy(QRect(QPoint(20, 20), QSize(120, 60)));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return contains(grabWindowNamed(pid, QStringLiteral("Editor")), part);
+        },
+        5000));
+
+    // Deleted, it is gone from the list, which is then empty.
+    QVERIFY(QFile::remove(file));
+    const MenuEntry emptied = trayMenuEntry(QStringLiteral("Recent Captures"));
+    QVERIFY(emptied.submenu);
+    QVERIFY(!emptied.enabled);
+    QString service;
+    QString path;
+    trayMenu(&service, &path);
+    QVERIFY(trayMenuShown(service, path, emptied.id).isEmpty());
+}
+
+// The last region chosen in the overlay, captured again into a file by a
+// process of its own after the desktop changed; before any region, it says so.
+void ApplicationTest::lastRegionGoesIntoAFileAfterTheDesktopChanged()
+{
+    if (!overlayOffered()) {
+        QSKIP("the overlay is not offered in a Wayland session");
+    }
+    QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/vistrel/vistrelstaterc"));
+    const QString file = logDir.filePath(QStringLiteral("last-region.png"));
+    QString errors;
+    QCOMPARE(runSecondStart({QStringLiteral("--last-region"), QStringLiteral("--output"), file}, &errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("vistrel: No region has been chosen yet")), qPrintable(errors));
+    QVERIFY(!QFile::exists(file));
+
+    PatternWindow window;
+    QVERIFY(window.showAt(QPoint(150, 150)));
+    const QRect region(window.mapToGlobal(QPoint(60, 50)), QSize(230, 170));
+    auto instance = startInstance({QStringLiteral("--capture")});
+    QVERIFY(instance);
+    QVERIFY(waitOverlay(true));
+    // Copied: no editor comes over the region.
+    QVERIFY(takeRegion(region, QStringLiteral("ctrl+c")));
+
+    // The window under the region changes.
+    window.coverLater(Qt::darkCyan, 0);
+    PlainXConnection x;
+    QTRY_COMPARE(x.read(QRect(region.center(), QSize(1, 1))).pixelColor(0, 0), QColor(Qt::darkCyan));
+    const QImage now = x.readStill(region);
+    QCOMPARE(runSecondStart({QStringLiteral("--last-region"), QStringLiteral("--output"), file}, &errors), 0);
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), now);
 }
 
 void ApplicationTest::calledOffCaptureIsConfirmed_data()

@@ -68,6 +68,9 @@ void CommandLineTest::requests_data()
                                      << std::make_optional(CaptureArea::FullScreen) << 0 << QStringLiteral("shot.png");
     QTest::newRow("into a JPEG file, suffix in capitals") << QStringList{QStringLiteral("--active-window"), QStringLiteral("--output=/tmp/a b.JPEG")} << false
                                                           << std::make_optional(CaptureArea::ActiveWindowFrame) << 0 << QStringLiteral("/tmp/a b.JPEG");
+    QTest::newRow("the last region") << QStringList{QStringLiteral("--last-region")} << false << std::make_optional(CaptureArea::FullScreen) << 0 << QString();
+    QTest::newRow("the last region into a file") << QStringList{QStringLiteral("--last-region"), QStringLiteral("--output"), QStringLiteral("again.png")}
+                                                 << false << std::make_optional(CaptureArea::FullScreen) << 0 << QStringLiteral("again.png");
     QTest::newRow("onto standard output after a delay")
         << QStringList{QStringLiteral("--current-screen"), QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--delay"), QStringLiteral("0")}
         << false << std::make_optional(CaptureArea::CurrentScreen) << 0 << QStringLiteral("-");
@@ -87,6 +90,7 @@ void CommandLineTest::requests()
     QVERIFY(request.area == area);
     QCOMPARE(int(request.delay.count()), delayMs);
     QCOMPARE(request.outputFile, outputFile);
+    QCOMPARE(request.lastRegion, arguments.contains(QStringLiteral("--last-region")));
 }
 
 void CommandLineTest::mistakes_data()
@@ -95,11 +99,14 @@ void CommandLineTest::mistakes_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("two ways at once") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--active-window")}
-                                      << QStringLiteral("Choose only one of --capture, --fullscreen, --current-screen and --active-window.");
+                                      << QStringLiteral("Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
+    QTest::newRow("the last region and an area") << QStringList{QStringLiteral("--last-region"), QStringLiteral("--fullscreen")}
+                                                 << QStringLiteral(
+                                                        "Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
     QTest::newRow("client area without the active window")
         << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--client-only")} << QStringLiteral("--client-only needs --active-window.");
     QTest::newRow("delay without a capture") << QStringList{QStringLiteral("--delay"), QStringLiteral("2")}
-                                             << QStringLiteral("--delay needs --capture, --fullscreen, --current-screen or --active-window.");
+                                             << QStringLiteral("--delay needs --capture, --fullscreen, --current-screen, --active-window or --last-region.");
     QTest::newRow("delay that is no number") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay"), QStringLiteral("soon")}
                                              << QStringLiteral("--delay needs a number of seconds from 0 to 86400, not \"soon\".");
     QTest::newRow("negative delay") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay=-1")}
@@ -107,9 +114,9 @@ void CommandLineTest::mistakes_data()
     QTest::newRow("delay without its value") << QStringList{QStringLiteral("--capture"), QStringLiteral("--delay")}
                                              << QStringLiteral("Missing value after '--delay'.");
     QTest::newRow("file for the overlay") << QStringList{QStringLiteral("--capture"), QStringLiteral("--output"), QStringLiteral("a.png")}
-                                          << QStringLiteral("--output needs --fullscreen, --current-screen or --active-window.");
+                                          << QStringLiteral("--output needs --fullscreen, --current-screen, --active-window or --last-region.");
     QTest::newRow("file without an area") << QStringList{QStringLiteral("--output"), QStringLiteral("a.png")}
-                                          << QStringLiteral("--output needs --fullscreen, --current-screen or --active-window.");
+                                          << QStringLiteral("--output needs --fullscreen, --current-screen, --active-window or --last-region.");
     QTest::newRow("empty file name") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--output=")}
                                      << QStringLiteral("--output needs a file name, or - for standard output.");
     QTest::newRow("unknown suffix") << QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--output"), QStringLiteral("shot.bmp")}

@@ -5,21 +5,31 @@
 // uses it: its part on every monitor, a rectangle dragged (across monitors
 // too) and a window clicked (one that draws its own title bar, an Xwayland
 // one and a Qt one, on its title bar and inside), confirmed with Enter; the
-// editor's Copy to Clipboard and the magnifier's colour read back by another
-// program (wl-paste), also once the editor has closed. Input goes through
-// KWin's fake-input protocol, the screen is read through its ScreenShot2.
+// editor's Copy to Clipboard, the overlay's own Ctrl+C and the magnifier's
+// colour read back by another program (wl-paste), also once the editor has
+// closed, and the file Ctrl+S writes; a choice pinned with Ctrl+P, above a
+// window raised later; the last region captured again into a file. Input
+// goes through KWin's fake-input protocol, the screen is read through its
+// ScreenShot2.
 
 #include "clipboardreader.h"
 #include "kwinscreen.h"
 #include "kwintestdesktop.h"
 #include "patternwindow.h"
 #include "picturecompare.h"
+#include "testsettings.h"
+
+#include <KConfig>
+#include <KConfigGroup>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -73,6 +83,9 @@ private Q_SLOTS:
     void pickedWindowIsTheWindowAsShown();
     void magnifierColourGoesToTheClipboard();
     void clipboardKeepsThePictureAfterTheEditorClosed();
+    // These two raise a window of the test's over the desktop.
+    void pinShowsThePicture1to1AboveARaisedWindow();
+    void lastRegionIntoAFileAfterTheDesktopChanged();
 
 private:
     QRect logicalDesktop() const;
@@ -84,6 +97,12 @@ private:
     bool waitOverlayGone();
     // Enter, then the editor's Copy to Clipboard: what another program reads there.
     QImage confirmIntoClipboard();
+    // The overlay's Ctrl+C, without the editor: what another program reads there.
+    QImage copyIntoClipboard();
+    // The overlay's Ctrl+S, without the editor: the file written into the default folder.
+    QImage saveIntoFolder();
+    // The pattern window shown over @p logical's top-left corner, active.
+    bool raisePatternWindowAt(const QPoint &logical);
     // Closes the editor, throwing its picture away.
     bool closeEditor();
     std::optional<TestDesktop::Window> windowCaptioned(const QString &caption);
@@ -94,6 +113,8 @@ private:
     QProcess xterm;
     PatternWindow qtWindow;
     QImage before;
+    // The program's default folder.
+    QTemporaryDir saveFolder;
 };
 
 void OverlayCaptureTest::initTestCase()
@@ -105,6 +126,10 @@ void OverlayCaptureTest::initTestCase()
     QVERIFY(desktop.input().isValid());
     instance.setStandardOutputFile(qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/overlaycapturetest-vistrel.out"));
     instance.setStandardErrorFile(qEnvironmentVariable("VISTREL_TEST_SESSION") + QStringLiteral("/overlaycapturetest-vistrel.err"));
+    QVERIFY(saveFolder.isValid());
+    KConfig settings(TestSettings::configPath());
+    settings.group("general").writeEntry("DefaultSaveLocationUrl", saveFolder.path());
+    QVERIFY(settings.sync());
     instance.start(QStringLiteral(VISTREL_BINARY), {});
     QVERIFY(QTest::qWaitFor(
         [] {
@@ -213,7 +238,31 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
         return QImage();
     }
     const QImage old = ClipboardReader::png();
-    desktop.input().key(QStringLiteral("ctrl+shift+c"));
+    QImage copied;
+    const auto copiedAfter = [&](const QString &key) {
+        desktop.input().key(key);
+        return QTest::qWaitFor(
+            [&] {
+                copied = ClipboardReader::png();
+                return !copied.isNull() && copied != old;
+            },
+            10000);
+    };
+    // KWin may call a window active a moment before its keyboard reaches it.
+    if (!copiedAfter(QStringLiteral("ctrl+shift+c")) && copied.isNull()) {
+        qWarning() << "no picture on the clipboard after Copy to Clipboard's key; once more";
+        (void)copiedAfter(QStringLiteral("ctrl+shift+c"));
+    }
+    return copied.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage OverlayCaptureTest::copyIntoClipboard()
+{
+    const QImage old = ClipboardReader::png();
+    desktop.input().key(QStringLiteral("ctrl+c"));
+    if (!waitOverlayGone()) {
+        return QImage();
+    }
     QImage copied;
     (void)QTest::qWaitFor(
         [&] {
@@ -222,9 +271,42 @@ QImage OverlayCaptureTest::confirmIntoClipboard()
         },
         10000);
     if (copied.isNull()) {
-        qWarning() << "the clipboard holds no picture after Ctrl+Shift+C in the editor";
+        qWarning() << "the clipboard holds no picture after Ctrl+C in the overlay";
     }
     return copied.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage OverlayCaptureTest::saveIntoFolder()
+{
+    const QDir folder(saveFolder.path());
+    const QStringList old = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
+    desktop.input().key(QStringLiteral("ctrl+s"));
+    if (!waitOverlayGone()) {
+        return QImage();
+    }
+    QImage written;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList now = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
+            for (const QString &name : now) {
+                if (!old.contains(name)) {
+                    // Written whole or not at all.
+                    written = QImage(folder.filePath(name));
+                }
+            }
+            return !written.isNull();
+        },
+        5000);
+    return written.convertToFormat(QImage::Format_RGB32);
+}
+
+bool OverlayCaptureTest::raisePatternWindowAt(const QPoint &logical)
+{
+    qtWindow.setWindowTitle(QStringLiteral("pattern"));
+    if (!qtWindow.isVisible() && !qtWindow.showAt(logical)) {
+        return false;
+    }
+    return desktop.place(&qtWindow, logical) && desktop.activate(&qtWindow);
 }
 
 bool OverlayCaptureTest::closeEditor()
@@ -288,10 +370,15 @@ void OverlayCaptureTest::rectangleIsCutPixelExact_data()
     QTest::addColumn<int>("monitor");
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
+    // Enter, and Copy to Clipboard in the editor; or the overlay's own key.
+    QTest::addColumn<QString>("key");
     // Relative to the monitor's top-left corner; -1 as the monitor: across the first two.
-    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310);
-    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90);
-    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260);
+    QTest::newRow("down and right on the first monitor") << 0 << QPoint(130, 90) << QPoint(420, 310) << QStringLiteral("Return");
+    QTest::newRow("up and left on the last monitor") << 9 << QPoint(420, 310) << QPoint(130, 90) << QStringLiteral("Return");
+    QTest::newRow("across the first two monitors") << -1 << QPoint(-120, 100) << QPoint(150, 260) << QStringLiteral("Return");
+    QTest::newRow("Ctrl+C on the first monitor") << 0 << QPoint(170, 120) << QPoint(391, 287) << QStringLiteral("ctrl+c");
+    QTest::newRow("Ctrl+C across the first two monitors") << -1 << QPoint(-90, 140) << QPoint(133, 301) << QStringLiteral("ctrl+c");
+    QTest::newRow("Ctrl+S on the last monitor") << 9 << QPoint(150, 110) << QPoint(377, 263) << QStringLiteral("ctrl+s");
 }
 
 void OverlayCaptureTest::rectangleIsCutPixelExact()
@@ -299,6 +386,7 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
     QFETCH(int, monitor);
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
+    QFETCH(QString, key);
     const QVector<TestDesktop::Monitor> monitors = desktop.monitors();
     if (monitor == -1 && monitors.size() < 2) {
         QSKIP("needs two monitors: VISTREL_TEST_OUTPUTS=2");
@@ -306,9 +394,14 @@ void OverlayCaptureTest::rectangleIsCutPixelExact()
     // Across the monitors: from the first one's right edge on.
     const QPoint origin = monitor == -1 ? QPoint(monitors.at(1).geometry.left(), monitors.at(0).geometry.top())
                                         : monitors.at(std::min(monitor, int(monitors.size()) - 1)).geometry.topLeft();
+    // The session's desktop is black, where a picture cut from the wrong
+    // place would pass: the overlay's own keys take the pattern window.
+    if (key != QLatin1String("Return")) {
+        QVERIFY(raisePatternWindowAt(origin + from - QPoint(40, 40)));
+    }
     QVERIFY(openOverlay());
     desktop.input().drag(origin + from, origin + to);
-    const QImage picture = confirmIntoClipboard();
+    const QImage picture = key == QLatin1String("ctrl+s") ? saveIntoFolder() : key == QLatin1String("ctrl+c") ? copyIntoClipboard() : confirmIntoClipboard();
     QVERIFY(!picture.isNull());
     const QRect expected = QRect(devicePixel(origin + from), devicePixel(origin + to)).normalized();
     QCOMPARE(picture.size(), expected.size());
@@ -417,6 +510,85 @@ void OverlayCaptureTest::clipboardKeepsThePictureAfterTheEditorClosed()
     QVERIFY(closeEditor());
     // The program serves the picture it put there while another reads it.
     QCOMPARE(ClipboardReader::png().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void OverlayCaptureTest::pinShowsThePicture1to1AboveARaisedWindow()
+{
+    const QRect first = desktop.monitors().first().geometry;
+    QVERIFY(openOverlay());
+    desktop.input().drag(first.topLeft() + QPoint(240, 180), first.topLeft() + QPoint(437, 305));
+    const QRect chosen = QRect(devicePixel(first.topLeft() + QPoint(240, 180)), devicePixel(first.topLeft() + QPoint(437, 305))).normalized();
+    desktop.input().key(QStringLiteral("ctrl+p"));
+    QVERIFY(waitOverlayGone());
+    // KWin places the pin: found by its title among the program's windows.
+    std::optional<TestDesktop::Window> pin;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QVector<TestDesktop::Window> mine = desktop.windowsOf(instance.processId());
+            const auto found = std::find_if(mine.cbegin(), mine.cend(), [](const TestDesktop::Window &window) {
+                return window.caption.startsWith(QLatin1String("Pinned Picture"));
+            });
+            pin = found == mine.cend() ? std::nullopt : std::optional<TestDesktop::Window>(*found);
+            return pin.has_value();
+        },
+        5000));
+    QCOMPARE(pin->client.size(), chosen.size());
+    const QImage expected = before.copy(chosen);
+    const auto shownDifference = [&] {
+        QString difference;
+        (void)QTest::qWaitFor(
+            [&] {
+                difference = firstDifference(desktop.read(pin->client), expected);
+                return difference.isEmpty();
+            },
+            3000);
+        return difference;
+    };
+    QCOMPARE(shownDifference(), QString());
+
+    // A window of the test over the pin, activated after it.
+    const QPoint pinLogical = (QPointF(pin->client.topLeft()) / scale()).toPoint() + logicalDesktop().topLeft();
+    QVERIFY(raisePatternWindowAt(pinLogical - QPoint(30, 30)));
+    QTest::qWait(300);
+    QCOMPARE(shownDifference(), QString());
+
+    // A double click closes it, though a press there starts the compositor's move.
+    const QPoint inPin = pinLogical + (QPointF(pin->client.size().width(), pin->client.size().height()) / (2 * scale())).toPoint();
+    desktop.input().click(inPin);
+    desktop.input().click(inPin);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QVector<TestDesktop::Window> mine = desktop.windowsOf(instance.processId());
+            return std::none_of(mine.cbegin(), mine.cend(), [](const TestDesktop::Window &window) {
+                return window.caption.startsWith(QLatin1String("Pinned Picture"));
+            });
+        },
+        5000));
+}
+
+void OverlayCaptureTest::lastRegionIntoAFileAfterTheDesktopChanged()
+{
+    const QRect first = desktop.monitors().first().geometry;
+    const QPoint from = first.topLeft() + QPoint(520, 330);
+    const QPoint to = first.topLeft() + QPoint(811, 517);
+    QVERIFY(openOverlay());
+    desktop.input().drag(from, to);
+    QVERIFY(!copyIntoClipboard().isNull());
+    const QRect chosen = QRect(devicePixel(from), devicePixel(to)).normalized();
+
+    // The pattern window over part of the region now.
+    QVERIFY(raisePatternWindowAt(from + QPoint(60, 40)));
+    QTest::qWait(300);
+    const QImage now = desktop.read(chosen).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(firstDifference(now, before.copy(chosen)) != QString());
+
+    const QString file = QDir::temp().filePath(QStringLiteral("overlaycapturetest-last-region.png"));
+    QFile::remove(file);
+    QCOMPARE(QProcess::execute(QStringLiteral(VISTREL_BINARY), {QStringLiteral("--last-region"), QStringLiteral("--output"), file}), 0);
+    const QImage written = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(file);
+    QCOMPARE(written.size(), chosen.size());
+    QCOMPARE(firstDifference(written, now), QString());
 }
 
 QTEST_MAIN(OverlayCaptureTest)

@@ -97,8 +97,22 @@ private Q_SLOTS:
         shown.reset();
     }
 
-    void instructionsNameTheKey()
+    void instructionsNameTheKeys_data()
     {
+        // The engine reads the small "l" of the overlay's font as "l", "i" or "1",
+        // may miss a capital, and puts a stray mark here and there between words.
+        QTest::addColumn<QString>("named");
+        QTest::newRow("Enter edits") << QStringLiteral("Press Enter key.{0,3} to edit it");
+        QTest::newRow("Ctrl+C copies the picture") << QStringLiteral("Ctr[l1i]\\+C to copy it");
+        QTest::newRow("Ctrl+S saves") << QStringLiteral("Ctr[l1i]\\+S to save it");
+        QTest::newRow("Ctrl+P pins") << QStringLiteral("Ctr[l1i]\\+P to pin it");
+        QTest::newRow("Ctrl+T copies the text") << QStringLiteral("Ctr[l1i]\\+T to copy the text in it");
+        QTest::newRow("Ctrl+C copies the magnifier's colour") << QStringLiteral("Shift for the magnifier, Ctr[l1i]\\+C then copies its co[l1i]our");
+        QTest::newRow("Esc leaves") << QStringLiteral("Press Esc key to exit");
+    }
+    void instructionsNameTheKeys()
+    {
+        QFETCH(QString, named);
         Grabber *grabber = startOverlay();
         QVERIFY(grabber);
         // The instructions box at the top left, as the screen shows it.
@@ -106,9 +120,8 @@ private Q_SLOTS:
         TextRecognizer recognizer(RecognitionLanguages::dataFolder(), {QStringLiteral("eng")});
         const std::atomic_bool cancelled{false};
         const QString read = recognizer.recognise(screen.copy(0, 0, 700, 110), cancelled).text();
-        // The engine reads the small "l" of the overlay's font as "l", "i" or "1".
-        static const QRegularExpression named(QStringLiteral("Press Enter key when done, Ctr[l1i]\\+T to copy the text in it"));
-        QVERIFY2(normalised(read).contains(named), qPrintable(read));
+        const QRegularExpression words(named.replace(QLatin1Char(' '), QLatin1String("\\W+")), QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(normalised(read).contains(words), qPrintable(read));
     }
 
     void textOfTheChoiceIsCopied_data()

@@ -98,6 +98,7 @@ void ShellTest::globalActionsAndTheirKeys_data()
     // No default keys: nothing clashes with the desktop's own.
     QTest::newRow("full screen without a key") << QStringLiteral("capture-fullscreen") << QStringLiteral("Capture Full Screen") << QList<QKeySequence>();
     QTest::newRow("active window without a key") << QStringLiteral("capture-active-window") << QStringLiteral("Capture Active Window") << QList<QKeySequence>();
+    QTest::newRow("last region without a key") << QStringLiteral("capture-last-region") << QStringLiteral("Capture Last Region") << QList<QKeySequence>();
 }
 
 void ShellTest::globalActionsAndTheirKeys()
@@ -107,7 +108,7 @@ void ShellTest::globalActionsAndTheirKeys()
     QFETCH(QList<QKeySequence>, keys);
     KActionCollection *collection = app->actions();
     QCOMPARE(collection->objectName(), QStringLiteral("Vistrel-KActionCollection"));
-    QCOMPARE(collection->actions().size(), 3);
+    QCOMPARE(collection->actions().size(), 4);
     QAction *action = collection->action(name);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
@@ -180,7 +181,10 @@ void ShellTest::shortcutEntryShowsTheDialogWithTheCaptureActions()
             names << (*it)->text(0);
         }
     }
-    for (const QString &name : {QStringLiteral("Capture desktop"), QStringLiteral("Capture Full Screen"), QStringLiteral("Capture Active Window")}) {
+    for (const QString &name : {QStringLiteral("Capture desktop"),
+                                QStringLiteral("Capture Full Screen"),
+                                QStringLiteral("Capture Active Window"),
+                                QStringLiteral("Capture Last Region")}) {
         QVERIFY2(names.contains(name), qPrintable(names.join(QLatin1Char(','))));
     }
     // The actions are global alone: no column for keys of the program's own,

@@ -107,7 +107,9 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     }
     const QStringList expected{
         QStringLiteral("file_open"),
+        QStringLiteral("submenu"),
         QStringLiteral("capture"),
+        QStringLiteral("capture-last-region"),
         QStringLiteral("capture-fullscreen"),
         QStringLiteral("capture-active-window"),
         QStringLiteral("separator"),
@@ -120,7 +122,7 @@ void TrayIconTest::menuHoldsExactlyTheEntries()
     };
     QCOMPARE(kinds.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
 
-    QMenu *help = entries.at(8)->menu();
+    QMenu *help = entries.at(10)->menu();
     QStringList helpEntries;
     for (QAction *entry : help->actions()) {
         if (entry->isVisible() && !entry->isSeparator()) {
@@ -147,7 +149,8 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone_data()
     QTest::newRow("Quit") << QStringLiteral("file_quit") << 3;
     QTest::newRow("Capture Full Screen") << QStringLiteral("capture-fullscreen") << 4;
     QTest::newRow("Capture Active Window") << QStringLiteral("capture-active-window") << 5;
-    QTest::newRow("Capture Desktop") << QStringLiteral("capture") << 6;
+    QTest::newRow("Capture Region") << QStringLiteral("capture") << 6;
+    QTest::newRow("Capture Last Region") << QStringLiteral("capture-last-region") << 7;
 }
 
 void TrayIconTest::clickedEntryGivesItsSignalAlone()
@@ -161,7 +164,8 @@ void TrayIconTest::clickedEntryGivesItsSignalAlone()
     QSignalSpy fullScreen(tray.get(), &TrayIcon::captureFullScreenRequested);
     QSignalSpy activeWindow(tray.get(), &TrayIcon::captureActiveWindowRequested);
     QSignalSpy capture(tray.get(), &TrayIcon::captureRequested);
-    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow, &capture};
+    QSignalSpy lastRegion(tray.get(), &TrayIcon::captureLastRegionRequested);
+    const QList<QSignalSpy *> spies{&open, &configure, &configureShortcuts, &quit, &fullScreen, &activeWindow, &capture, &lastRegion};
 
     QVERIFY(clickMenuEntry(tray->contextMenu(), entry));
     // Some standard actions answer from the event loop.

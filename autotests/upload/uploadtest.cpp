@@ -11,6 +11,7 @@
 #include "vistrelapplication.h"
 
 #include "aboutdata.h"
+#include "clipboardreader.h"
 #include "imageencoder.h"
 #include "inputdriver.h"
 #include "kiopasswordserver.h"
@@ -21,6 +22,7 @@
 #include "notificationlog.h"
 #include "picturecompare.h"
 #include "preparedimagefile.h"
+#include "recentcaptures.h"
 #include "settings.h"
 #include "shownwindows.h"
 #include "snapshotcanvas.h"
@@ -40,15 +42,18 @@
 #include <KPageWidgetModel>
 #include <KPasswordDialog>
 #include <KProtocolManager>
+#include <KSharedConfig>
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -286,6 +291,11 @@ void UploadTest::cleanup()
     loggedMessages.clear();
     // Nor in the configuration file.
     QVERIFY(!readFile(TestSettings::configPath()).contains(password.toUtf8()));
+    // Nor in the state file, which keeps the recent captures.
+    const QByteArray state = readFile(QStandardPaths::locate(QStandardPaths::AppDataLocation, KSharedConfig::openStateConfig()->name()));
+    for (const QString &spelling : passwordSpellings()) {
+        QVERIFY2(!state.contains(spelling.toUtf8()), state.constData());
+    }
 }
 
 void UploadTest::cleanupTestCase()
@@ -516,19 +526,7 @@ bool UploadTest::closingAsks()
 
 QString UploadTest::clipboardOfAnotherClient()
 {
-    // Read by another X client while this process answers the request.
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return ClipboardReader::text();
 }
 
 void UploadTest::missingConnectionAsksFirst_data()
@@ -695,8 +693,26 @@ void UploadTest::pictureArrivesWhole()
     QCOMPARE(clipboardOfAnotherClient(), QStringLiteral("https://shots.example/") + name);
     const QJsonObject record = notifications.waitFor(QStringLiteral("uploadok"));
     QCOMPARE(record.value(QStringLiteral("summary")).toString(), QStringLiteral("Vistrel"));
-    QCOMPARE(record.value(QStringLiteral("body")).toString(),
-             QStringLiteral("Image uploaded<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+    QCOMPARE(
+        record.value(QStringLiteral("body")).toString(),
+        QStringLiteral("Image uploaded as %1<br><br>Clipboard content:<br><a href=\"https://shots.example/%1\">https://shots.example/%1</a><br>").arg(name));
+    // It carries the link, and its button copies it again.
+    const QString link = QStringLiteral("https://shots.example/") + name;
+    QCOMPARE(NotificationLog::urls(record), QStringList{link});
+    QCOMPARE(NotificationLog::buttons(record), QStringList{QStringLiteral("Copy Link")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTRY_COMPARE(clipboardOfAnotherClient(), QStringLiteral("something else"));
+    QVERIFY(NotificationLog::click(record, QStringLiteral("Copy Link")));
+    QTRY_COMPARE(clipboardOfAnotherClient(), link);
+    // Among the recent captures, with its link and its address without the password.
+    const RecentCapture recent = RecentCaptures::self()->entries().value(0);
+    QCOMPARE(recent.kind, RecentCapture::Kind::Uploaded);
+    QCOMPARE(recent.link, link);
+    QCOMPARE(recent.file.toString(),
+             QStringLiteral("%1://%2@127.0.0.1:%3/shots/%4")
+                 .arg(protocol == Ftp ? QStringLiteral("ftp") : QStringLiteral("sftp"), user)
+                 .arg(server->port())
+                 .arg(name));
     // An uploaded picture counts as saved.
     QVERIFY(!editor->isImageModified());
     QVERIFY(editor->close());

@@ -127,30 +127,62 @@ private Q_SLOTS:
 
     void notificationText_data()
     {
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("no clipboard text") << ""
-                                           << "Image uploaded";
-        QTest::newRow("http becomes a link") << "http://x.example/a.png"
-                                             << "Image uploaded<br><br>Clipboard content:<br><a href=\"http://x.example/a.png\">http://x.example/a.png</a><br>";
+        QTest::newRow("no clipboard text") << "a.png"
+                                           << ""
+                                           << "Image uploaded as a.png";
+        QTest::newRow("a file name that looks like markup is escaped") << "<b>a</b> & b.png"
+                                                                       << ""
+                                                                       << "Image uploaded as &lt;b&gt;a&lt;/b&gt; &amp; b.png";
+        QTest::newRow("http becomes a link")
+            << "a.png"
+            << "http://x.example/a.png"
+            << "Image uploaded as a.png<br><br>Clipboard content:<br><a href=\"http://x.example/a.png\">http://x.example/a.png</a><br>";
         QTest::newRow("https too, whatever its case")
+            << "a.png"
             << "HTTPS://x.example/a.png"
-            << "Image uploaded<br><br>Clipboard content:<br><a href=\"https://x.example/a.png\">HTTPS://x.example/a.png</a><br>";
-        QTest::newRow("other text in italics, escaped") << "<img src=x> & [b]a.png[/b]"
-                                                        << "Image uploaded<br><br>Clipboard content:<br><em>&lt;img src=x&gt; &amp; [b]a.png[/b]</em><br>";
+            << "Image uploaded as a.png<br><br>Clipboard content:<br><a href=\"https://x.example/a.png\">HTTPS://x.example/a.png</a><br>";
+        QTest::newRow("other text in italics, escaped")
+            << "a.png"
+            << "<img src=x> & [b]a.png[/b]"
+            << "Image uploaded as a.png<br><br>Clipboard content:<br><em>&lt;img src=x&gt; &amp; [b]a.png[/b]</em><br>";
         QTest::newRow("an address with markup is shown, not linked")
+            << "a.png"
             << "http://x.example/\"><b>a</b>"
-            << "Image uploaded<br><br>Clipboard content:<br><em>http://x.example/&quot;&gt;&lt;b&gt;a&lt;/b&gt;</em><br>";
-        QTest::newRow("javascript is no link") << "javascript:alert(1)"
-                                               << "Image uploaded<br><br>Clipboard content:<br><em>javascript:alert(1)</em><br>";
+            << "Image uploaded as a.png<br><br>Clipboard content:<br><em>http://x.example/&quot;&gt;&lt;b&gt;a&lt;/b&gt;</em><br>";
+        QTest::newRow("javascript is no link") << "a.png"
+                                               << "javascript:alert(1)"
+                                               << "Image uploaded as a.png<br><br>Clipboard content:<br><em>javascript:alert(1)</em><br>";
     }
 
     void notificationText()
     {
+        QFETCH(QString, fileName);
         QFETCH(QString, content);
         QFETCH(QString, text);
-        QCOMPARE(UploadResultText::notificationText(content), text);
+        QCOMPARE(UploadResultText::notificationText(fileName, content), text);
+    }
+
+    void linkIsTheClipboardTextOrTheAddress_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QUrl>("file");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the clipboard text") << "https://shots.example/a.png" << QUrl(QStringLiteral("sftp://me@127.0.0.1:2222/shots/a.png"))
+                                            << "https://shots.example/a.png";
+        QTest::newRow("without one, the address without its password")
+            << "" << QUrl(QStringLiteral("ftp://me:secret@127.0.0.1:2121/shots/a.png")) << "ftp://me@127.0.0.1:2121/shots/a.png";
+    }
+
+    void linkIsTheClipboardTextOrTheAddress()
+    {
+        QFETCH(QString, content);
+        QFETCH(QUrl, file);
+        QFETCH(QString, link);
+        QCOMPARE(UploadResultText::link(content, file), link);
     }
 
     void errorNotificationIsEscaped()

@@ -10,6 +10,9 @@
 - org.kde.StatusNotifierWatcher: lets tray items register, as a tray would,
   so that tests can find an item and activate it over D-Bus (left out with
   --no-tray, for a desktop without a tray).
+- org.freedesktop.FileManager1: records each request to show files or
+  folders as one JSON line in the file named by --file-manager-log, as a
+  file manager would show them.
 """
 
 import json
@@ -24,6 +27,7 @@ NOTIFICATIONS_IFACE = "org.freedesktop.Notifications"
 WATCHER_IFACE = "org.kde.StatusNotifierWatcher"
 PROPERTIES_IFACE = "org.freedesktop.DBus.Properties"
 TEST_IFACE = "org.kde.VistrelTest.Notifications"
+FILE_MANAGER_IFACE = "org.freedesktop.FileManager1"
 
 
 def plain(value):
@@ -94,6 +98,28 @@ class Notifications(dbus.service.Object):
         self.ActionInvoked(dbus.UInt32(notification_id), action_key)
 
 
+class FileManager(dbus.service.Object):
+    def __init__(self, bus, log_path):
+        super().__init__(bus, "/org/freedesktop/FileManager1")
+        self.log_path = log_path
+
+    def record(self, method, uris):
+        with open(self.log_path, "a", encoding="utf-8") as log:
+            log.write(json.dumps({"method": method, "uris": [str(u) for u in uris]}) + "\n")
+
+    @dbus.service.method(FILE_MANAGER_IFACE, in_signature="ass", out_signature="")
+    def ShowItems(self, uris, startup_id):
+        self.record("ShowItems", uris)
+
+    @dbus.service.method(FILE_MANAGER_IFACE, in_signature="ass", out_signature="")
+    def ShowFolders(self, uris, startup_id):
+        self.record("ShowFolders", uris)
+
+    @dbus.service.method(FILE_MANAGER_IFACE, in_signature="ass", out_signature="")
+    def ShowItemProperties(self, uris, startup_id):
+        self.record("ShowItemProperties", uris)
+
+
 class Watcher(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, "/StatusNotifierWatcher")
@@ -156,6 +182,10 @@ def main():
     bus = dbus.SessionBus()
     services = [Notifications(bus, sys.argv[1])]
     names = [dbus.service.BusName("org.freedesktop.Notifications", bus)]
+    if "--file-manager-log" in sys.argv[2:-1]:
+        log = sys.argv[sys.argv.index("--file-manager-log") + 1]
+        services.append(FileManager(bus, log))
+        names.append(dbus.service.BusName("org.freedesktop.FileManager1", bus))
     if "--no-tray" not in sys.argv[2:]:
         services.append(Watcher(bus))
         names.append(dbus.service.BusName("org.kde.StatusNotifierWatcher", bus))

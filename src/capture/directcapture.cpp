@@ -61,6 +61,11 @@ QPoint DirectCapture::topLeft() const
     return DevicePixels::toOverlayRect(rect, ratio).topLeft();
 }
 
+qreal DirectCapture::overlayRatio() const
+{
+    return ratio;
+}
+
 QString DirectCapture::errorString() const
 {
     return error;

@@ -43,6 +43,8 @@ public:
     QRect deviceRect() const;
     /// The picture's top-left corner in the overlay's coordinates, as the grabber hands it on.
     QPoint topLeft() const;
+    /// Device pixels per overlay pixel where the picture lies.
+    qreal overlayRatio() const;
     QString errorString() const;
     /// Of the whole desktop for the overlay: the windows it can pick, as
     /// they were when the picture was taken.

@@ -37,10 +37,13 @@ public:
     /// is writable, and the folder prompt starts there.
     void setOwnFolder(const QUrl &folder);
 
+Q_SIGNALS:
+    /// The save flow wrote @p file.
+    void saved(const QUrl &file);
+
 private:
     /// The folder to save into, asked for or from the settings; empty when there is none.
     QUrl chosenDirectory();
-    void notifySaved(const QUrl &directory);
 
     QWidget *window;
     NameSource fileName;

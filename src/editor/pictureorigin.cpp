@@ -7,6 +7,13 @@
 
 #include <QFileInfo>
 
+PictureOrigin PictureOrigin::capture(const QString &windowTitle)
+{
+    PictureOrigin origin;
+    origin.capturedWindow = windowTitle;
+    return origin;
+}
+
 PictureOrigin PictureOrigin::file(const QString &path)
 {
     const QFileInfo info(path);
@@ -35,6 +42,11 @@ QString PictureOrigin::format() const
 QUrl PictureOrigin::folder() const
 {
     return ownFolder;
+}
+
+QString PictureOrigin::windowTitle() const
+{
+    return capturedWindow;
 }
 
 QString PictureOrigin::savedName(const QString &typed) const

@@ -16,6 +16,8 @@ class PictureOrigin
 public:
     /// A capture.
     PictureOrigin() = default;
+    /// A capture of the window titled @p windowTitle.
+    static PictureOrigin capture(const QString &windowTitle);
     /// The picture of the local file at @p path.
     static PictureOrigin file(const QString &path);
 
@@ -27,6 +29,8 @@ public:
     QString format() const;
     /// The folder of the file; empty for a capture.
     QUrl folder() const;
+    /// The title of the window captured; empty for a file or a capture of no window in particular.
+    QString windowTitle() const;
 
     /// The name to write for what the name field holds: the file's own name
     /// as it is, dots and all; anything else cleaned as ImageFileName::sanitized().
@@ -39,4 +43,5 @@ private:
     QString baseName;
     QString ownSuffix;
     QUrl ownFolder;
+    QString capturedWindow;
 };

@@ -3,7 +3,6 @@
 
 #include "snapshotpreview.h"
 
-#include "clipboard.h"
 #include "config-ocr.h"
 #include "dragoutfolder.h"
 #include "drawingtools.h"
@@ -12,12 +11,15 @@
 #include "imagefilename.h"
 #include "imagesaver.h"
 #include "imageuploader.h"
+#include "pictureclipboard.h"
 #include "picturedragsource.h"
 #include "picturemimedata.h"
 #include "pictureorigin.h"
 #include "picturewriter.h"
+#include "pinnedpicture.h"
 #include "plainwindowtitle.h"
 #include "preparedimagefile.h"
+#include "settings.h"
 #include "settingsrequest.h"
 #include "snapshotcanvas.h"
 #include "ui_snapshotpreview.h"
@@ -37,7 +39,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -163,6 +164,12 @@ void SnapshotPreview::init()
     };
     saver = new ImageSaver(this, fileName, writer);
     uploader = new ImageUploader(this, writer, fileName);
+    connect(saver, &ImageSaver::saved, this, [this](const QUrl &file) {
+        nameWritten(file.fileName());
+    });
+    connect(uploader, &ImageUploader::uploaded, this, [this](const QUrl &file) {
+        nameWritten(file.fileName());
+    });
     // A failed or cancelled upload leaves the picture unsaved.
     connect(uploader, &ImageUploader::finished, this, [this](bool uploaded, int revision) {
         if (uploaded) {
@@ -180,6 +187,7 @@ void SnapshotPreview::init()
     connect(form->uploadBtn, &QPushButton::clicked, this, &SnapshotPreview::slotUpload);
 
     connect(form->copyBtn, &QPushButton::clicked, this, &SnapshotPreview::copyToClipboard);
+    connect(form->pinBtn, &QPushButton::clicked, this, &SnapshotPreview::pinToScreen);
 #if VISTREL_WITH_OCR
     textCopy = new EditorTextCopy(this);
     connect(form->copyTextBtn, &QPushButton::clicked, this, &SnapshotPreview::copyText);
@@ -305,11 +313,12 @@ void SnapshotPreview::loadIcons()
     form->saveBtn->setIcon(toolIcon(QStringLiteral("document-save-as")));
     form->copyBtn->setIcon(toolIcon(QStringLiteral("edit-copy")));
     form->copyTextBtn->setIcon(toolIcon(QStringLiteral("edit-select-text")));
+    form->pinBtn->setIcon(QIcon::fromTheme(QStringLiteral("window-pin")));
     form->dragHandle->setPixmap(toolIcon(QStringLiteral("transform-move")).pixmap(KIconLoader::SizeSmallMedium));
     form->uploadBtn->setIcon(QIcon::fromTheme(QStringLiteral("upload")));
 }
 
-bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile)
+bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const PictureOrigin &pictureOrigin)
 {
     if (!saveAndContinueAction(ReplaceImage)) {
         return false;
@@ -318,7 +327,7 @@ bool SnapshotPreview::setPixmap(const QPixmap &pixmap, const QString &sourceFile
     preparedFile->schedule();
     // A new picture has not been saved in any state of its edits.
     form->snapshotCanvas->undoStack()->resetClean();
-    origin = sourceFile.isEmpty() ? PictureOrigin() : PictureOrigin::file(sourceFile);
+    origin = pictureOrigin;
     saver->setOwnFolder(origin.folder());
     if (origin.isFile()) {
         // Saved, it replaces its own file, in its own format where the format box has it.
@@ -387,8 +396,7 @@ void SnapshotPreview::copyToClipboard()
     if (!hasImage) {
         return;
     }
-    // The clipboard owns the data: the picture stays after this window closes.
-    Clipboard::setMimeData(new PictureMimeData(getFinalPixmap().toImage()));
+    PictureClipboard::copy(getFinalPixmap().toImage());
 }
 
 void SnapshotPreview::copyText()
@@ -398,6 +406,15 @@ void SnapshotPreview::copyText()
         textCopy->copyText(PictureText::pictureToRead(form->snapshotCanvas));
     }
 #endif
+}
+
+void SnapshotPreview::pinToScreen()
+{
+    if (!hasImage) {
+        return;
+    }
+    // Over the picture as the canvas shows it.
+    PinnedPicture::pin(getFinalPixmap().toImage(), form->snapshotCanvas->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
 QMimeData *SnapshotPreview::dragData()
@@ -578,9 +595,15 @@ void SnapshotPreview::changeEvent(QEvent *event)
     }
 }
 
-QString SnapshotPreview::generateScreenFilename() const
+QString SnapshotPreview::generateScreenFilename()
 {
-    return ImageFileName::screenFilename(QDateTime::currentDateTime());
+    proposedName = ProposedFileName::make(Settings::filenamePattern(), origin.windowTitle());
+    return proposedName.name();
+}
+
+void SnapshotPreview::nameWritten(const QString &name)
+{
+    proposedName.written(QFileInfo(name).completeBaseName());
 }
 
 QString SnapshotPreview::filenameFromLineEdit()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pictureorigin.h"
+#include "proposedfilename.h"
 
 #include <QFrame>
 #include <QMargins>
@@ -49,9 +50,10 @@ public:
 
     /// Shows a new image, after asking what to do with an unsaved one;
     /// false when the user chose to keep the current one. A picture opened
-    /// from @p sourceFile is saved under that file's name, in its format and
-    /// folder, unless the user chooses otherwise.
-    bool setPixmap(const QPixmap &pixmap, const QString &sourceFile = QString());
+    /// from a file is saved under that file's name, in its format and
+    /// folder, unless the user chooses otherwise; a capture gets the name of
+    /// the file-name pattern.
+    bool setPixmap(const QPixmap &pixmap, const PictureOrigin &origin = PictureOrigin());
 
     /// The image with its annotations flattened in, at the scene's size.
     QPixmap getFinalPixmap() const;
@@ -75,7 +77,8 @@ public:
     /// Writes the final image to an open device; false with lastErrorString() on failure.
     bool saveImage(QIODevice *device, const QByteArray &format);
 
-    QString generateScreenFilename() const;
+    /// A new name from the file-name pattern for the picture shown.
+    QString generateScreenFilename();
 
     /// The cleaned name of the name line with the chosen format as extension;
     /// the line is corrected to show the name used.
@@ -100,6 +103,8 @@ public Q_SLOTS:
     /// Recognizes the text of the picture, or of the selected boxes, without
     /// the annotations, and shows it to be corrected and copied.
     void copyText();
+    /// Shows the final image in a window of its own above the others.
+    void pinToScreen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -128,6 +133,8 @@ private:
     bool saveToChosenLocation();
     /// The picture of @p revision was written: it counts as saved while the edits are still there.
     void markImageSaved(int revision);
+    /// A file was written under @p name (with its extension).
+    void nameWritten(const QString &name);
     /// The final image for a drag: image/png and a PNG file in the drag-out folder.
     QMimeData *dragData();
 
@@ -143,6 +150,7 @@ private:
     EditorTextCopy *textCopy = nullptr;
     bool hasImage = false;
     PictureOrigin origin;
+    ProposedFileName proposedName;
     /// The format chosen before a file was opened, for the next capture.
     std::optional<int> formatBeforeOpening;
     /// The frame the last fit took, and whether the window manager has yet to frame the window.

@@ -5,8 +5,19 @@
 
 #include <KLocalizedString>
 
+#include <QDir>
+
 namespace SaveLocation
 {
+QString reasonText(QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 QUrl urlFromSetting(const QString &text)
 {
     // A plain path names a local folder whatever characters it holds; the
@@ -38,8 +49,29 @@ QString displayText(const QUrl &url)
     return url.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped();
 }
 
-QString savedNotificationText(const QUrl &directory)
+QString unableToSaveText(const QUrl &file, const QString &reason)
 {
-    return i18n("Image saved successfully into %1", displayText(directory));
+    return i18n("Vistrel was unable to save the image to<br>%1<br><i>Reason: <b>%2</b>.</i>", displayText(file), reasonText(reason));
+}
+
+QString savedNotificationText(const QUrl &file)
+{
+    return i18n("Image saved successfully as %1", displayText(file));
+}
+
+QUrl defaultFolder(const QString &text, QString *problem)
+{
+    const QUrl directory = urlFromSetting(text);
+    // A path that is not absolute (~/shots) names no folder: the file
+    // would land relative to wherever the program was started, or fail in
+    // the network layer with a malformed address.
+    const bool relative = directory.isValid() && (directory.isRelative() || (directory.isLocalFile() && !QDir::isAbsolutePath(directory.toLocalFile())));
+    if (directory.isValid() && !relative) {
+        return directory;
+    }
+    const QString reason = relative ? i18n("The default folder setting is not a valid folder: it must be an absolute path or a URL") : directory.errorString();
+    *problem = directory.isEmpty() ? i18n("No location has been choosen, check your settings.")
+                                   : i18n("Choosen location is invalid: <br>%1<br><i>Reason: <b>%2</b>.</i>", text.toHtmlEscaped(), reasonText(reason));
+    return QUrl();
 }
 }

@@ -19,6 +19,16 @@ QUrl fileInDirectory(const QUrl &directory, const QString &name);
 /// @p url as the user reads it, a path for a local file, escaped for rich text.
 QString displayText(const QUrl &url);
 
-/// The rich text of the notification that the picture was saved into @p directory.
-QString savedNotificationText(const QUrl &directory);
+/// An error text for the "Reason: <b>%1</b>." line of a message box.
+QString reasonText(QString reason);
+
+/// The rich text of the message that the picture could not be saved as @p file.
+QString unableToSaveText(const QUrl &file, const QString &reason);
+
+/// The rich text of the notification that the picture was saved as @p file.
+QString savedNotificationText(const QUrl &file);
+
+/// The folder of the default location setting @p text; an invalid URL with
+/// @p problem set (rich text for a message box) when it names none.
+QUrl defaultFolder(const QString &text, QString *problem);
 }

@@ -391,7 +391,7 @@ void Grabber::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        grabRect();
+        takeChoice(ChoiceAction::Edit);
         break;
     case Qt::Key_Left:
         translateSelection(-1, 0);
@@ -416,9 +416,21 @@ void Grabber::keyPressEvent(QKeyEvent *event)
         event->ignore();
         break;
     case Qt::Key_C:
-        // Shift may be what shows the magnifier.
+        // Shift may be what shows the magnifier, whose colour goes first.
         if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier && magnifier.isVisible()) {
             Clipboard::setText(magnifier.colourName());
+            break;
+        }
+        if (event->modifiers() == Qt::ControlModifier) {
+            takeChoice(ChoiceAction::Copy);
+            break;
+        }
+        event->ignore();
+        break;
+    case Qt::Key_S:
+    case Qt::Key_P:
+        if (event->modifiers() == Qt::ControlModifier) {
+            takeChoice(event->key() == Qt::Key_S ? ChoiceAction::Save : ChoiceAction::Pin);
             break;
         }
         event->ignore();
@@ -474,10 +486,21 @@ void Grabber::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void Grabber::takeChoice(ChoiceAction action)
+{
+    // A window captured live comes a moment later: the key waits with it.
+    if (desktopCapture) {
+        return;
+    }
+    pendingAction = action;
+    pendingWindowTitle = selection.isNull() && selectedWindow ? selectedWindow->iconName() : QString();
+    grabRect();
+}
+
 void Grabber::grabRect()
 {
     if (!selection.isNull() && selection.isValid()) {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, selectionPixels), selection.topLeft());
+        handOver(cut(desktopPixmap, selectionPixels), selection.topLeft(), selectionPixels);
         return;
     }
     if (!selectedWindow) {
@@ -511,8 +534,22 @@ void Grabber::grabRect()
         overlayGone.start();
         QTimer::singleShot(raiseDelayMs, this, &Grabber::grabWindowOnceShown);
     } else {
-        Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
+        handOver(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
     }
+}
+
+void Grabber::handOver(const QPixmap &picture, const QPoint &topLeft, const QRect &pixels)
+{
+    TakenChoice choice;
+    choice.picture = picture;
+    choice.topLeft = topLeft;
+    choice.pixels = pixels;
+    choice.windowTitle = pendingWindowTitle;
+    choice.action = pendingAction;
+    if (choice.action == ChoiceAction::Edit) {
+        Q_EMIT regionGrabbed(picture, topLeft);
+    }
+    Q_EMIT choiceTaken(choice);
 }
 
 void Grabber::requestText()
@@ -547,13 +584,13 @@ void Grabber::grabWindowAlone(DirectCapture *capture)
     // exactly the chosen pixels (a shadow drawn around it, a part beyond the
     // screen, another scale) the frozen picture has them.
     if (picture.size() == pointedWindowPixels.size()) {
-        Q_EMIT regionGrabbed(QPixmap::fromImage(std::move(picture)), pointedWindowRect.topLeft());
+        handOver(QPixmap::fromImage(std::move(picture)), pointedWindowRect.topLeft(), pointedWindowPixels);
         return;
     }
     if (!capture->errorString().isEmpty()) {
         qCDebug(VISTREL_GRABBER) << "the window is cut from the frozen picture:" << capture->errorString();
     }
-    Q_EMIT regionGrabbed(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft());
+    handOver(cut(desktopPixmap, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
 }
 
 void Grabber::grabWindow()
@@ -567,7 +604,7 @@ void Grabber::grabWindow()
             qCWarning(VISTREL_GRABBER) << "the window could not be read; it is cut from the frozen picture:" << capture->errorString();
             desktop = desktopPixmap;
         }
-        Q_EMIT regionGrabbed(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft());
+        handOver(cut(desktop, pointedWindowPixels), pointedWindowRect.topLeft(), pointedWindowPixels);
     });
     desktopCapture->start();
 }

@@ -8,6 +8,7 @@
 #include "overlaymagnifier.h"
 #include "overlaypainter.h"
 #include "selectiongeometry.h"
+#include "takenchoice.h"
 #include "windowpicking.h"
 
 #include <QElapsedTimer>
@@ -28,7 +29,8 @@ class OverlaySurface;
  * Shown by the tray item's activation, it hides at once and 50 ms later
  * freezes the desktop into a picture that covers the screen, takes mouse and
  * keyboard, and lets the user click a window or drag a rectangle. Enter emits
- * the chosen part of the screen, Esc that the user left.
+ * the chosen part of the screen for the editor, Ctrl+C, Ctrl+S and Ctrl+P to
+ * be copied, saved or pinned; Esc that the user left.
  *
  * Widget coordinates are screen coordinates: the overlay sits at (0, 0) and is
  * as large as the whole X screen. In a Wayland session, where a client places
@@ -60,7 +62,10 @@ public:
     static QList<QFont> fonts();
 
 Q_SIGNALS:
+    /// Enter confirmed the choice, for the editor; choiceTaken() follows.
     void regionGrabbed(const QPixmap &pixmap, const QPoint &topLeft);
+    /// A key confirmed the choice, Enter included.
+    void choiceTaken(const TakenChoice &choice);
     void quitRequested();
     /// Ctrl+T with a choice made: the text in the chosen pixels, as the overlay shows them, is wanted.
     void textRequested(const QPixmap &pixmap);
@@ -101,7 +106,10 @@ private:
     // The memory Qt paints the window in, at the window's size or at the least.
     void keepPaintMemory();
     void releasePaintMemory();
+    /// Confirms the choice for @p action.
+    void takeChoice(ChoiceAction action);
     void grabRect();
+    void handOver(const QPixmap &picture, const QPoint &topLeft, const QRect &pixels);
     // The chosen pixels for their text, cut from the frozen picture.
     void requestText();
     // What of the overlay lies in region, in overlay coordinates.
@@ -189,4 +197,7 @@ private:
     OverlayMagnifier magnifier;
     bool magnifierEnabled = true;
     QPoint magnifierPixel;
+    // What the choice being confirmed is for, and the title of its window.
+    ChoiceAction pendingAction = ChoiceAction::Edit;
+    QString pendingWindowTitle;
 };

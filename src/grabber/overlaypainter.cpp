@@ -57,10 +57,14 @@ OverlayPainter::OverlayPainter(const QFont &overlayFont)
     : font(textFont(overlayFont))
     , veil(GrayPicture::veilTable(veilColor))
     , outline(accentColor)
-    , instructions(VISTREL_WITH_OCR
-                       ? i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done, Ctrl+T to copy the text "
-                              "in it\nPress Esc key to exit")
-                       : i18n("Click on a window to select it or click and drag to grab a screen selection\nPress Enter key when done\nPress Esc key to exit"))
+    , instructions(VISTREL_WITH_OCR ? i18n("Click on a window to select it or click and drag to grab a screen selection\n"
+                                           "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
+                                           "Ctrl+T to copy the text in it; hold Shift for the magnifier, Ctrl+C then copies its colour\n"
+                                           "Press Esc key to exit")
+                                    : i18n("Click on a window to select it or click and drag to grab a screen selection\n"
+                                           "Press Enter key to edit it, Ctrl+C to copy it, Ctrl+S to save it, Ctrl+P to pin it\n"
+                                           "Hold Shift for the magnifier, Ctrl+C then copies its colour\n"
+                                           "Press Esc key to exit"))
 {
 }
 

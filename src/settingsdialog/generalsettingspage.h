@@ -9,7 +9,8 @@
 
 class Ui_GeneralSettingsPage;
 
-/// The settings dialog's page of the save location and of the language text is recognized in.
+/// The settings dialog's page of the save location, the file names and the
+/// language text is recognized in.
 class GeneralSettingsPage : public QWidget
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
 private Q_SLOTS:
     void selectDefaultSaveLocationUrl();
+    void showFilenamePreview();
 
 private:
     // The language of text recognition, where it is built in.

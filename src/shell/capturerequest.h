@@ -17,8 +17,11 @@
 struct CaptureRequest {
     /// --capture: the overlay.
     bool interactive = false;
-    /// --fullscreen, --current-screen or --active-window (with --client-only).
+    /// --fullscreen, --current-screen or --active-window (with --client-only);
+    /// the full screen for --last-region.
     std::optional<CaptureArea> area;
+    /// --last-region: the part of the full screen the last choice in the overlay took.
+    bool lastRegion = false;
     std::chrono::milliseconds delay{0};
     /// --output: the file to write, "-" for standard output; empty for the editor.
     QString outputFile;

@@ -6,6 +6,7 @@
 #include "capturebackend.h"
 #include "capturecountdown.h"
 #include "directcapture.h"
+#include "lastregion.h"
 #include "shellnotification.h"
 
 #include <KLocalizedString>
@@ -64,6 +65,10 @@ void CaptureRouting::captureNow(const CaptureRequest &request)
     if (overlayShown() || directCapture) {
         return;
     }
+    if (request.lastRegion && !LastRegion::rect()) {
+        Q_EMIT lastRegionMissing();
+        return;
+    }
     CaptureBackend *backend = CaptureBackend::instance();
     const QString unavailable = backend->unavailableReason();
     if (!unavailable.isEmpty()) {
@@ -71,11 +76,20 @@ void CaptureRouting::captureNow(const CaptureRequest &request)
         return;
     }
     directCapture = backend->capture(*request.area, this);
-    connect(directCapture, &DirectCapture::finished, this, [this, capture = directCapture.data()](bool captured) {
+    connect(directCapture, &DirectCapture::finished, this, [this, capture = directCapture.data(), lastRegion = request.lastRegion](bool captured) {
         capture->deleteLater();
         directCapture.clear();
         if (!captured) {
             KMessageBox::error(nullptr, capture->errorString(), QString());
+            return;
+        }
+        if (lastRegion) {
+            const LastRegion::Cut cut = LastRegion::cut(capture);
+            if (!cut.error.isEmpty()) {
+                KMessageBox::error(nullptr, cut.error, QString());
+                return;
+            }
+            Q_EMIT this->captured(QPixmap::fromImage(cut.picture), cut.topLeft);
             return;
         }
         Q_EMIT this->captured(QPixmap::fromImage(capture->takePicture()), capture->topLeft());

@@ -18,7 +18,8 @@ class QPoint;
 /**
  * Where every capture request goes: at once, after its delay, or as the end
  * of a delayed one that is waiting. A request for the overlay asks for it;
- * one for an area is read without the overlay and handed on as a picture.
+ * one for an area, or for the last region chosen, is read without the
+ * overlay and handed on as a picture.
  */
 class CaptureRouting : public QObject
 {
@@ -42,6 +43,8 @@ Q_SIGNALS:
     /// A capture without the overlay has read @p picture, whose top-left
     /// corner lay at @p topLeft on the desktop.
     void captured(const QPixmap &picture, const QPoint &topLeft);
+    /// The last region was asked for, and no region has been chosen yet.
+    void lastRegionMissing();
 
 private:
     void captureNow(const CaptureRequest &request);

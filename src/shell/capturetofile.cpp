@@ -4,12 +4,13 @@
 #include "capturetofile.h"
 
 #include "aboutdata.h"
-#include "atomicfilewriter.h"
 #include "capturebackend.h"
 #include "commandline.h"
 #include "directcapture.h"
 #include "displayfallback.h"
 #include "imageencoder.h"
+#include "lastregion.h"
+#include "picturefile.h"
 
 #include <KAboutData>
 #include <KLocalizedString>
@@ -17,7 +18,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,30 +56,13 @@ bool writeToStandardOutput(const QImage &picture, QString *error)
     return true;
 }
 
-bool writeToFile(const QString &path, const QImage &picture, QString *error)
-{
-    AtomicFileWriter file(path);
-    const bool written = file.write([&](QIODevice *device) {
-        ImageEncoder encoder(device, CommandLine::formatForFile(path));
-        if (!encoder.write(picture)) {
-            *error = encoder.errorString();
-            return false;
-        }
-        return true;
-    });
-    if (!written && !file.errorString().isEmpty()) {
-        *error = file.errorString();
-    }
-    return written;
-}
-
 int captureAndWrite(const CaptureRequest &request, const QString &displayError)
 {
     if (!request.error.isEmpty()) {
         return fail(request.error);
     }
     if (!request.writesFile() || !request.area) {
-        return fail(i18n("--output needs --fullscreen, --current-screen or --active-window."));
+        return fail(i18n("--output needs --fullscreen, --current-screen, --active-window or --last-region."));
     }
     if (!displayError.isEmpty()) {
         return fail(displayError);
@@ -87,20 +73,34 @@ int captureAndWrite(const CaptureRequest &request, const QString &displayError)
     if (!unavailable.isEmpty()) {
         return fail(unavailable);
     }
+    // Asked before the wait: a delay is no reason to be told later.
+    if (request.lastRegion && !LastRegion::rect()) {
+        return fail(LastRegion::missingText());
+    }
     std::this_thread::sleep_for(request.delay);
     const std::unique_ptr<DirectCapture> capture(backend->capture(*request.area, nullptr));
     if (!capture->run()) {
         return fail(capture->errorString());
     }
 
+    QImage picture = capture->picture();
+    if (request.lastRegion) {
+        const LastRegion::Cut cut = LastRegion::cut(capture.get());
+        if (!cut.error.isEmpty()) {
+            return fail(cut.error);
+        }
+        picture = cut.picture;
+    }
+
     QString error;
     if (request.outputFile == QLatin1String("-")) {
-        if (!writeToStandardOutput(capture->picture(), &error)) {
+        if (!writeToStandardOutput(picture, &error)) {
             return fail(i18n("Cannot write the picture to standard output: %1", error));
         }
         return 0;
     }
-    if (!writeToFile(request.outputFile, capture->picture(), &error)) {
+    const QUrl file = QUrl::fromLocalFile(QFileInfo(request.outputFile).absoluteFilePath());
+    if (!PictureFile::write(picture, file, CommandLine::formatForFile(request.outputFile), nullptr, &error)) {
         return fail(i18n("Cannot write %1: %2", QDir::toNativeSeparators(request.outputFile), error));
     }
     return 0;

@@ -20,6 +20,7 @@ const QString fullScreenOption = QStringLiteral("fullscreen");
 const QString currentScreenOption = QStringLiteral("current-screen");
 const QString activeWindowOption = QStringLiteral("active-window");
 const QString clientOnlyOption = QStringLiteral("client-only");
+const QString lastRegionOption = QStringLiteral("last-region");
 const QString delayOption = QStringLiteral("delay");
 const QString outputOption = QStringLiteral("output");
 const QString standardOutput = QStringLiteral("-");
@@ -46,10 +47,11 @@ QList<QCommandLineOption> CommandLine::options()
         QCommandLineOption(currentScreenOption, i18n("Captures the monitor under the mouse pointer, without the overlay")),
         QCommandLineOption(activeWindowOption, i18n("Captures the active window with its frame, without the overlay")),
         QCommandLineOption(clientOnlyOption, i18n("With --active-window: leaves out the window's frame")),
+        QCommandLineOption(lastRegionOption, i18n("Captures the part of the screen chosen last in the overlay, without the overlay")),
         QCommandLineOption(delayOption, i18n("Waits this many seconds before capturing; another capture request cancels the wait"), i18n("seconds")),
         QCommandLineOption(outputOption,
                            i18n("Writes the capture to this file, PNG or JPEG by its suffix (- for PNG on standard output), "
-                                "instead of opening it in the editor; needs --fullscreen, --current-screen or --active-window"),
+                                "instead of opening it in the editor; needs --fullscreen, --current-screen, --active-window or --last-region"),
                            i18n("file")),
     };
 }
@@ -80,8 +82,13 @@ CaptureRequest CommandLine::request(const QCommandLineParser &parser)
         request.area = parser.isSet(clientOnlyOption) ? CaptureArea::ActiveWindowClient : CaptureArea::ActiveWindowFrame;
         ++ways;
     }
+    if (parser.isSet(lastRegionOption)) {
+        request.area = CaptureArea::FullScreen;
+        request.lastRegion = true;
+        ++ways;
+    }
     if (ways > 1) {
-        request.error = i18n("Choose only one of --capture, --fullscreen, --current-screen and --active-window.");
+        request.error = i18n("Choose only one of --capture, --fullscreen, --current-screen, --active-window and --last-region.");
         return request;
     }
     if (parser.isSet(clientOnlyOption) && !parser.isSet(activeWindowOption)) {
@@ -96,7 +103,7 @@ CaptureRequest CommandLine::request(const QCommandLineParser &parser)
             return request;
         }
         if (!request.capturesSomething()) {
-            request.error = i18n("--delay needs --capture, --fullscreen, --current-screen or --active-window.");
+            request.error = i18n("--delay needs --capture, --fullscreen, --current-screen, --active-window or --last-region.");
             return request;
         }
         request.delay = *delay;
@@ -104,7 +111,7 @@ CaptureRequest CommandLine::request(const QCommandLineParser &parser)
     if (parser.isSet(outputOption)) {
         const QString file = parser.value(outputOption);
         if (!request.area) {
-            request.error = i18n("--output needs --fullscreen, --current-screen or --active-window.");
+            request.error = i18n("--output needs --fullscreen, --current-screen, --active-window or --last-region.");
             return request;
         }
         if (file.isEmpty()) {

@@ -3,16 +3,12 @@
 
 #include "shellnotification.h"
 
-#include <KLocalizedString>
+#include "editornotification.h"
 
 namespace ShellNotification
 {
 KNotification *make(const QString &event, const QString &text, KNotification::NotificationFlags flags, QObject *parent)
 {
-    auto notification = new KNotification(event, flags, parent);
-    notification->setComponentName(QStringLiteral("vistrel"));
-    notification->setTitle(i18n("Vistrel"));
-    notification->setText(text);
-    return notification;
+    return EditorNotification::make(event, text, flags, parent);
 }
 }

@@ -5,7 +5,7 @@
 
 #include <KNotification>
 
-/// The desktop notifications of the application shell: "shortcuttaken", "capturecancelled".
+/// The desktop notifications of the application shell: "shortcuttaken", "capturecancelled", "nolastregion".
 namespace ShellNotification
 {
 /// A notification of @p event titled "Vistrel" with the rich @p text, to be

@@ -4,6 +4,7 @@
 #include "trayicon.h"
 
 #include "programicon.h"
+#include "recentcapturesmenu.h"
 
 #include <KAboutData>
 #include <KHelpMenu>
@@ -87,7 +88,13 @@ TrayIcon::TrayIcon(QObject *parent)
 
     QMenu *menu = contextMenu();
     menu->addAction(KStandardAction::open(this, &TrayIcon::openRequested, this));
-    addEntry(QStringLiteral("capture"), QStringLiteral("select-rectangular"), i18n("Capture Desktop"), &TrayIcon::captureRequested);
+    recentCaptures = new RecentCapturesMenu(menu);
+    connect(recentCaptures, &RecentCapturesMenu::openRequested, this, &TrayIcon::openFileRequested);
+    // Its entry is disabled while the list is empty: the list is read for the whole menu too.
+    connect(menu, &QMenu::aboutToShow, recentCaptures, &RecentCapturesMenu::refresh);
+    menu->addMenu(recentCaptures);
+    addEntry(QStringLiteral("capture"), QStringLiteral("select-rectangular"), i18n("Capture Region…"), &TrayIcon::captureRequested);
+    addEntry(QStringLiteral("capture-last-region"), QStringLiteral("edit-redo"), i18n("Capture Last Region"), &TrayIcon::captureLastRegionRequested);
     addEntry(QStringLiteral("capture-fullscreen"), QStringLiteral("view-fullscreen"), i18n("Capture Full Screen"), &TrayIcon::captureFullScreenRequested);
     addEntry(QStringLiteral("capture-active-window"), QStringLiteral("window"), i18n("Capture Active Window"), &TrayIcon::captureActiveWindowRequested);
     menu->addSeparator();

@@ -5,14 +5,16 @@
 
 #include "captureshortcut.h"
 
+class RecentCapturesMenu;
+
 #include <KStatusNotifierItem>
 
 /**
  * The program's tray item. Its activation shows the associated window, the
- * current grabber; its context menu asks to open images, to capture with the
- * overlay, the full screen or the active window, for the settings and the
- * shortcut dialog, or to quit, through its signals. Its tool tip and menu
- * show the capture shortcut in force.
+ * current grabber; its context menu asks to open images, a recent capture,
+ * to capture with the overlay, the last region, the full screen or the active
+ * window, for the settings and the shortcut dialog, or to quit, through its
+ * signals. Its tool tip and menu show the capture shortcut in force.
  */
 class TrayIcon : public KStatusNotifierItem
 {
@@ -36,7 +38,10 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void openRequested();
+    /// A recent capture saved as @p path was chosen.
+    void openFileRequested(const QString &path);
     void captureRequested();
+    void captureLastRegionRequested();
     void captureFullScreenRequested();
     void captureActiveWindowRequested();
     void configureRequested();
@@ -48,6 +53,7 @@ private:
     void addEntry(const QString &name, const QString &iconName, const QString &text, void (TrayIcon::*requested)());
     QString idleSubTitle() const;
 
+    RecentCapturesMenu *recentCaptures;
     bool countingDown = false;
     CaptureShortcut captureShortcut;
 };

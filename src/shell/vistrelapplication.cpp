@@ -7,6 +7,7 @@
 #include "captureshortcut.h"
 #include "commandline.h"
 #include "config-ocr.h"
+#include "directsave.h"
 #include "displayfallback.h"
 #include "fontpreloader.h"
 #include "forwardedcommandline.h"
@@ -14,12 +15,16 @@
 #include "grabber.h"
 #include "heaptrimmer.h"
 #include "imagefileloader.h"
+#include "lastregion.h"
 #include "openimagedialog.h"
+#include "pictureclipboard.h"
+#include "pinnedpicture.h"
 #include "programicon.h"
 #include "quitadaptor.h"
 #include "settings.h"
 #include "settingsrequest.h"
 #include "shell_debug.h"
+#include "shellnotification.h"
 #include "snapshotpreview.h"
 #include "trayicon.h"
 #include "uploadpasswordstore.h"
@@ -189,6 +194,14 @@ void VistrelApplication::captureActiveWindow()
     requestCapture(request);
 }
 
+void VistrelApplication::captureLastRegion()
+{
+    CaptureRequest request;
+    request.area = CaptureArea::FullScreen;
+    request.lastRegion = true;
+    requestCapture(request);
+}
+
 void VistrelApplication::requestCapture(const CaptureRequest &request)
 {
     captures->request(request);
@@ -208,6 +221,41 @@ void VistrelApplication::slotRegionGrabbed(const QPixmap &pixmap, const QPoint &
 {
     slotQuitGrabber();
     openEditor(pixmap, topLeft);
+}
+
+void VistrelApplication::takeChoice(const TakenChoice &choice)
+{
+    LastRegion::remember(choice.pixels);
+    // The overlay is gone before anything asks or shows.
+    slotQuitGrabber();
+    const QImage picture = choice.picture.toImage();
+    switch (choice.action) {
+    case ChoiceAction::Edit:
+        openEditor(choice.picture, choice.topLeft, PictureOrigin::capture(choice.windowTitle));
+        break;
+    case ChoiceAction::Copy:
+        if (!picture.isNull()) {
+            PictureClipboard::copy(picture);
+        }
+        break;
+    case ChoiceAction::Save:
+        directSave->save(picture, choice.windowTitle);
+        break;
+    case ChoiceAction::Pin:
+        if (!picture.isNull()) {
+            PinnedPicture::pin(picture, choice.topLeft);
+        }
+        break;
+    }
+}
+
+void VistrelApplication::tellNoLastRegion()
+{
+    KNotification *notification =
+        ShellNotification::make(QStringLiteral("nolastregion"), LastRegion::missingText().toHtmlEscaped(), KNotification::CloseOnTimeout, this);
+    notification->setActions({i18n("Capture Region…")});
+    connect(notification, &KNotification::action1Activated, this, &VistrelApplication::captureScreen);
+    notification->sendEvent();
 }
 
 void VistrelApplication::slotQuitGrabber()
@@ -274,6 +322,8 @@ void VistrelApplication::initGUI()
     connect(captures, &CaptureRouting::captured, this, [this](const QPixmap &picture, const QPoint &topLeft) {
         openEditor(picture, topLeft);
     });
+    connect(captures, &CaptureRouting::lastRegionMissing, this, &VistrelApplication::tellNoLastRegion);
+    directSave = new DirectSave(this);
     setupGrabber();
 }
 
@@ -306,6 +356,10 @@ void VistrelApplication::setupTrayIcon()
     connect(trayIcon, &TrayIcon::captureActiveWindowRequested, this, [this] {
         QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureActiveWindow);
     });
+    connect(trayIcon, &TrayIcon::captureLastRegionRequested, this, [this] {
+        QTimer::singleShot(menuGoneDelay, this, &VistrelApplication::captureLastRegion);
+    });
+    connect(trayIcon, &TrayIcon::openFileRequested, this, &VistrelApplication::openImageFile);
     connect(trayIcon, &TrayIcon::configureRequested, this, [this] {
         slotConfigVistrel();
     });
@@ -322,7 +376,7 @@ void VistrelApplication::setupGrabber()
     if (trayIcon) {
         trayIcon->setAssociatedWidget(grabber);
     }
-    connect(grabber, &Grabber::regionGrabbed, this, &VistrelApplication::slotRegionGrabbed);
+    connect(grabber, &Grabber::choiceTaken, this, &VistrelApplication::takeChoice);
     connect(grabber, &Grabber::quitRequested, this, &VistrelApplication::slotQuitGrabber);
 #if VISTREL_WITH_OCR
     connect(grabber, &Grabber::textRequested, this, [this](const QPixmap &pixmap) {
@@ -373,6 +427,9 @@ void VistrelApplication::setupActions()
     shortcuts->add(QStringLiteral("capture-active-window"), i18n("Capture Active Window"), {}, [this] {
         captureActiveWindow();
     });
+    shortcuts->add(QStringLiteral("capture-last-region"), i18n("Capture Last Region"), {}, [this] {
+        captureLastRegion();
+    });
     showShortcutsInForce();
     shortcuts->tellWhenTaken(QStringLiteral("capture"));
 }
@@ -416,15 +473,18 @@ void VistrelApplication::slotOpenImageFileBrowser()
         return;
     }
     const QString path = openImageDialog.ask();
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openImageFile(path);
     }
+}
 
+void VistrelApplication::openImageFile(const QString &path)
+{
     ImageFileLoader loader(path);
     QString message;
     if (!loader.load()) {
         message = loader.errorMessage();
-    } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint(), path)) {
+    } else if (!openEditor(QPixmap::fromImage(loader.image()), QPoint(), PictureOrigin::file(path))) {
         message = i18n("<b>%1</b> is not a valid image file", path.toHtmlEscaped());
     }
     if (!message.isEmpty()) {
@@ -432,7 +492,7 @@ void VistrelApplication::slotOpenImageFileBrowser()
     }
 }
 
-bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile)
+bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft, const PictureOrigin &origin)
 {
     if (pixmap.isNull()) {
         return false;
@@ -446,7 +506,7 @@ bool VistrelApplication::openEditor(const QPixmap &pixmap, const QPoint &topLeft
         preparedEditor.clear();
         created = true;
     }
-    if (!editorWindow->setPixmap(pixmap, sourceFile)) {
+    if (!editorWindow->setPixmap(pixmap, origin)) {
         // The user keeps the picture the editor holds; the new one is dropped.
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "capturerequest.h"
 #include "openimagedialog.h"
+#include "pictureorigin.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class CaptureRouting;
+class DirectSave;
 class GlobalShortcuts;
 class Grabber;
 class HeapTrimmer;
@@ -22,6 +24,7 @@ class OverlayTextCopy;
 class QPixmap;
 class SnapshotPreview;
 class TrayIcon;
+struct TakenChoice;
 
 /**
  * The application object and the single instance of Vistrel in the session.
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void captureScreen();
     void captureFullScreen();
     void captureActiveWindow();
+    void captureLastRegion();
     void slotQuit();
 
 private:
@@ -71,7 +75,13 @@ private:
     void setupActions();
     /// The global keys the daemon has in force, in the tray's tool tip and menu.
     void showShortcutsInForce();
-    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft, const QString &sourceFile = QString());
+    bool openEditor(const QPixmap &pixmap, const QPoint &topLeft, const PictureOrigin &origin = PictureOrigin());
+    /// Opens the image file at @p path in the editor, or says why it cannot.
+    void openImageFile(const QString &path);
+    /// Does what the key that confirmed a choice in the overlay asks.
+    void takeChoice(const TakenChoice &choice);
+    /// Says that there is no last region yet, with a button for the overlay.
+    void tellNoLastRegion();
     /// Builds the editor window, hidden, while the overlay waits for the
     /// user, so that a confirmed capture only hands it the picture.
     void prepareEditor();
@@ -97,6 +107,7 @@ private:
     // Null until finishSetup().
     GlobalShortcuts *shortcuts = nullptr;
     CaptureRouting *captures = nullptr;
+    DirectSave *directSave = nullptr;
     HeapTrimmer *heapTrimmer = nullptr;
     // Made at the first text asked for in the overlay.
     OverlayTextCopy *overlayTextCopy = nullptr;

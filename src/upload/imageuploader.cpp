@@ -7,6 +7,7 @@
 #include "editornotification.h"
 #include "partialuploadcleaner.h"
 #include "picturewriter.h"
+#include "recentcaptures.h"
 #include "remotefilesizewatcher.h"
 #include "remotetransferquestions.h"
 #include "settings.h"
@@ -14,6 +15,7 @@
 #include "uploadpasswordprompt.h"
 #include "uploadprogressdialog.h"
 #include "uploadresulttext.h"
+#include "writtenfilenotification.h"
 
 #include <KIO/StatJob>
 #include <KIO/TransferJob>
@@ -364,7 +366,12 @@ void ImageUploader::slotUploadResult(KJob *job)
             clipboardContent = UploadResultText::clipboardText(Settings::clipboardContents(), destination.fileName());
             Clipboard::setText(clipboardContent);
         }
-        EditorNotification::send(window, QStringLiteral("uploadok"), UploadResultText::notificationText(clipboardContent), writer->lastWritten().pixmap);
+        const QUrl uploadedFile = destination.adjusted(QUrl::RemovePassword);
+        const QString link = UploadResultText::link(clipboardContent, uploadedFile);
+        const QPixmap picture = writer->lastWritten().pixmap;
+        RecentCaptures::self()->addUploaded(uploadedFile, link, picture.toImage());
+        WrittenFileNotification::uploaded(UploadResultText::notificationText(destination.fileName(), clipboardContent), link, picture);
+        Q_EMIT uploaded(uploadedFile);
         keepPromptedPassword();
         // The server can be reached: what earlier uploads left there goes now.
         cleaner->removeLeftOn(destination);

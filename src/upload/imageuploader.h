@@ -69,6 +69,8 @@ Q_SIGNALS:
     /// An upload that started has ended: whether the picture of @p revision
     /// arrived. A try after a refused login belongs to the same upload.
     void finished(bool uploaded, int revision);
+    /// The picture arrived as @p file on the server (no password in it); finished() follows.
+    void uploaded(const QUrl &file);
     /// There is no connection and the user wants to configure one.
     void settingsRequested(const QString &page);
 

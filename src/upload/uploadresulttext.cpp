@@ -24,9 +24,9 @@ bool isWebLink(const QString &text)
     return url.isValid() && !url.host().isEmpty();
 }
 
-QString notificationText(const QString &clipboardContent)
+QString notificationText(const QString &fileName, const QString &clipboardContent)
 {
-    QString text = i18n("Image uploaded");
+    QString text = i18n("Image uploaded as %1", fileName.toHtmlEscaped());
     if (clipboardContent.isEmpty()) {
         return text;
     }
@@ -36,6 +36,11 @@ QString notificationText(const QString &clipboardContent)
         : QStringLiteral("<em>%1</em>").arg(shown);
     text += i18n("<br><br>Clipboard content:<br>%1<br>", wrapped);
     return text;
+}
+
+QString link(const QString &clipboardContent, const QUrl &file)
+{
+    return clipboardContent.isEmpty() ? file.toDisplayString(QUrl::RemovePassword | QUrl::PreferLocalFile) : clipboardContent;
 }
 
 QString errorNotificationText(const QString &message)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QUrl;
+
 /// The texts an upload's result leaves: the clipboard text and the notification's rich text.
 namespace UploadResultText
 {
@@ -14,9 +16,14 @@ QString clipboardText(const QString &contents, const QString &fileName);
 /// An http:// or https:// text, which the notification shows as a link.
 bool isWebLink(const QString &text);
 
-/// "Image uploaded", followed by the clipboard text when there is one: a
-/// link for a web address, in italics otherwise; every text escaped.
-QString notificationText(const QString &clipboardContent);
+/// "Image uploaded as" the uploaded @p fileName, followed by the clipboard
+/// text when there is one: a link for a web address, in italics otherwise;
+/// every text escaped.
+QString notificationText(const QString &fileName, const QString &clipboardContent);
+
+/// What Copy Link copies of an upload: the clipboard text when there is one,
+/// else the address of the uploaded @p file (which holds no password).
+QString link(const QString &clipboardContent, const QUrl &file);
 
 /// The error of a failed upload as notification text.
 QString errorNotificationText(const QString &message);
