@@ -48,7 +48,9 @@ filter() { grep --line-buffered -v -E 'fd limit|dbus-daemon\[|XDG_RUNTIME_DIR|X1
         echo "== memory $p 3840x2160 ($CAPTURES captures)"
         "$here/memory.sh" "$p" 3840x2160 "$CAPTURES" :75
     done
-    case " $PEERS " in *" own "*) "$here/editor.sh" 3840x2160 "$RUNS" :76 ;; esac
+    for p in $PEERS; do
+        case $p in own | ksnip | spectacle) "$here/editor.sh" "$p" 3840x2160 "$RUNS" :76 ;; esac
+    done
     "$here/floor.sh" 3840x2160 "$DRAG_RUNS" :77
     echo "### $(date -u +%FT%TZ) load $(cut -d' ' -f1-3 /proc/loadavg)"
 } 2>&1 | filter | tee "$summary"
