@@ -10,8 +10,11 @@
 # colour when captured; it is closed once the overlay is painted, so that the
 # picture is told from the empty desktop behind. The selection is dragged from
 # 10 % to 90 % of the screen through KWin's fake input (build/bin/waylandinput)
-# and Enter pressed the same way; tools/waylandeditor.py reads the active
-# window through KWin's ScreenShot2 until it shows the picture.
+# and Enter pressed the same way; tools/waylandeditor.py reads the screen
+# through KWin's ScreenShot2 until the window shows the picture. A first run
+# of each program reads its whole window (about 100 ms a read for Vistrel's
+# editor, too coarse) and finds where the picture shows; the measured runs then
+# read one row of the screen across it, about a frame a read.
 #
 #   waylandeditor.sh [WIDTHxHEIGHT=3840x2160] [RUNS=5]
 # Prints the runs (key=value, ms since the key was sent) and their
@@ -38,7 +41,8 @@ overlay() {   # overlay CMD...: runs the capture, waits for the overlay, prints 
     /usr/bin/python3 "$here/tools/waylandoverlay.py" --probe $((w / 2)),$((h / 2)) ${own:+--pid "$own"} -- "$@"
 }
 for peer in own spectacle; do
-    for run in $(seq "$runs"); do
+    box=$results/waylandeditor-box-$peer
+    for run in $(seq 0 "$runs"); do
         DISPLAY=$WL_XDISPLAY xterm -fullscreen -bg "#$captured" -fg "#$captured" >/dev/null 2>&1 &
         desktop=$!
         sleep 2
@@ -59,7 +63,11 @@ for peer in own spectacle; do
         sleep 0.5
         "$input" drag $((w / 10)) $((h / 10)) $((w * 9 / 10)) $((h * 9 / 10)) 20 10
         sleep 0.5
-        echo "run=$run peer=$peer $(/usr/bin/python3 "$here/tools/waylandeditor.py" --colour "$captured" -- "$input" key Return)" | tee -a "$out"
+        if [ "$run" = 0 ]; then
+            echo "locate peer=$peer $(/usr/bin/python3 "$here/tools/waylandeditor.py" --colour "$captured" --locate "$box" -- "$input" key Return) box=$(tr ' ' , <"$box")"
+        else
+            echo "run=$run peer=$peer $(SCREEN_WIDTH=$w /usr/bin/python3 "$here/tools/waylandeditor.py" --colour "$captured" --row "$box" -- "$input" key Return)" | tee -a "$out"
+        fi
         [ -n "$spectacle" ] && kill "$spectacle" 2>/dev/null
         stopPid "$own"
         own= spectacle=
@@ -68,5 +76,5 @@ for peer in own spectacle; do
 done
 for peer in own spectacle; do
     echo "== waylandeditor $peer $size"
-    grep "peer=$peer " "$out" | python3 "$bench/tools/summarize.py" window picture poll_ms sent
+    grep "peer=$peer " "$out" | python3 "$bench/tools/summarize.py" gone picture poll_ms sent
 done
