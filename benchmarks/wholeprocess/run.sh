@@ -6,11 +6,12 @@
 # the user meets them, through the benchmark harness (BENCH_DIR, default
 # ../shared/bench beside the source tree): capture latency warm at 3840x2160
 # and 1920x1080 and cold at 3840x2160, CPU per mouse move while dragging a
-# selection at both sizes, the resident memory of the running instance, and
-# for Vistrel alone Meta+Print -> the overlay painted at both sizes and Enter on
-# the overlay -> the editor painted with the picture; then the same drag and
-# Enter figures of a Qt program that does next to nothing (floor.sh), which
-# is what the toolkit and the X server leave.
+# selection at both sizes, the resident memory of the running instance, for
+# Vistrel alone Meta+Print -> the overlay painted at both sizes, and for
+# Vistrel, ksnip and Spectacle the selection taken -> the window showing the
+# picture (editor.sh); then the same drag and Enter figures of a Qt program
+# that does next to nothing (floor.sh), which is what the toolkit and the X
+# server leave.
 #
 #   OWN_BIN=build/bin/vistrel benchmarks/wholeprocess/run.sh
 #   env: PEERS="own flameshot spectacle ksnip"  RUNS=10 (latency runs)
@@ -48,7 +49,9 @@ filter() { grep --line-buffered -v -E 'fd limit|dbus-daemon\[|XDG_RUNTIME_DIR|X1
         echo "== memory $p 3840x2160 ($CAPTURES captures)"
         "$here/memory.sh" "$p" 3840x2160 "$CAPTURES" :75
     done
-    case " $PEERS " in *" own "*) "$here/editor.sh" 3840x2160 "$RUNS" :76 ;; esac
+    for p in $PEERS; do
+        case $p in own | ksnip | spectacle) "$here/editor.sh" "$p" 3840x2160 "$RUNS" :76 ;; esac
+    done
     "$here/floor.sh" 3840x2160 "$DRAG_RUNS" :77
     echo "### $(date -u +%FT%TZ) load $(cut -d' ' -f1-3 /proc/loadavg)"
 } 2>&1 | filter | tee "$summary"
