@@ -3,6 +3,8 @@
 
 #include "overlayshell.h"
 
+#include "overlayshellintegration.h"
+
 #include <LayerShellQt/Window>
 
 #include <QWindow>
@@ -48,6 +50,7 @@ bool isOverlaySurface(const QWindow *window)
 
 bool makeOverlaySurface(QWindow *window)
 {
+    OverlayShellIntegration::load();
     if (!layerShell) {
         return false;
     }

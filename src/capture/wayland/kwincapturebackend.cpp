@@ -107,8 +107,9 @@ WindowList KWinCaptureBackend::pickable(const WaylandDesktop &desktop)
 
 bool KWinCaptureBackend::isPickable(const WaylandDesktop::Window &window)
 {
-    // The overlay's own full-screen windows, where there is no layer shell, are not among them.
-    const bool overlay = window.pid == quint32(QCoreApplication::applicationPid()) && window.title == QLatin1String("Vistrel overlay");
+    // The overlay's own full-screen windows, where there is no layer shell, are not among them
+    // (Qt adds the program's name to a title on Wayland).
+    const bool overlay = window.pid == quint32(QCoreApplication::applicationPid()) && window.title.startsWith(QLatin1String("Vistrel overlay"));
     return !window.minimized && window.onCurrentDesktop && !overlay;
 }
 

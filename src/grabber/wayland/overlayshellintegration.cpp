@@ -8,6 +8,13 @@
 
 using namespace QtWaylandClient;
 
+void OverlayShellIntegration::load()
+{
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        static_cast<QWaylandIntegration *>(QGuiApplicationPrivate::platformIntegration())->shellIntegration();
+    }
+}
+
 bool OverlayShellIntegration::initialize(QWaylandDisplay *display)
 {
     QWaylandShellIntegration::initialize(display);

@@ -17,6 +17,11 @@
 class OverlayShellIntegration : public QtWaylandClient::QWaylandShellIntegration
 {
 public:
+    /// Has Qt's Wayland platform load its shell integration now, which it
+    /// does otherwise when the first window is shown: whether there is a
+    /// layer shell is known only then.
+    static void load();
+
     bool initialize(QtWaylandClient::QWaylandDisplay *display) override;
     QtWaylandClient::QWaylandShellSurface *createShellSurface(QtWaylandClient::QWaylandWindow *window) override;
     void handleKeyboardFocusChanged(QtWaylandClient::QWaylandWindow *newFocus, QtWaylandClient::QWaylandWindow *oldFocus) override;
