@@ -157,8 +157,17 @@ private Q_SLOTS:
         QCOMPARE(normalised(edit->toPlainText()), normalised(expected));
 
         // A correction typed at the end, then Copy.
-        input->click(centreOf(edit));
+        // Clicked again while the window manager may still be placing the dialog.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!edit->hasFocus()) {
+                    input->click(centreOf(edit));
+                }
+                return edit->hasFocus();
+            },
+            10000));
         input->key(QStringLiteral("ctrl+End"));
+        QTRY_VERIFY(edit->textCursor().atEnd());
         for (const char *key : {"space", "o", "k"}) {
             input->key(QString::fromLatin1(key));
         }

@@ -253,7 +253,9 @@ private Q_SLOTS:
     // Ctrl and the wheel zoom in steps, keeping the picture's point under the pointer.
     void ctrlWheelZoomsAroundThePointer()
     {
-        editor = std::make_unique<EditorWindow>(QPixmap::fromImage(patternPicture(QSize(800, 600))));
+        // As wide as the view can get: a picture narrower than the editor's
+        // bottom bar lies centred, with nothing to scroll at the first step.
+        editor = std::make_unique<EditorWindow>(QPixmap::fromImage(patternPicture(QSize(1200, 700))));
         QVERIFY(editor->show());
         SnapshotCanvas *canvas = editor->canvas();
         QCOMPARE(canvas->zoomLevel(), 1.0);
