@@ -9,6 +9,7 @@
 
 #include "snapshotpreview.h"
 
+#include "clipboardreader.h"
 #include "inputdriver.h"
 #include "modaldialoganswerer.h"
 #include "recognizedtextdialog.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -58,21 +58,6 @@ QRectF secondParagraphArea()
     font.setPixelSize(13);
     const int line = QFontMetrics(font).lineSpacing();
     return QRectF(4, line + 3 * line - 5, 420, line + 10);
-}
-
-QString clipboardText()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
 QPoint centreOf(const QWidget *widget)
@@ -174,7 +159,7 @@ private Q_SLOTS:
         QTRY_VERIFY(edit->toPlainText().endsWith(QLatin1String(" ok")));
         input->click(centreOf(dialog->findChild<QPushButton *>(QStringLiteral("copyRecognizedTextButton"))));
         QTRY_VERIFY(!ShownWindows::first<RecognizedTextDialog>());
-        QCOMPARE(normalised(clipboardText()), normalised(expected) + QStringLiteral(" ok"));
+        QCOMPARE(normalised(ClipboardReader::text()), normalised(expected) + QStringLiteral(" ok"));
     }
 
     void withoutTextOrDataTheUserIsTold_data()

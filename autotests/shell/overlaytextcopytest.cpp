@@ -8,6 +8,7 @@
 // overlay's instructions, read off the screen, name the key.
 
 #include "applicationtestmain.h"
+#include "clipboardreader.h"
 #include "grabber.h"
 #include "grabbertestutil.h"
 #include "notificationlog.h"
@@ -40,22 +41,6 @@ const QString terminal = QStringLiteral(
     "total 1284\n"
     "$ grep -c error syslog\n"
     "42");
-
-// What another program reads from the clipboard, while this one serves it.
-QString clipboardText()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!QTest::qWaitFor(
-            [&xclip] {
-                return xclip.state() == QProcess::NotRunning;
-            },
-            10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-    }
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
 
 void setClipboardFromAnotherProgram(const QString &text)
 {
@@ -153,7 +138,7 @@ private Q_SLOTS:
         QVERIFY2(!told.isEmpty(), NotificationLog::contents().constData());
         QCOMPARE(told.value(QStringLiteral("body")).toString(), QStringLiteral("Text copied: ") + text.section(QLatin1Char('\n'), 0, 0).toHtmlEscaped());
         QVERIFY(!ShownWindows::first<Grabber>());
-        QCOMPARE(normalised(clipboardText()), normalised(text));
+        QCOMPARE(normalised(ClipboardReader::text()), normalised(text));
     }
 
     void noTextFoundLeavesTheClipboard()
@@ -169,7 +154,7 @@ private Q_SLOTS:
         const QJsonObject told = notifications.waitFor(QStringLiteral("notextfound"), 60000);
         QVERIFY2(!told.isEmpty(), NotificationLog::contents().constData());
         QCOMPARE(told.value(QStringLiteral("body")).toString(), QStringLiteral("No text found"));
-        QCOMPARE(clipboardText(), QStringLiteral("kept"));
+        QCOMPARE(ClipboardReader::text(), QStringLiteral("kept"));
     }
 
     void withoutLanguageDataThePackageIsNamed()
@@ -187,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(told.value(QStringLiteral("body")).toString(),
                  QStringLiteral("Text recognition needs the language data of Tesseract: install the package tesseract-ocr-eng."));
         QVERIFY(!ShownWindows::first<Grabber>());
-        QCOMPARE(clipboardText(), QStringLiteral("kept"));
+        QCOMPARE(ClipboardReader::text(), QStringLiteral("kept"));
     }
 
     void ctrlTWithNothingChosenKeepsTheOverlay()
