@@ -5,6 +5,7 @@
 
 #include "desktopgrab.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +64,34 @@ int differingPixels(const QImage &a, const QImage &b)
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
             if ((p[col] & 0xffffff) != (q[col] & 0xffffff)) {
+                ++n;
+            }
+        }
+    }
+    return n;
+}
+
+QImage veiled(const QImage &desktop)
+{
+    QImage image(desktop.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, desktop.convertToFormat(QImage::Format_Grayscale8));
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 160));
+    return image;
+}
+
+int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const bool near = qAbs(qRed(p[col]) - qRed(q[col])) <= tolerance && qAbs(qGreen(p[col]) - qGreen(q[col])) <= tolerance
+                && qAbs(qBlue(p[col]) - qBlue(q[col])) <= tolerance;
+            if (!near && !leftOut.contains(QPoint(col, row))) {
                 ++n;
             }
         }

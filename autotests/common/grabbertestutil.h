@@ -7,6 +7,7 @@
 #include "overlaymagnifier.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 
@@ -29,6 +30,13 @@ inline QRgb rgb(const QImage &image, const QPoint &p)
 
 // The number of pixels whose colour differs; -1 when the sizes differ.
 int differingPixels(const QImage &a, const QImage &b);
+
+// The desktop as the overlay shows it outside the choice: in grey, the veil over it.
+QImage veiled(const QImage &desktop);
+
+// The pixels of a and b (of one size) whose colours differ by more than
+// tolerance steps in a channel, outside leftOut.
+int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut, int tolerance = 1);
 
 // Where the overlay's magnifier shows the pointer on a device pixel of desktop, in device pixels.
 OverlayMagnifier::Geometry magnifierPlacement(const QFont &overlayFont, const QImage &desktop, const QPoint &pixel);

@@ -77,20 +77,6 @@ QImage layered(const QImage &desktop, const QRect &choice, bool handles, const s
     return image;
 }
 
-// The pixels that differ outside the areas left out.
-int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (rgb(a, QPoint(x, y)) != rgb(b, QPoint(x, y)) && !leftOut.contains(QPoint(x, y))) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
-
 QString describe(QRgb c)
 {
     return QColor(c).name();
@@ -333,7 +319,7 @@ void GrabberPaintTest::shownOverlayEqualsTheLayersPaintedInTurn()
         QTest::qWait(60);
         int differing = 0;
         const bool shown = QTest::qWaitFor([&] {
-            differing = differingOutside(desktopNow(), expected, leftOut);
+            differing = differingOutside(desktopNow(), expected, leftOut, 0);
             return differing == 0;
         });
         if (!shown) {

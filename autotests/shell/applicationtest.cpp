@@ -10,6 +10,7 @@
 // Wayland session the cases without the overlay run, with the windows as KWin
 // has them.
 
+#include "grabbertestutil.h"
 #include "kwinscreen.h"
 #include "kwintestdesktop.h"
 #include "notificationlog.h"
@@ -130,35 +131,6 @@ QDBusInterface shortcutDaemon()
 
 // The daemon's flags of setShortcut: the action is there, its keys as given.
 constexpr uint presentAsGiven = 0x2 | 0x4;
-
-// The desktop as the overlay shows it outside the choice: in grey, the veil over it.
-QImage veiled(const QImage &desktop)
-{
-    QImage image(desktop.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.drawImage(0, 0, desktop.convertToFormat(QImage::Format_Grayscale8));
-    painter.fillRect(image.rect(), QColor(0, 0, 0, 160));
-    return image;
-}
-
-// The pixels of a and b (of one size) whose colours differ by more than one
-// step, outside leftOut.
-int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const bool near =
-                qAbs(qRed(lineA[x]) - qRed(lineB[x])) <= 1 && qAbs(qGreen(lineA[x]) - qGreen(lineB[x])) <= 1 && qAbs(qBlue(lineA[x]) - qBlue(lineB[x])) <= 1;
-            if (!near && !leftOut.contains(QPoint(x, y))) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -551,7 +523,7 @@ void ApplicationTest::firstStartWithCaptureShowsOverlay()
             return before.copy(corner) == pattern(corner.size());
         },
         5000));
-    const QImage expected = veiled(before);
+    const QImage expected = GrabberTestUtil::veiled(before);
 
     auto instance = startInstance({QStringLiteral("--capture")});
     QVERIFY(instance);
@@ -564,7 +536,7 @@ void ApplicationTest::firstStartWithCaptureShowsOverlay()
     const bool painted = QTest::qWaitFor(
         [&] {
             shown = desktop().read(screenRect);
-            differing = differingOutside(shown.convertToFormat(QImage::Format_RGB32), expected, leftOut);
+            differing = GrabberTestUtil::differingOutside(shown, expected, leftOut);
             return differing == 0 && lightPixels(shown, QRect(20, 20, 300, 40)) > 100;
         },
         5000);

@@ -13,6 +13,7 @@
 // ScreenShot2.
 
 #include "clipboardreader.h"
+#include "grabbertestutil.h"
 #include "kwinscreen.h"
 #include "kwintestdesktop.h"
 #include "patternwindow.h"
@@ -39,32 +40,6 @@ namespace
 const QString serviceName = QStringLiteral("org.kde.vistrel");
 constexpr int startTimeoutMs = 15000;
 
-// The desktop as the overlay shows it outside the choice: in grey, the veil over it.
-QImage veiled(const QImage &desktop)
-{
-    QImage image(desktop.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.drawImage(0, 0, desktop.convertToFormat(QImage::Format_Grayscale8));
-    painter.fillRect(image.rect(), QColor(0, 0, 0, 160));
-    return image;
-}
-
-// The pixels whose colours differ by more than one step, outside leftOut.
-int differingOutside(const QImage &a, const QImage &b, const QRegion &leftOut)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const bool near = qAbs(qRed(p) - qRed(q)) <= 1 && qAbs(qGreen(p) - qGreen(q)) <= 1 && qAbs(qBlue(p) - qBlue(q)) <= 1;
-            if (!near && !leftOut.contains(QPoint(x, y))) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
 }
 
 class OverlayCaptureTest : public QObject
@@ -352,13 +327,13 @@ void OverlayCaptureTest::everyMonitorShowsItsPartOfTheOverlay()
     const QPoint cross = devicePixel(pointer);
     const QRegion leftOut = QRegion(QRectF(QPointF(0, 0), QSizeF(700, 110) * s).toAlignedRect()) + QRegion(cross.x() - 4 * s, 0, 9 * s, before.height())
         + QRegion(0, cross.y() - 4 * s, before.width(), 9 * s);
-    const QImage expected = veiled(before);
+    const QImage expected = GrabberTestUtil::veiled(before);
     QImage shown;
     int differing = -1;
     const bool painted = QTest::qWaitFor(
         [&] {
             shown = KWinScreen::workspace().convertToFormat(QImage::Format_RGB32);
-            differing = shown.size() == expected.size() ? differingOutside(shown, expected, leftOut) : -1;
+            differing = shown.size() == expected.size() ? GrabberTestUtil::differingOutside(shown, expected, leftOut) : -1;
             return differing == 0;
         },
         5000);
