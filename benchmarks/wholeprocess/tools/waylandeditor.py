@@ -35,6 +35,18 @@ bus = dbus.SessionBus()
 shot = dbus.Interface(bus.get_object('org.kde.KWin', '/org/kde/KWin/ScreenShot2'), 'org.kde.KWin.ScreenShot2')
 
 
+def readAll(r):
+    """Everything KWin writes into the pipe's read end r, which is closed then."""
+    chunks = []
+    while True:
+        chunk = os.read(r, 1 << 20)
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(r)
+    return b''.join(chunks)
+
+
 def activeWindow():
     r, w = os.pipe()
     try:
@@ -44,14 +56,8 @@ def activeWindow():
         os.close(r)
         return None
     os.close(w)
-    chunks = []
-    while True:
-        chunk = os.read(r, 1 << 20)
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(r)
-    return int(meta['width']), int(meta['height']), int(meta['stride']), b''.join(chunks)
+    data = readAll(r)
+    return int(meta['width']), int(meta['height']), int(meta['stride']), data
 
 
 args = sys.argv[1:]
@@ -77,14 +83,7 @@ def area(x, y, width, height):
     r, w = os.pipe()
     shot.CaptureArea(x, y, width, height, {'native-resolution': True}, dbus.types.UnixFd(w))
     os.close(w)
-    chunks = []
-    while True:
-        chunk = os.read(r, 1 << 16)
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(r)
-    return b''.join(chunks)
+    return readAll(r)
 
 
 def locate(path):
@@ -93,15 +92,9 @@ def locate(path):
     r, w = os.pipe()
     meta = shot.CaptureWorkspace({'native-resolution': True, 'include-cursor': False}, dbus.types.UnixFd(w))
     os.close(w)
-    chunks = []
-    while True:
-        chunk = os.read(r, 1 << 20)
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(r)
+    data = readAll(r)
     width, height, stride = int(meta['width']), int(meta['height']), int(meta['stride'])
-    image = Image.frombuffer('RGBA', (width, height), b''.join(chunks), 'raw', 'BGRA', stride, 1).convert('RGB')
+    image = Image.frombuffer('RGBA', (width, height), data, 'raw', 'BGRA', stride, 1).convert('RGB')
     target = ((colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff)
     mask = Image.eval(image.split()[0], lambda v: 255 if v == target[0] else 0)
     for band, value in zip(image.split()[1:], target[1:]):
