@@ -79,6 +79,8 @@ while args:
         locatePath = args.pop(0)
     elif option == '--row':
         rowPath = args.pop(0)
+
+
 def area(x, y, width, height):
     r, w = os.pipe()
     shot.CaptureArea(x, y, width, height, {'native-resolution': True}, dbus.types.UnixFd(w))
